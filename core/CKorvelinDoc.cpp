@@ -1,0 +1,71 @@
+#include "core/CKorvelinDoc.h"
+
+#include <algorithm>
+
+CKorvelinDoc::CKorvelinDoc(Messages& messages) : m_pMessages(&messages) {}
+
+bool CKorvelinDoc::OnNewDocument()
+{
+    Standardwerte();
+    return true;
+}
+
+void CKorvelinDoc::Standardwerte()
+{
+    m_strTitel.clear();
+    m_fStartzeit = 0;
+    m_fEndzeit = 0;
+    m_fZeitschritt = 1;
+    m_fStartdruck = 1;
+    m_fDrucktrend = 0;
+    m_fFormationsvolumenfaktor = 1;
+    m_fMaechtigkeit = 1;
+    m_fPermeabilitaet = 1;
+    m_fViskositaet = 1;
+    m_fPorositaet = 0.2f;
+    m_fKompressibilitaet = 1;
+    m_nBohrungen = 1;
+    m_nSpiegelbohrungen = 0;
+    m_nStoerungen = 0;
+    std::fill(std::begin(m_fAbstand), std::end(m_fAbstand), 0.0f);
+    std::fill(std::begin(m_fAbstandMess), std::end(m_fAbstandMess), 0.0f);
+    std::fill(std::begin(m_fAbstandPuls), std::end(m_fAbstandPuls), 0.0f);
+    std::fill(std::begin(m_nBohrung), std::end(m_nBohrung), 0);
+    std::fill(std::begin(m_fRate), std::end(m_fRate), 0.0f);
+    std::fill(std::begin(m_fBisZeit), std::end(m_fBisZeit), 0.0f);
+    m_nSpiegelModus = 0;
+    m_nAusgabe = 10;
+    m_MaxWerte = 0;
+    m_Max2Werte = 0;
+    m_Max3Werte = 0;
+    m_bNeuRechnen = 1;
+    m_bTage = 0;
+    m_bDetail = 0;
+    m_bMesswerte = 0;
+}
+
+void CKorvelinDoc::InDialogKopieren(DlgInputDaten& d) const
+{
+    d.m_arrRatenZeit = m_arrRatenZeit;
+    d.m_arrMesswerte = m_arrMesswerte;
+    d.m_fStartzeit = m_fStartzeit;
+    d.m_fEndzeit = m_fEndzeit;
+    d.m_fZeitschritt = m_fZeitschritt;
+    d.m_fStartdruck = m_fStartdruck;
+    d.m_fDrucktrend = m_fDrucktrend;
+    d.m_fFormationsvolumenfaktor = m_fFormationsvolumenfaktor;
+    d.m_fMaechtigkeit = m_fMaechtigkeit;
+    d.m_fPermeabilitaet = m_fPermeabilitaet;
+    d.m_fViskositaet = m_fViskositaet;
+    d.m_fPorositaet = m_fPorositaet;
+    d.m_fKompressibilitaet = m_fKompressibilitaet;
+    d.m_nBohrungen = m_nBohrungen;
+    d.m_bTage = m_bTage;
+    d.m_bDetail = m_bDetail;
+    d.m_nStoerungen = m_nStoerungen;
+    d.m_strTitel = m_strTitel;
+    std::copy(m_fAbstand, m_fAbstand + 11, d.m_fAbstand);
+    d.m_nAusgabe = m_nAusgabe;
+    std::copy(std::begin(m_fAbstandPuls), std::end(m_fAbstandPuls), d.m_fAbstandPuls);
+    std::copy(std::begin(m_fAbstandMess), std::end(m_fAbstandMess), d.m_fAbstandMess);
+}
