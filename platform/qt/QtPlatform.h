@@ -1,0 +1,3 @@
+#pragma once
+// Call right after constructing the QApplication.
+void KorvelinNumerischesGebietsschema();

@@ -1,0 +1,12 @@
+#pragma once
+// Pictures and printed pages without a window, through the same painter and
+// page code as the views. Needs a QGuiApplication (offscreen is enough).
+#include <string>
+
+class CKorvelinDoc;
+
+// The graph page: PNG and SVG at the screen frame size, PDF as the printed
+// one-page graph. The format follows the file's extension.
+bool GrafikExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler);
+// The report as printed pages.
+bool BerichtPdfExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler);
