@@ -1,0 +1,118 @@
+// The result file "aus.txt" and the measured series of the graph.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/CKorvelinDoc.h"
+#include "platform/Cp1252.h"
+#include "platform/Fehlertext.h"
+#include "platform/Format.h"
+#include "platform/SafeWrite.h"
+
+namespace {
+
+constexpr const char* kErgebnisdatei = "aus.txt";
+constexpr int kPuffer = 100; // a piece holds at most kPuffer - 1 characters
+constexpr int kMaxStuecke = 1000; // pieces taken from the file at most
+
+// Reads one piece as a line reader with a buffer of kPuffer characters does:
+// up to kPuffer - 1 characters, ending early after a line break. CR LF counts
+// as one line break, so a file written on Windows reads like ours.
+bool StueckLesen(std::FILE* f, std::string& stueck)
+{
+    stueck.clear();
+    while (stueck.size() < kPuffer - 1) {
+        int c = std::getc(f);
+        if (c == EOF)
+            break;
+        if (c == '\r') {
+            const int next = std::getc(f);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, f);
+        }
+        stueck += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    return !stueck.empty();
+}
+
+} // namespace
+
+void CKorvelinDoc::OnErgebnisseSpeichern()
+{
+    // Written whole into a new file first, so that a failure never leaves a
+    // damaged aus.txt behind.
+    std::string text;
+    for (size_t i = 0; i < m_arrErgebnis.size(); ++i) {
+        if (i == 0) {
+            text += ToCp1252(GetTitle());
+            text += '\n';
+        }
+        text += ToCp1252(m_arrErgebnis[i]);
+        text += '\n';
+    }
+    if (const int err = SafeWrite(kErgebnisdatei, text)) {
+        GetMessages().Notice(Format(
+            "Die Datei %s konnte nicht geschrieben werden: %s.", kErgebnisdatei, Fehlertext(err).c_str()));
+        return;
+    }
+    GetMessages().Notice("Die Ergebnisse sind in die Datei aus.txt geschrieben!");
+}
+
+void CKorvelinDoc::OnErgebnisseEinlesen()
+{
+    m_arrErgebnis.clear();
+    int anzahl = 0;
+    if (std::FILE* f = std::fopen(kErgebnisdatei, "rb")) {
+        std::string stueck;
+        while (StueckLesen(f, stueck)) {
+            if (anzahl >= kMaxStuecke)
+                break;
+            ++anzahl;
+            // A piece ends at a NUL as a C string would.
+            const size_t L = std::min(stueck.size(), std::strlen(stueck.c_str()));
+            if (L < 3) {
+                m_arrErgebnis.push_back(std::string(L > 0 ? L - 1 : 0, ' '));
+            } else {
+                const size_t n = stueck[L - 1] == '\n' ? L - 1 : L;
+                m_arrErgebnis.push_back(FromCp1252(std::string_view(stueck.data(), n)));
+            }
+        }
+        std::fclose(f);
+    }
+    UpdateAllViews();
+    GetMessages().Notice(Format("%d Zeilen wurden eingelesen", anzahl));
+}
+
+void CKorvelinDoc::MesswerteFuerGrafik()
+{
+    const size_t n = m_arrMesswerte.size();
+    m_bMesswerte = 0;
+    std::fill(std::begin(m_fXMess), std::end(m_fXMess), 0.0f);
+    std::fill(std::begin(m_fYMess), std::end(m_fYMess), 0.0f);
+    m_Max3Werte = 0;
+    if (n == 0)
+        return;
+    if (n >= static_cast<size_t>(kMaxPunkte))
+        GetMessages().Notice("Es werden in der Grafik nur 500 Punkte gezeichnet!");
+    for (size_t i = 0; i < static_cast<size_t>(kMaxPunkte) && i < n; ++i) {
+        // A value the line does not hold counts as 0.
+        float zeit = 0, druck = 0;
+        std::sscanf(m_arrMesswerte[i].c_str(), "%f %f", &zeit, &druck);
+        if (i > 0 && !(zeit > m_fXMess[i - 1])) {
+            GetMessages().Notice(
+                Format("ABBRUCH!!Die Zeiten steigen nicht an!\n%s", m_arrMesswerte[i].c_str()));
+            break;
+        }
+        m_fXMess[i] = zeit;
+        m_fYMess[i] = druck;
+        m_Max3Werte = static_cast<int32_t>(i + 1);
+    }
+    if (m_Max3Werte >= 3) {
+        m_bMesswerte = 1;
+        m_bNeueWerte = 1;
+    }
+}

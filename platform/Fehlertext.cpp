@@ -1,0 +1,51 @@
+#include "platform/Fehlertext.h"
+
+#include <cerrno>
+
+#include "platform/Format.h"
+
+std::string Fehlertext(int errnum)
+{
+    switch (errnum) {
+    case ENOENT:
+        return "Datei nicht gefunden";
+    case EACCES:
+    case EPERM:
+        return "Zugriff verweigert";
+    case ENOSPC:
+        return "Kein Speicherplatz mehr auf dem Gerät";
+    case EDQUOT:
+        return "Speicherplatzkontingent überschritten";
+    case EISDIR:
+        return "Ist ein Verzeichnis";
+    case ENOTDIR:
+        return "Ein Teil des Pfades ist kein Verzeichnis";
+    case EROFS:
+        return "Dateisystem ist nur lesbar";
+    case ENAMETOOLONG:
+        return "Dateiname zu lang";
+    case ELOOP:
+        return "Zu viele Ebenen symbolischer Verknüpfungen";
+    case EEXIST:
+        return "Datei existiert bereits";
+    case EFBIG:
+        return "Datei zu groß";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    case EMFILE:
+    case ENFILE:
+        return "Zu viele offene Dateien";
+    case EBUSY:
+        return "Gerät oder Ressource belegt";
+    case ETXTBSY:
+        return "Datei wird gerade benutzt";
+    case ENOMEM:
+        return "Nicht genügend Speicher";
+    case EXDEV:
+        return "Verschieben zwischen Dateisystemen nicht möglich";
+    case EINVAL:
+        return "Ungültiges Argument";
+    default:
+        return Format("Systemfehler %d", errnum);
+    }
+}
