@@ -1,0 +1,172 @@
+// The document file: the input of one test in the archive layout, no header.
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/CKorvelinDoc.h"
+#include "platform/Archive.h"
+#include "platform/Fehlertext.h"
+#include "platform/Format.h"
+#include "platform/SafeWrite.h"
+
+namespace {
+
+// Far beyond any document this program writes; keeps a device or a stray
+// huge file from filling the memory.
+constexpr size_t kMaxDateigroesse = size_t(256) << 20;
+
+// The stored input, read completely before the record takes any of it.
+struct GespeicherteEingabe {
+    float parameter[11] = {};
+    int32_t bohrungen = 0;
+    int32_t tage = 0;
+    int32_t stoerungen = 0;
+    std::string titel;
+    int32_t ausgabe = 0;
+    float abstand[KorvelinRecord::kMaxPulsbohrungen] = {};
+    float abstandMess[4] = {};
+    float abstandPuls[4] = {};
+    std::vector<std::string> ratenZeit;
+};
+
+// Reads a whole file; returns 0 or the errno of the failing step.
+int DateiLesen(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
+        close(fd);
+        return err;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        close(fd);
+        return EISDIR;
+    }
+    uint8_t block[65536];
+    for (;;) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            close(fd);
+            return err;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<size_t>(n) > kMaxDateigroesse) {
+            close(fd);
+            return EFBIG;
+        }
+        bytes.insert(bytes.end(), block, block + n);
+    }
+    close(fd);
+    return 0;
+}
+
+} // namespace
+
+void CKorvelinDoc::Serialize(Archive& ar)
+{
+    float* const parameter[11] = { &m_fStartzeit, &m_fEndzeit, &m_fZeitschritt, &m_fStartdruck,
+        &m_fDrucktrend, &m_fFormationsvolumenfaktor, &m_fMaechtigkeit, &m_fPermeabilitaet, &m_fViskositaet,
+        &m_fPorositaet, &m_fKompressibilitaet };
+    if (ar.IsStoring()) {
+        for (const float* p : parameter)
+            ar << *p;
+        ar << m_nBohrungen << m_bTage << m_nStoerungen << m_strTitel << m_nAusgabe;
+        // Outside a run the count is the entered one; the bound only guards
+        // the array.
+        const int n = std::clamp(m_nBohrungen, 0, kMaxBohrungen);
+        for (int i = 0; i < n; ++i)
+            ar << m_fAbstand[i];
+        for (int k = 0; k < 4; ++k)
+            ar << m_fAbstandMess[k] << m_fAbstandPuls[k];
+        ar << m_arrRatenZeit;
+        return;
+    }
+
+    GespeicherteEingabe e;
+    for (float& p : e.parameter)
+        ar >> p;
+    ar >> e.bohrungen >> e.tage >> e.stoerungen;
+    // Counts outside what the input dialog admits would index past the
+    // record's arrays; a document of this program never holds them.
+    if (e.bohrungen < 1 || e.bohrungen > kMaxPulsbohrungen)
+        throw ArchiveError(Format(
+            "Die Anzahl der Pulsbohrungen ist %d, erlaubt sind 1 bis %d.", e.bohrungen, kMaxPulsbohrungen));
+    if (e.stoerungen < 0 || e.stoerungen > 4)
+        throw ArchiveError(Format("Die Anzahl der Störungen ist %d, erlaubt sind 0 bis 4.", e.stoerungen));
+    ar >> e.titel >> e.ausgabe;
+    for (int i = 0; i < e.bohrungen; ++i)
+        ar >> e.abstand[i];
+    for (int k = 0; k < 4; ++k)
+        ar >> e.abstandMess[k] >> e.abstandPuls[k];
+    ar >> e.ratenZeit;
+
+    // Everything was read: take it over.
+    for (int i = 0; i < 11; ++i)
+        *parameter[i] = e.parameter[i];
+    m_nBohrungen = e.bohrungen;
+    m_bTage = e.tage;
+    m_nStoerungen = e.stoerungen;
+    m_strTitel = std::move(e.titel);
+    m_nAusgabe = e.ausgabe;
+    std::copy(e.abstand, e.abstand + e.bohrungen, m_fAbstand);
+    std::fill(m_fAbstand + e.bohrungen, m_fAbstand + 100, 0.0f);
+    std::copy(std::begin(e.abstandMess), std::end(e.abstandMess), m_fAbstandMess);
+    std::copy(std::begin(e.abstandPuls), std::end(e.abstandPuls), m_fAbstandPuls);
+    m_arrMesswerte.clear();
+    m_arrRatenZeit = std::move(e.ratenZeit);
+    m_bNeuRechnen = 1;
+}
+
+bool CKorvelinDoc::OnOpenDocument(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (const int err = DateiLesen(path, bytes)) {
+        GetMessages().Notice(
+            Format("Die Datei %s kann nicht geöffnet werden: %s.", path.c_str(), Fehlertext(err).c_str()));
+        return false;
+    }
+    // An empty file holds nothing to read: the record stays as it is.
+    if (!bytes.empty()) {
+        try {
+            Archive ar(bytes.data(), bytes.size());
+            Serialize(ar);
+        } catch (const ArchiveError& e) {
+            GetMessages().Notice(
+                Format("Die Datei %s kann nicht gelesen werden. %s", path.c_str(), e.what()));
+            return false;
+        }
+    }
+    SetPathName(path);
+    // Cleared before the input dialog, so that a change confirmed there marks
+    // the document modified.
+    SetModifiedFlag(false);
+    if (!bytes.empty())
+        OnDataChange();
+    return true;
+}
+
+bool CKorvelinDoc::OnSaveDocument(const std::string& path)
+{
+    Archive ar;
+    Serialize(ar);
+    const auto& bytes = ar.Bytes();
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const int err = SafeWrite(path, data)) {
+        GetMessages().Notice(
+            Format("Die Datei %s kann nicht gespeichert werden: %s.", path.c_str(), Fehlertext(err).c_str()));
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
