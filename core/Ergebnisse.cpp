@@ -55,8 +55,8 @@ void CKorvelinDoc::OnErgebnisseSpeichern()
         text += '\n';
     }
     if (const int err = SafeWrite(kErgebnisdatei, text)) {
-        GetMessages().Notice(Format(
-            "Die Datei %s konnte nicht geschrieben werden: %s.", kErgebnisdatei, Fehlertext(err).c_str()));
+        GetMessages().Notice(Format("Die Ergebnisse können nicht in die Datei %s geschrieben werden: %s.",
+            kErgebnisdatei, Fehlertext(err).c_str()));
         return;
     }
     GetMessages().Notice("Die Ergebnisse sind in die Datei aus.txt geschrieben!");
