@@ -1,0 +1,33 @@
+#include "platform/qt/QtMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+QtMessages::QtMessages(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+QWidget* QtMessages::Elternfenster() const
+{
+    if (m_parent)
+        return m_parent;
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+void QtMessages::Notice(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Korvelin"), QString::fromStdString(text),
+        QMessageBox::Ok, Elternfenster());
+    box.exec();
+}
+
+bool QtMessages::Question(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Korvelin"), QString::fromStdString(text),
+        QMessageBox::Yes | QMessageBox::No, Elternfenster());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
