@@ -1,0 +1,20 @@
+#include "cli/BatchEingabe.h"
+
+#include "dialogs/EingabePruefung.h"
+#include "dialogs/Messwertdatei.h"
+
+bool BatchEingabe::DoModal(DlgInputDaten& daten)
+{
+    m_bGezeigt = true;
+    if (m_bDetail)
+        daten.m_bDetail = 1;
+    if (!m_strMesswertdatei.empty()) {
+        // As the measured-values dialog ended with OK: its lines replace the
+        // old ones and count as a change.
+        daten.m_arrMesswerte = MesswertdateiLesen(m_strMesswertdatei, m_messages).zeilen;
+        daten.m_bGeaendert = 1;
+    }
+    const bool ok = EingabeBestaetigen(daten, m_messages);
+    m_bAbgelehnt = !ok;
+    return ok;
+}

@@ -1,0 +1,201 @@
+#include "cli/Befehle.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "cli/BatchEingabe.h"
+#include "cli/JsonRecord.h"
+#include "core/CKorvelinDoc.h"
+#include "platform/Fehlertext.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Tells whether UpdateAllViews came, which OnDataChange does only after a run.
+class LaufBeobachter : public DocumentView {
+public:
+    void OnUpdate() override { aktualisiert = true; }
+    bool aktualisiert = false;
+};
+
+// Passes every message on and remembers the last one.
+class MerkendeMessages : public Messages {
+public:
+    explicit MerkendeMessages(Messages& weiter)
+        : m_weiter(weiter)
+    {
+    }
+    void Notice(const std::string& text) override
+    {
+        letzte = text;
+        m_weiter.Notice(text);
+    }
+    bool Question(const std::string& text) override
+    {
+        letzte = text;
+        return m_weiter.Question(text);
+    }
+    std::string letzte;
+
+private:
+    Messages& m_weiter;
+};
+
+// The input dialog for loading only: cancelled at once, so no run follows.
+class NurLaden : public InputDialog {
+public:
+    bool DoModal(DlgInputDaten&) override
+    {
+        geladen = true;
+        return false;
+    }
+    bool geladen = false;
+};
+
+std::string Absolut(const std::string& pfad)
+{
+    std::error_code ec;
+    const auto p = std::filesystem::absolute(pfad, ec);
+    return ec ? pfad : p.lexically_normal().string();
+}
+
+// Reads a whole file; 0 or the errno of the failing step.
+int DateiLesen(const std::string& pfad, std::string& inhalt)
+{
+    errno = 0;
+    std::FILE* f = std::fopen(pfad.c_str(), "rb");
+    if (!f)
+        return errno ? errno : EIO;
+    inhalt.clear();
+    char puffer[65536];
+    size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0)
+        inhalt.append(puffer, n);
+    const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+    std::fclose(f);
+    return err;
+}
+
+// Whether the file can be opened and read (a directory cannot).
+int LesbarkeitPruefen(const std::string& pfad)
+{
+    errno = 0;
+    std::FILE* f = std::fopen(pfad.c_str(), "rb");
+    if (!f)
+        return errno ? errno : EIO;
+    std::getc(f);
+    const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+    std::fclose(f);
+    return err;
+}
+
+std::string LeseFehler(const std::string& pfad, int err)
+{
+    return Format("Die Datei %s kann nicht gelesen werden: %s.", pfad.c_str(), Fehlertext(err).c_str());
+}
+
+int AusgabeAbschliessen(std::FILE* out, Messages& messages, const char* was)
+{
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        const int err = errno ? errno : EIO;
+        messages.Notice(Format("%s konnte nicht ausgegeben werden: %s.", was, Fehlertext(err).c_str()));
+        return kAusgangAbgelehnt;
+    }
+    return kAusgangOk;
+}
+
+} // namespace
+
+int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
+{
+    // A measured-values file that cannot be read would only give an empty
+    // list in the dialog; on the command line it is a mistake to report.
+    if (!o.messwerte.empty())
+        if (const int err = LesbarkeitPruefen(o.messwerte)) {
+            messages.Notice(LeseFehler(o.messwerte, err));
+            return kAusgangAbgelehnt;
+        }
+
+    MerkendeMessages merkend(messages);
+    CKorvelinDoc doc(merkend);
+    doc.OnNewDocument();
+    BatchEingabe eingabe(merkend);
+    eingabe.SetDetail(o.detail);
+    if (!o.messwerte.empty())
+        eingabe.SetMesswertdatei(Absolut(o.messwerte));
+    doc.SetInputDialog(&eingabe);
+    LaufBeobachter beobachter;
+    doc.AddView(&beobachter);
+
+    const std::string pfad = Absolut(o.datei);
+    if (!doc.OnOpenDocument(pfad))
+        return kAusgangAbgelehnt;
+    doc.SetPathName(pfad);
+    if (!eingabe.WurdeGezeigt()) {
+        messages.Notice(Format("Die Datei %s ist leer: es gibt keine Eingabe zu rechnen.", o.datei.c_str()));
+        return kAusgangAbgelehnt;
+    }
+    if (eingabe.Abgelehnt() || !beobachter.aktualisiert)
+        return kAusgangAbgelehnt;
+
+    for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
+        const std::string_view zeile = doc.m_arrErgebnis[i];
+        std::fwrite(zeile.data(), 1, zeile.size(), bericht);
+        std::fputc('\n', bericht);
+    }
+    if (AusgabeAbschliessen(bericht, messages, "Der Bericht") != kAusgangOk)
+        return kAusgangAbgelehnt;
+
+    if (o.aus) {
+        merkend.letzte.clear();
+        doc.OnErgebnisseSpeichern();
+        // The command has no result of its own; its closing notice says that
+        // the file was written.
+        if (merkend.letzte != "Die Ergebnisse sind in die Datei aus.txt geschrieben!")
+            return kAusgangAbgelehnt;
+    }
+    if (o.danach)
+        return o.danach(doc, messages);
+    return kAusgangOk;
+}
+
+int ExportBefehl(const std::string& datei, Messages& messages, std::FILE* out)
+{
+    CKorvelinDoc doc(messages);
+    doc.OnNewDocument();
+    NurLaden laden;
+    doc.SetInputDialog(&laden);
+    if (!doc.OnOpenDocument(Absolut(datei)))
+        return kAusgangAbgelehnt;
+    if (!laden.geladen) {
+        messages.Notice(Format("Die Datei %s ist leer: sie enthält keine Eingabe.", datei.c_str()));
+        return kAusgangAbgelehnt;
+    }
+    nlohmann::ordered_json j;
+    std::string fehler;
+    if (!EingabeNachJson(doc, j, fehler)) {
+        messages.Notice(Format("%s: %s", datei.c_str(), fehler.c_str()));
+        return kAusgangAbgelehnt;
+    }
+    const std::string text = j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::fwrite(text.data(), 1, text.size(), out);
+    return AusgabeAbschliessen(out, messages, "Die Eingabe");
+}
+
+int ImportBefehl(const std::string& jsonDatei, const std::string& korDatei, Messages& messages)
+{
+    std::string text;
+    if (const int err = DateiLesen(jsonDatei, text)) {
+        messages.Notice(LeseFehler(jsonDatei, err));
+        return kAusgangAbgelehnt;
+    }
+    CKorvelinDoc doc(messages);
+    doc.OnNewDocument();
+    std::string fehler;
+    if (!JsonTextNachEingabe(text, doc, fehler)) {
+        messages.Notice(Format("%s: %s", jsonDatei.c_str(), fehler.c_str()));
+        return kAusgangAbgelehnt;
+    }
+    return doc.OnSaveDocument(Absolut(korDatei)) ? kAusgangOk : kAusgangAbgelehnt;
+}

@@ -1,0 +1,298 @@
+#include "cli/JsonRecord.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "platform/Format.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct FloatFeld {
+    const char* name;
+    float KorvelinRecord::*feld;
+};
+
+// Fields 1 to 11 of the document file.
+const FloatFeld kParameter[] = {
+    { "Startzeit", &KorvelinRecord::m_fStartzeit },
+    { "Endzeit", &KorvelinRecord::m_fEndzeit },
+    { "Zeitschritt", &KorvelinRecord::m_fZeitschritt },
+    { "Startdruck", &KorvelinRecord::m_fStartdruck },
+    { "Drucktrend", &KorvelinRecord::m_fDrucktrend },
+    { "Formationsvolumenfaktor", &KorvelinRecord::m_fFormationsvolumenfaktor },
+    { "Maechtigkeit", &KorvelinRecord::m_fMaechtigkeit },
+    { "Permeabilitaet", &KorvelinRecord::m_fPermeabilitaet },
+    { "Viskositaet", &KorvelinRecord::m_fViskositaet },
+    { "Porositaet", &KorvelinRecord::m_fPorositaet },
+    { "Kompressibilitaet", &KorvelinRecord::m_fKompressibilitaet },
+};
+
+const char* const kAndereFelder[] = {
+    "Bohrungen",
+    "Tage",
+    "Stoerungen",
+    "Titel",
+    "Ausgabe",
+    "Abstand",
+    "AbstandMess",
+    "AbstandPuls",
+    "RatenZeit",
+};
+
+// The number of distances the file holds is the entered well count, which
+// the program keeps within 1 to 11.
+constexpr int32_t kMinBohrungen = 1;
+constexpr int32_t kMaxBohrungen = KorvelinRecord::kMaxPulsbohrungen;
+
+bool GleicheBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The shortest decimal that reads back, through double, to the same float:
+// 0.2f is written 0.2, not 0.20000000298023224.
+double KuerzesteZahl(float f)
+{
+    char text[32];
+    for (int stellen = 1; stellen <= 9; ++stellen) {
+        std::snprintf(text, sizeof text, "%.*g", stellen, static_cast<double>(f));
+        const double d = std::strtod(text, nullptr);
+        if (GleicheBits(static_cast<float>(d), f))
+            return d;
+    }
+    return f;
+}
+
+bool ZahlSchreiben(float f, const std::string& name, json& ziel, std::string& fehler)
+{
+    if (!std::isfinite(f)) {
+        fehler = Format(
+            "Das Feld \"%s\" enthält keine endliche Zahl; JSON kann sie nicht aufnehmen.", name.c_str());
+        return false;
+    }
+    ziel = KuerzesteZahl(f);
+    return true;
+}
+
+enum class Zahl { ok, keine, zuGross };
+
+// A JSON number as single precision. Values just beyond FLT_MAX that still
+// round to it (its own shortest form 3.4028235e+38 is one) are taken.
+Zahl FloatLesen(const json& v, float& out)
+{
+    if (!v.is_number())
+        return Zahl::keine;
+    const double d = v.get<double>();
+    if (!std::isfinite(d))
+        return Zahl::zuGross;
+    if (std::fabs(d) > static_cast<double>(FLT_MAX)) {
+        if (std::fabs(d) - static_cast<double>(FLT_MAX) >= std::ldexp(1.0, 103))
+            return Zahl::zuGross;
+        out = d > 0 ? FLT_MAX : -FLT_MAX;
+        return Zahl::ok;
+    }
+    out = static_cast<float>(d);
+    return Zahl::ok;
+}
+
+std::string FloatFehler(Zahl z, const std::string& name)
+{
+    if (z == Zahl::zuGross)
+        return Format("Das Feld \"%s\" ist zu groß für eine Zahl einfacher Genauigkeit.", name.c_str());
+    return Format("Das Feld \"%s\" muß eine Zahl sein.", name.c_str());
+}
+
+bool IntLesen(const json& j, const char* name, int32_t& out, std::string& fehler)
+{
+    const json& v = j.at(name);
+    if (!v.is_number_integer()) {
+        fehler = Format("Das Feld \"%s\" muß eine ganze Zahl sein.", name);
+        return false;
+    }
+    bool imBereich;
+    int64_t wert = 0;
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        imBereich = u <= static_cast<uint64_t>(INT32_MAX);
+        wert = imBereich ? static_cast<int64_t>(u) : 0;
+    } else {
+        wert = v.get<int64_t>();
+        imBereich = wert >= INT32_MIN && wert <= INT32_MAX;
+    }
+    if (!imBereich) {
+        fehler = Format(
+            "Das Feld \"%s\" muß eine ganze Zahl zwischen %d und %d sein.", name, INT32_MIN, INT32_MAX);
+        return false;
+    }
+    out = static_cast<int32_t>(wert);
+    return true;
+}
+
+bool FloatListeLesen(
+    const json& j, const char* name, size_t anzahl, const char* jeWas, float* ziel, std::string& fehler)
+{
+    const json& v = j.at(name);
+    if (!v.is_array() || v.size() != anzahl) {
+        fehler
+            = Format("Das Feld \"%s\" muß eine Liste von %zu Zahlen sein (eine je %s).", name, anzahl, jeWas);
+        return false;
+    }
+    for (size_t i = 0; i < anzahl; ++i) {
+        const Zahl z = FloatLesen(v[i], ziel[i]);
+        if (z != Zahl::ok) {
+            fehler = FloatFehler(z, Format("%s[%zu]", name, i));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool EingabeNachJson(const KorvelinRecord& r, json& j, std::string& fehler)
+{
+    json out = json::object();
+    for (const FloatFeld& f : kParameter)
+        if (!ZahlSchreiben(r.*f.feld, f.name, out[f.name], fehler))
+            return false;
+    out["Bohrungen"] = r.m_nBohrungen;
+    out["Tage"] = r.m_bTage != 0;
+    out["Stoerungen"] = r.m_nStoerungen;
+    out["Titel"] = r.m_strTitel;
+    out["Ausgabe"] = r.m_nAusgabe;
+
+    // The file holds as many distances as it says wells; a count outside the
+    // record cannot come from a file that loaded.
+    const int32_t n = std::max(0, std::min(r.m_nBohrungen, KorvelinRecord::kMaxBohrungen));
+    json abstand = json::array();
+    for (int32_t i = 0; i < n; ++i)
+        if (!ZahlSchreiben(r.m_fAbstand[i], Format("Abstand[%d]", i), abstand.emplace_back(), fehler))
+            return false;
+    out["Abstand"] = std::move(abstand);
+
+    json mess = json::array(), puls = json::array();
+    for (int k = 0; k < 4; ++k) {
+        if (!ZahlSchreiben(r.m_fAbstandMess[k], Format("AbstandMess[%d]", k), mess.emplace_back(), fehler))
+            return false;
+        if (!ZahlSchreiben(r.m_fAbstandPuls[k], Format("AbstandPuls[%d]", k), puls.emplace_back(), fehler))
+            return false;
+    }
+    out["AbstandMess"] = std::move(mess);
+    out["AbstandPuls"] = std::move(puls);
+    out["RatenZeit"] = r.m_arrRatenZeit;
+    j = std::move(out);
+    return true;
+}
+
+bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
+{
+    if (!j.is_object()) {
+        fehler = "Die Datei enthält kein JSON-Objekt.";
+        return false;
+    }
+    // An unknown name is most often a misspelt one: name it before the
+    // field that is then missing.
+    for (const auto& [name, wert] : j.items()) {
+        (void)wert;
+        bool bekannt = false;
+        for (const FloatFeld& f : kParameter)
+            bekannt = bekannt || name == f.name;
+        for (const char* f : kAndereFelder)
+            bekannt = bekannt || name == f;
+        if (!bekannt) {
+            fehler = Format("Das Feld \"%s\" ist unbekannt.", name.c_str());
+            return false;
+        }
+    }
+    for (const FloatFeld& f : kParameter)
+        if (!j.contains(f.name)) {
+            fehler = Format("Das Feld \"%s\" fehlt.", f.name);
+            return false;
+        }
+    for (const char* f : kAndereFelder)
+        if (!j.contains(f)) {
+            fehler = Format("Das Feld \"%s\" fehlt.", f);
+            return false;
+        }
+
+    float parameter[std::size(kParameter)];
+    for (size_t i = 0; i < std::size(kParameter); ++i) {
+        const Zahl z = FloatLesen(j.at(kParameter[i].name), parameter[i]);
+        if (z != Zahl::ok) {
+            fehler = FloatFehler(z, kParameter[i].name);
+            return false;
+        }
+    }
+    int32_t bohrungen = 0, stoerungen = 0, ausgabe = 0;
+    if (!IntLesen(j, "Bohrungen", bohrungen, fehler))
+        return false;
+    if (bohrungen < kMinBohrungen || bohrungen > kMaxBohrungen) {
+        fehler
+            = Format("Das Feld \"Bohrungen\" muß zwischen %d und %d liegen.", kMinBohrungen, kMaxBohrungen);
+        return false;
+    }
+    if (!j.at("Tage").is_boolean()) {
+        fehler = "Das Feld \"Tage\" muß true oder false sein.";
+        return false;
+    }
+    const bool tage = j.at("Tage").get<bool>();
+    if (!IntLesen(j, "Stoerungen", stoerungen, fehler))
+        return false;
+    if (!j.at("Titel").is_string()) {
+        fehler = "Das Feld \"Titel\" muß ein Text sein.";
+        return false;
+    }
+    if (!IntLesen(j, "Ausgabe", ausgabe, fehler))
+        return false;
+
+    float abstand[kMaxBohrungen];
+    float mess[4], puls[4];
+    if (!FloatListeLesen(j, "Abstand", static_cast<size_t>(bohrungen), "Pulsbohrung", abstand, fehler)
+        || !FloatListeLesen(j, "AbstandMess", 4, "Störung", mess, fehler)
+        || !FloatListeLesen(j, "AbstandPuls", 4, "Störung", puls, fehler))
+        return false;
+
+    const json& schema = j.at("RatenZeit");
+    bool nurTexte = schema.is_array();
+    for (size_t i = 0; nurTexte && i < schema.size(); ++i)
+        nurTexte = schema[i].is_string();
+    if (!nurTexte) {
+        fehler = "Das Feld \"RatenZeit\" muß eine Liste von Texten sein (eine Zeile des Schemas je Text).";
+        return false;
+    }
+
+    // Everything is read: take it over.
+    for (size_t i = 0; i < std::size(kParameter); ++i)
+        r.*kParameter[i].feld = parameter[i];
+    r.m_nBohrungen = bohrungen;
+    r.m_bTage = tage ? 1 : 0;
+    r.m_nStoerungen = stoerungen;
+    r.m_strTitel = j.at("Titel").get<std::string>();
+    r.m_nAusgabe = ausgabe;
+    std::fill(std::begin(r.m_fAbstand), std::end(r.m_fAbstand), 0.0f);
+    std::copy(abstand, abstand + bohrungen, r.m_fAbstand);
+    std::copy(mess, mess + 4, r.m_fAbstandMess);
+    std::copy(puls, puls + 4, r.m_fAbstandPuls);
+    r.m_arrRatenZeit = schema.get<std::vector<std::string>>();
+    return true;
+}
+
+bool JsonTextNachEingabe(std::string_view text, KorvelinRecord& r, std::string& fehler)
+{
+    json j;
+    try {
+        j = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        fehler = Format("Die Datei enthält kein gültiges JSON: %s", e.what());
+        return false;
+    }
+    return JsonNachEingabe(j, r, fehler);
+}

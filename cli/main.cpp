@@ -1,0 +1,130 @@
+// korvelin-cli: runs a stored pulse test without a window, and converts the
+// stored input between the document file and JSON.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/Befehle.h"
+#include "cli/StderrMessages.h"
+#include "platform/Format.h"
+
+#ifdef KORVELIN_CLI_GUI
+#include <QGuiApplication>
+
+#include "platform/qt/QtPlatform.h"
+#include "views/qt/Export.h"
+#endif
+
+namespace {
+
+#ifdef KORVELIN_CLI_GUI
+// Pictures and printed pages need a QGuiApplication; without a display the
+// offscreen platform serves, so the program never needs one.
+std::unique_ptr<QGuiApplication> GrafikAnwendung(int& argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    KorvelinNumerischesGebietsschema();
+    return app;
+}
+
+int Exportieren(
+    const CKorvelinDoc& doc, Messages& messages, const std::string& grafik, const std::string& pdf)
+{
+    std::string fehler;
+    if (!grafik.empty() && !GrafikExportieren(doc, grafik, fehler)) {
+        messages.Notice(
+            Format("Die Grafik %s konnte nicht geschrieben werden: %s", grafik.c_str(), fehler.c_str()));
+        return kAusgangAbgelehnt;
+    }
+    if (!pdf.empty() && !BerichtPdfExportieren(doc, pdf, fehler)) {
+        messages.Notice(
+            Format("Der Bericht %s konnte nicht geschrieben werden: %s", pdf.c_str(), fehler.c_str()));
+        return kAusgangAbgelehnt;
+    }
+    return kAusgangOk;
+}
+
+// The picture formats follow the file's extension.
+std::string EndungPruefen(const std::string& pfad, std::initializer_list<const char*> endungen)
+{
+    const auto punkt = pfad.find_last_of('.');
+    std::string endung = punkt == std::string::npos ? "" : pfad.substr(punkt + 1);
+    for (char& c : endung)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string liste;
+    for (const char* e : endungen) {
+        if (endung == e)
+            return {};
+        liste += liste.empty() ? "" : ", ";
+        liste += std::string(".") + e;
+    }
+    return "the file name must end in " + liste;
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app { "Simulates a stored pulse test without a window and exchanges its input as JSON.",
+        "korvelin-cli" };
+    app.require_subcommand(1);
+
+    LaufOptionen lauf;
+    CLI::App* run
+        = app.add_subcommand("run", "Run the test of a document file and write its report to stdout");
+    run->add_option("FILE.kor", lauf.datei, "Document file of the test")->required();
+    run->add_flag("--detail", lauf.detail, "Results in detail (\"Ergebnisse im Detail\")");
+    run->add_option("--messwerte", lauf.messwerte,
+        "Measured-values file for the graph (header line, then time and pressure per line)");
+    run->add_flag("--aus", lauf.aus, "Write the report to aus.txt in the current directory");
+#ifdef KORVELIN_CLI_GUI
+    std::string grafik, pdf;
+    run->add_option("--graph", grafik, "Write the graph page as PNG, SVG or PDF")
+        ->check(CLI::Validator(
+            [](std::string& p) {
+                return EndungPruefen(p, { "png", "svg", "pdf" });
+            },
+            "OUT.png|OUT.svg|OUT.pdf"));
+    run->add_option("--pdf", pdf, "Write the report as printed pages to a PDF file")
+        ->check(CLI::Validator([](std::string& p) { return EndungPruefen(p, { "pdf" }); }, "OUT.pdf"));
+#endif
+
+    std::string exportDatei;
+    CLI::App* exp
+        = app.add_subcommand("export", "Write the stored input of a document file as JSON to stdout");
+    exp->add_option("FILE.kor", exportDatei, "Document file")->required();
+
+    std::string importJson, importKor;
+    CLI::App* imp = app.add_subcommand("import", "Write a document file from the input in a JSON file");
+    imp->add_option("FILE.json", importJson, "JSON file with the stored input")->required();
+    imp->add_option("OUT.kor", importKor, "Document file to write")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? kAusgangOk : kAusgangAufruf;
+    }
+
+    StderrMessages messages;
+    if (*run) {
+#ifdef KORVELIN_CLI_GUI
+        std::unique_ptr<QGuiApplication> qt;
+        if (!grafik.empty() || !pdf.empty()) {
+            qt = GrafikAnwendung(argc, argv);
+            lauf.danach
+                = [&](const CKorvelinDoc& doc, Messages& m) { return Exportieren(doc, m, grafik, pdf); };
+        }
+#endif
+        return LaufBefehl(lauf, messages, stdout);
+    }
+    if (*exp)
+        return ExportBefehl(exportDatei, messages, stdout);
+    return ImportBefehl(importJson, importKor, messages);
+}
