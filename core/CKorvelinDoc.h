@@ -63,6 +63,12 @@ public:
     void InDialogKopieren(DlgInputDaten& d) const;
 
 private:
+    // Image wells of one well; nKeilVorgabe 0 lets two faults be told apart
+    // from the distances, 11 takes them as parallel, 2..7 as a wedge with
+    // that many wells (so that both wells of a two-well run match).
+    void SpiegelWellEinerBohrung(int nKeilVorgabe);
+    void Keil(int nKeilVorgabe);
+
     Messages* m_pMessages;
     InputDialog* m_pInputDialog = nullptr;
 };
