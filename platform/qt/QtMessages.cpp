@@ -31,3 +31,19 @@ bool QtMessages::Question(const std::string& text)
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
+
+Messages::Answer QtMessages::QuestionYesNoCancel(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Korvelin"), QString::fromStdString(text),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Elternfenster());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}

@@ -14,6 +14,7 @@ public:
 
     void Notice(const std::string& text) override;
     bool Question(const std::string& text) override;
+    Answer QuestionYesNoCancel(const std::string& text) override;
 
 private:
     QWidget* Elternfenster() const;
