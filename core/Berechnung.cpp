@@ -9,6 +9,11 @@
 void CKorvelinDoc::Berechnung()
 {
     const int n0 = m_nBohrungen;
+    // When the schedule names fewer wells than were entered, the image wells
+    // are written over the distances of the wells left out; those are the
+    // user's input and are put back at the end.
+    float eingegeben[kMaxBohrungen];
+    std::copy(std::begin(m_fAbstand), std::end(m_fAbstand), eingegeben);
     std::fill(std::begin(m_nRatenwechsel), std::end(m_nRatenwechsel), 0);
     m_Max3Werte = 0;
 
@@ -35,7 +40,9 @@ void CKorvelinDoc::Berechnung()
     MesswerteFuerGrafik();
 
     m_nBohrungen = n0;
-    std::fill(m_fAbstand + std::clamp(n0, 0, kMaxBohrungen), m_fAbstand + kMaxBohrungen, 0.0f);
+    const int behalten = std::clamp(n0, 0, kMaxBohrungen);
+    std::copy(eingegeben, eingegeben + behalten, m_fAbstand);
+    std::fill(m_fAbstand + behalten, m_fAbstand + kMaxBohrungen, 0.0f);
 }
 
 void CKorvelinDoc::ErgebnisKopf()

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/CKorvelinDoc.h"
+
+#if __has_include(<boost/math/special_functions/expint.hpp>)
+#include <boost/math/special_functions/expint.hpp>
+#define KORVELIN_HAVE_BOOST_EXPINT 1
+#endif
+
+namespace {
+
+double Ei(double u)
+{
+    return CKorvelinDoc::Ei(u);
+}
+
+// The approximation's accuracy by region, relative to E1: the series below
+// 0.26, the blend up to 0.35, the rational formula outside its design range
+// up to 1, and within it from 1 on.
+double Toleranz(double u)
+{
+    if (u < 0.26)
+        return 1e-9;
+    if (u <= 0.5)
+        return 7e-4;
+    if (u <= 0.75)
+        return 1e-4;
+    if (u < 1.0)
+        return 4e-6;
+    return 1e-7;
+}
+
+} // namespace
+
+TEST(Ei, SevenDigitValuesOfTheProgram)
+{
+    EXPECT_NEAR(Ei(0.1), 1.822924, 5e-7);
+    EXPECT_NEAR(Ei(1.0), 0.2193839, 5e-8);
+    EXPECT_NEAR(Ei(0.3), 0.906175, 5e-7);
+    EXPECT_EQ(Ei(200.0), 0.0);
+}
+
+// E1 to 20 digits, computed with mpmath 1.3 (mp.e1 at 40 digits).
+TEST(Ei, MatchesHighPrecisionReferenceWithinItsAccuracy)
+{
+    struct Fall {
+        double u, e1;
+    };
+    const Fall faelle[] = {
+        { 1e-6, 13.238295893062491289 },
+        { 1e-3, 6.3315393641361493112 },
+        { 0.0013888889, 6.0034239459042787512 },
+        { 0.013888889, 3.7132912582619039766 },
+        { 0.1, 1.8229239584193906159 },
+        { 0.13888889, 1.5310767640963378709 },
+        { 0.2, 1.2226505441838930429 },
+        { 0.25, 1.0442826344437381945 },
+        { 0.5, 0.55977359477616081175 },
+        { 0.75, 0.34034081291123000781 },
+        { 1.0, 0.21938393439552027368 },
+        { 2.0, 0.048900510708061119567 },
+        { 5.0, 0.0011482955912753257973 },
+        { 10.0, 4.1569689296853242774e-6 },
+        { 30.0, 3.0215520106888125448e-15 },
+        { 100.0, 3.6835977616820321802e-46 },
+        { 150.0, 4.7519249065601627373e-68 },
+    };
+    for (const Fall& f : faelle)
+        EXPECT_NEAR(Ei(f.u) / f.e1, 1.0, Toleranz(f.u)) << "u = " << f.u;
+}
+
+TEST(Ei, BlendRegionWeighsTowardTheRationalValue)
+{
+    // At 0.3 the weight of the rational value is (0.3 - 0.26f) / 0.09f, about
+    // 4/9. Reference from mpmath: E1(0.3) for the series, the rational formula
+    // with the single-precision coefficients, blended with that weight.
+    const double e1 = 0.90567665167584673985;
+    const double rational = 0.90679790804260017977;
+    const double gewicht = 0.44444453274761825726;
+    EXPECT_NEAR(Ei(0.3), e1 + (rational - e1) * gewicht, 1e-9);
+    EXPECT_GT(Ei(0.3), e1);
+    EXPECT_LT(Ei(0.3), rational);
+}
+
+TEST(Ei, NoJumpWhereTheMethodChanges)
+{
+    for (double grenze : { double(0.26f), double(0.35f) }) {
+        const double unten = std::nextafter(grenze, 0.0);
+        const double oben = std::nextafter(grenze, 1.0);
+        EXPECT_NEAR(Ei(unten), Ei(grenze), 1e-12);
+        EXPECT_NEAR(Ei(oben), Ei(grenze), 1e-12);
+    }
+}
+
+TEST(Ei, EdgesOfTheRange)
+{
+    EXPECT_GT(Ei(155.0), 0.0);
+    EXPECT_EQ(Ei(std::nextafter(155.0, 200.0)), 0.0);
+    EXPECT_EQ(Ei(std::numeric_limits<double>::infinity()), 0.0);
+    EXPECT_EQ(Ei(0.0), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(Ei(-1.0)));
+    EXPECT_TRUE(std::isnan(Ei(std::nan(""))));
+}
+
+#ifdef KORVELIN_HAVE_BOOST_EXPINT
+TEST(Ei, MatchesBoostMathOverTheWholeRange)
+{
+    // Geometric sweep from 1e-7 to 155.
+    const int n = 20000;
+    for (int i = 0; i <= n; ++i) {
+        const double u = 1e-7 * std::pow(155.0 / 1e-7, static_cast<double>(i) / n);
+        const double e1 = boost::math::expint(1, u);
+        ASSERT_NEAR(Ei(u) / e1, 1.0, Toleranz(u)) << "u = " << u;
+    }
+}
+#endif
