@@ -35,6 +35,11 @@ public:
         letzte = text;
         return m_weiter.Question(text);
     }
+    Answer QuestionYesNoCancel(const std::string& text) override
+    {
+        letzte = text;
+        return m_weiter.QuestionYesNoCancel(text);
+    }
     std::string letzte;
 
 private:

@@ -1,0 +1,38 @@
+# Debian 12 packages that building, running and testing Korvelin need.
+# Sourced by start.sh and test.sh.
+
+KORVELIN_PAKETE=(
+  cmake ninja-build g++
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
+  fonts-liberation2 fonts-dejavu-core
+  clang libclang-rt-14-dev
+  xdg-utils
+  python3-scipy python3-numpy
+)
+
+# Installs what is missing when run as root; otherwise prints the command
+# that would and stops.
+pakete_sicherstellen() {
+  local fehlend=() p
+  for p in "${KORVELIN_PAKETE[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      fehlend+=("$p")
+    fi
+  done
+  if [ ${#fehlend[@]} -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${fehlend[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y "${fehlend[@]}" </dev/null
+  else
+    echo "These packages are missing: ${fehlend[*]}" >&2
+    echo "Install them as root (for example with sudo), then run this script again:" >&2
+    echo "apt-get update && apt-get install -y ${fehlend[*]}" >&2
+    exit 1
+  fi
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Korvelin and starts it: the window when a
+# display is there, otherwise the batch program on a bundled example, which
+# prints the example's report.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$ROOT/scripts/pakete.sh"
+pakete_sicherstellen
+
+BUILD="$ROOT/build"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD"
+
+if [ -x "$BUILD/korvelin" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  exec "$BUILD/korvelin" "$@"
+fi
+echo "No display (or no window program yet): running the example pulstest.kor without a window." >&2
+exec "$BUILD/cli/korvelin-cli" run "$BUILD/examples/pulstest.kor"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every configuration once and runs all
+# tests through CTest:
+#   (a) build-test:     the full build with the window (pure and Qt tests,
+#                       the Qt ones on the offscreen platform), -Werror;
+#   (b) build-test-san: without Qt, with AddressSanitizer and
+#                       UndefinedBehaviorSanitizer; the pure tests once more.
+# Any failing test or sanitizer report fails the script.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$ROOT/scripts/pakete.sh"
+pakete_sicherstellen
+
+START=$SECONDS
+JOBS="$(nproc)"
+WERROR="${KORVELIN_WERROR:-1}"
+export QT_QPA_PLATFORM=offscreen
+# A sanitizer report must never look like one of the programs' own exit
+# statuses (korvelin-cli uses 1 and 2).
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:exitcode=86"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
+
+schritt() { printf '\n=== %s (%ds)\n' "$*" $((SECONDS - START)); }
+
+# --- (a) full build ---------------------------------------------------------
+schritt "Configure and build (a): with the window"
+FLAGS=""
+[ "$WERROR" = 1 ] && FLAGS="-Werror"
+cmake -S "$ROOT" -B "$ROOT/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVELIN_GUI=ON -DKORVELIN_SANITIZE=OFF -DCMAKE_CXX_FLAGS="$FLAGS"
+cmake --build "$ROOT/build-test" -j "$JOBS"
+
+# --- (b) pure build with sanitizers -----------------------------------------
+# Qt may not even be looked for: a find_package(Qt6) fails this configure.
+schritt "Configure and build (b): without Qt, with ASan and UBSan"
+cmake -S "$ROOT" -B "$ROOT/build-test-san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVELIN_GUI=OFF -DKORVELIN_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+if grep -q '^Qt6' "$ROOT/build-test-san/CMakeCache.txt"; then
+  echo "The build without the window looked for Qt:" >&2
+  grep '^Qt6' "$ROOT/build-test-san/CMakeCache.txt" >&2
+  exit 1
+fi
+cmake --build "$ROOT/build-test-san" -j "$JOBS"
+
+# --- (c) fuzz step -----------------------------------------------------------
+# Place for the fuzz step: a clang build with -DKORVELIN_FUZZ=ON and a short
+# run of each harness.
+
+# --- tests -------------------------------------------------------------------
+schritt "Tests (a): pure and Qt"
+ctest --test-dir "$ROOT/build-test" -j "$JOBS" --output-on-failure
+
+schritt "Tests (b): pure, with sanitizers"
+ctest --test-dir "$ROOT/build-test-san" -L pure -j "$JOBS" --output-on-failure
+
+# --- (d) benchmark -----------------------------------------------------------
+# Place for the benchmark script (-DKORVELIN_BENCH=ON); it reports figures
+# and fails nothing here.
+
+schritt "All tests passed"

@@ -1,0 +1,194 @@
+// korvelin-cli as a user calls it: exit statuses, messages on stderr, the
+// options of a run, and the exchange of the stored input as JSON.
+#include <cstdio>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "CliAufruf.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+bool BeginntMit(const std::string& s, const std::string& anfang)
+{
+    return s.compare(0, anfang.size(), anfang) == 0;
+}
+
+// The example with one well, changed and stored as name.kor in dir.
+std::string Dokument(const TempVerzeichnis& dir, const std::string& name, void (*aendern)(json&) = nullptr)
+{
+    json j = json::parse(DateiText(BeispielJson("eine_bohrung")));
+    j["Titel"] = "Versuch";
+    if (aendern)
+        aendern(j);
+    DateiSchreiben(dir / (name + ".json"), j.dump(2));
+    const CliErgebnis e = CliAufrufen({ "import", dir / (name + ".json"), dir / (name + ".kor") });
+    EXPECT_EQ(e.status, 0) << e.err;
+    return dir / (name + ".kor");
+}
+
+TEST(KorvelinCli, WrongUsageExitsWithTwo)
+{
+    const std::vector<std::vector<std::string>> aufrufe = {
+        {},
+        { "run" },
+        { "rechnen", "x.kor" },
+        { "run", "x.kor", "--unbekannt" },
+        { "run", "x.kor", "--messwerte" },
+        { "run", "x.kor", "--graph", "bild.txt" }, // no such option without Qt, a wrong extension with it
+        { "import", "nur.json" },
+        { "export" },
+    };
+    for (const auto& a : aufrufe) {
+        const CliErgebnis e = CliAufrufen(a);
+        EXPECT_EQ(e.status, 2) << ::testing::PrintToString(a) << "\n" << e.err;
+        EXPECT_TRUE(e.out.empty());
+    }
+    EXPECT_EQ(CliAufrufen({ "--help" }).status, 0);
+}
+
+TEST(KorvelinCli, FileThatCannotBeReadIsNamed)
+{
+    TempVerzeichnis dir;
+    const std::string fehlt = dir / "fehlt.kor";
+    DateiSchreiben(dir / "leer.kor", "");
+    const std::vector<std::vector<std::string>> aufrufe = {
+        { "run", fehlt },
+        { "export", fehlt },
+        { "import", dir / "fehlt.json", dir / "neu.kor" },
+        { "run", dir / "leer.kor" },
+        { "export", dir / "leer.kor" },
+    };
+    for (const auto& a : aufrufe) {
+        const CliErgebnis e = CliAufrufen(a);
+        EXPECT_EQ(e.status, 1) << a[0];
+        EXPECT_TRUE(e.out.empty()) << e.out;
+        EXPECT_TRUE(BeginntMit(e.err, "Korvelin: ")) << e.err;
+        const std::string& datei = a[1];
+        EXPECT_NE(e.err.find(datei.substr(datei.rfind('/') + 1)), std::string::npos) << e.err;
+    }
+}
+
+TEST(KorvelinCli, RefusedInputGivesItsMessageAndNoReport)
+{
+    TempVerzeichnis dir;
+    const std::string kor = Dokument(dir, "falsch", [](json& j) { j["Endzeit"] = 0; });
+    const CliErgebnis e = CliAufrufen({ "run", kor });
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(e.err, "Korvelin: Die Endzeit muß größer als die Startzeit sein!\n");
+
+    const CliErgebnis bereich
+        = CliAufrufen({ "run", Dokument(dir, "bereich", [](json& j) { j["Porositaet"] = 2; }) });
+    EXPECT_EQ(bereich.status, 1);
+    EXPECT_EQ(bereich.out, "");
+    EXPECT_TRUE(BeginntMit(bereich.err, "Korvelin: ")) << bereich.err;
+}
+
+TEST(KorvelinCli, NoticeKeepsLineBreaksAndTheRunGoesOn)
+{
+    TempVerzeichnis dir;
+    const std::string kor = Dokument(dir, "lang", [](json& j) {
+        j["Endzeit"] = 1000;
+        j["Ausgabe"] = 100;
+    });
+    const CliErgebnis e = CliAufrufen({ "run", kor });
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.err,
+        "Korvelin: Die Grafik wird nur für 500 Punkte,d.h.bis 500 Stunden gezeichnet\n"
+        "Bitte erhöhen Sie die Dauer des Zeitschtittes\n");
+    EXPECT_TRUE(BeginntMit(e.out, "TESTSIMULATION\n \nVersuch\n")) << e.out;
+}
+
+TEST(KorvelinCli, KernelAbortStillCountsAsARun)
+{
+    TempVerzeichnis dir;
+    const std::string kor
+        = Dokument(dir, "abbruch", [](json& j) { j["RatenZeit"] = { "    1       -1e+07            100" }; });
+    const CliErgebnis e = CliAufrufen({ "run", kor });
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.err, "Korvelin: ABBRUCH!! DER DRUCK IST GRÖSSER ALS 2000 BAR\n");
+    const auto zeilen = Zeilen(e.out);
+    ASSERT_GE(zeilen.size(), 4u);
+    EXPECT_EQ(zeilen[zeilen.size() - 4], "    BERECHNUNG ABGESCHLOSSEN");
+}
+
+TEST(KorvelinCli, DetailAddsThePerWellColumns)
+{
+    const CliErgebnis einfach = CliAufrufen({ "run", BeispielKor("eine_bohrung") });
+    const CliErgebnis detail = CliAufrufen({ "run", "--detail", BeispielKor("eine_bohrung") });
+    ASSERT_EQ(detail.status, 0) << detail.err;
+    EXPECT_EQ(einfach.out.find("DRUCKANSTIEG DURCH"), std::string::npos);
+    EXPECT_NE(detail.out.find("\n    ZEIT     DRUCK      DRUCKANSTIEG DURCH 1 BOHRUNGEN (BAR)\n"),
+        std::string::npos);
+}
+
+TEST(KorvelinCli, AusWritesTheTitleAndTheReport)
+{
+    TempVerzeichnis dir;
+    const std::string kor = Dokument(dir, "test");
+    const CliErgebnis e = CliAufrufen({ "run", kor, "--aus" }, dir.Pfad());
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.err, "Korvelin: Die Ergebnisse sind in die Datei aus.txt geschrieben!\n");
+    EXPECT_EQ(DateiText(dir / "aus.txt"), "test.kor\n" + e.out);
+}
+
+TEST(KorvelinCli, MeasuredValuesReachTheRecord)
+{
+    TempVerzeichnis dir;
+    const std::string kor = Dokument(dir, "mess");
+    DateiSchreiben(dir / "mess.txt", "Zeit Druck\n1 99\n2 98.5\n3 98\n3 97.5\n5 97\n");
+    // A relative name, as typed: the notice shows the full path as the file
+    // dialog would have handed it over.
+    const CliErgebnis e = CliAufrufen({ "run", kor, "--messwerte", "mess.txt" }, dir.Pfad());
+    ASSERT_EQ(e.status, 0) << e.err;
+    char zeile[80];
+    std::snprintf(zeile, sizeof zeile, "%10.3f   %18.3f  ", 3.0, 97.5);
+    // The abort of the measured series is shown by the run: the lines were
+    // handed to the record.
+    EXPECT_EQ(e.err,
+        "Korvelin: " + (dir / "mess.txt") + " wird geöffnet\n"
+            + "Korvelin: ABBRUCH!!Die Zeiten steigen nicht an!\n" + zeile + "\n");
+    EXPECT_TRUE(BeginntMit(e.out, "TESTSIMULATION\n"));
+
+    const CliErgebnis fehlt = CliAufrufen({ "run", kor, "--messwerte", dir / "fehlt.txt" });
+    EXPECT_EQ(fehlt.status, 1);
+    EXPECT_EQ(fehlt.out, "");
+    EXPECT_TRUE(BeginntMit(fehlt.err, "Korvelin: ")) << fehlt.err;
+    EXPECT_NE(fehlt.err.find("fehlt.txt"), std::string::npos) << fehlt.err;
+}
+
+// export and import give each other's input back: the same document bytes,
+// the same JSON values.
+TEST(KorvelinCli, ExportAndImportRoundTrip)
+{
+    TempVerzeichnis dir;
+    for (const char* name : { "zwei_bohrungen_stoerungen", "tage_trend" }) {
+        SCOPED_TRACE(name);
+        const CliErgebnis ex = CliAufrufen({ "export", BeispielKor(name) });
+        ASSERT_EQ(ex.status, 0) << ex.err;
+        EXPECT_EQ(ex.err, "");
+        EXPECT_EQ(json::parse(ex.out), json::parse(DateiText(BeispielJson(name))));
+
+        DateiSchreiben(dir / "zurueck.json", ex.out);
+        ASSERT_EQ(CliAufrufen({ "import", dir / "zurueck.json", dir / "zurueck.kor" }).status, 0);
+        EXPECT_EQ(DateiText(dir / "zurueck.kor"), DateiText(BeispielKor(name)));
+    }
+}
+
+TEST(KorvelinCli, ImportRefusesAFieldByName)
+{
+    TempVerzeichnis dir;
+    json j = json::parse(DateiText(BeispielJson("eine_bohrung")));
+    j.erase("Titel");
+    DateiSchreiben(dir / "ohne.json", j.dump());
+    const CliErgebnis e = CliAufrufen({ "import", dir / "ohne.json", dir / "ohne.kor" });
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, "Korvelin: " + (dir / "ohne.json") + ": Das Feld \"Titel\" fehlt.\n");
+    EXPECT_FALSE(std::ifstream(dir / "ohne.kor").good());
+}
+
+} // namespace
