@@ -8,6 +8,13 @@ KernelDruck::KernelDruck(const KorvelinRecord& rec)
 {
     // Working values in the precision the reports were made with: T and eta
     // in single precision, everything of the superposition sum in double.
+    // Operations are taken literally, left to right:
+    //   T   = (k * h) / mu                          single
+    //   eta = k / (((phi * mu) * c) / 100000)       single
+    //   dt  = t - until-time                        single
+    //   u   = (r * r) / (((3.6 * eta) * dt) * F) * 2500          double
+    //   dp  = ((B * 9.329) * S) / T                 double, rounded to single
+    //   p   = ((t * trend) + start) + sum of dp     single, wells in run order
     const float T = rec.m_fPermeabilitaet * rec.m_fMaechtigkeit / rec.m_fViskositaet;
     const float eta = rec.m_fPermeabilitaet
         / (rec.m_fPorositaet * rec.m_fViskositaet * rec.m_fKompressibilitaet / 100000);
