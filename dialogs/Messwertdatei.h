@@ -7,7 +7,7 @@
 
 struct MesswertdateiErgebnis {
     std::vector<std::string> zeilen; // lines formatted "%10.3f   %18.3f  "
-    std::string status;              // "%d Zeilen wurden eingelesen"
+    std::string status; // "%d Zeilen wurden eingelesen"
 };
 
 // Shows the opening notice and the messages that end the reading early; the

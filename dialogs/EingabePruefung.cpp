@@ -1,0 +1,173 @@
+#include "dialogs/EingabePruefung.h"
+
+#include "dialogs/DlgInputAustausch.h"
+#include "dialogs/Schemaeditor.h"
+#include "platform/Format.h"
+
+void Zeiteinheit(DlgInputWerte& w)
+{
+    if (w.m_bTage) {
+        w.m_strEndzeitText = "Endzeit (Tage)";
+        w.m_strStartzeitText = "Startzeit (Tage)";
+        w.m_strZeitschrittText = "Zeitschritt (Tage)";
+        w.m_strDrucktrendText = "Drucktrend (Bar/Tag)";
+        w.m_strEinheitText = "(m3/Tag)    (TAGE)  ";
+    } else {
+        w.m_strEndzeitText = "Endzeit (Stunden)";
+        w.m_strStartzeitText = "Startzeit (Stunden)";
+        w.m_strZeitschrittText = "Zeitschritt (Stunden)";
+        w.m_strDrucktrendText = "Drucktrend (Bar/Stunde)";
+        w.m_strEinheitText = "(m3/Tag)   (Stunden)";
+    }
+}
+
+void DlgInputStart(DlgInputWerte& w)
+{
+    Zeiteinheit(w);
+    w.m_nZeilenAktion = 0;
+    w.m_lbZeilen = w.m_arrRatenZeit;
+    w.m_nListAuswahl = -1;
+    w.m_fAbstand1 = w.m_fAbstand[0];
+    w.m_fAbstand2 = w.m_fAbstand[1];
+    w.m_fAbstand3 = w.m_fAbstand[2];
+    w.m_bGeaendert = 0;
+}
+
+StoerungDaten StoerungVorbereiten(const DlgInputWerte& w)
+{
+    StoerungDaten s;
+    s.m_nStoerungen = w.m_nStoerungen;
+    for (int k = 0; k < 4; ++k) {
+        s.m_fAbstandMess[k] = w.m_fAbstandMess[k];
+        s.m_fAbstandPuls[k] = w.m_fAbstandPuls[k];
+    }
+    s.m_fAbstand1 = w.m_fAbstand1;
+    s.m_fAbstand2 = w.m_fAbstand2;
+    s.m_nBohrungen = w.m_nBohrungen;
+    s.m_bFehler = 0;
+    return s;
+}
+
+bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
+{
+    zurueckschreiben = false;
+    // 2: the fields of wells 1 to 3 are the distances from now on.
+    w.m_fAbstand[0] = w.m_fAbstand1;
+    w.m_fAbstand[1] = w.m_fAbstand2;
+    w.m_fAbstand[2] = w.m_fAbstand3;
+
+    if (!(w.m_fEndzeit > w.m_fStartzeit)) {
+        messages.Notice("Die Endzeit muß größer als die Startzeit sein!");
+        return false;
+    }
+    if (w.m_nBohrungen >= 3 && w.m_nStoerungen >= 1
+        && ((w.m_fAbstand1 > 0 && w.m_fAbstand1 < 7) || (w.m_fAbstand2 > 0 && w.m_fAbstand2 < 7))) {
+        messages.Notice(
+            "Mit Störungen kann nur eine Pulsbohrung gerechnet werden,\nwenn der Abstand einer Bohrung "
+            "von der Störung kleiner 7 m ist.\nDie Störungsanzahl wird auf Null gesetzt");
+        w.m_nStoerungen = 0;
+        zurueckschreiben = true;
+        return false;
+    }
+    if (w.m_fAbstand1 <= 0) {
+        messages.Notice("Der Abstand zur 1.Pulsbohrung muß größer Null sein!");
+        return false;
+    }
+    if (w.m_nBohrungen >= 2 && w.m_fAbstand2 <= 0) {
+        messages.Notice("Der Abstand zur 2.Pulsbohrung muß größer Null sein!");
+        return false;
+    }
+    if (w.m_nBohrungen >= 3 && (w.m_fAbstand2 <= 0 || w.m_fAbstand3 <= 0)) {
+        messages.Notice("Der Abstand zur 2./3.Pulsbohrung muß größer Null sein!");
+        return false;
+    }
+    // Wells 4 to 11 take part in every run from three wells on, faults or
+    // not (no image wells are built then), so a zero distance is refused
+    // with faults too.
+    for (int k = 4; k <= w.m_nBohrungen && k <= 11; ++k) {
+        if (w.m_fAbstand[k - 1] == 0) {
+            messages.Notice(Format("Der Abstand der %d.Pulsbohrung muß größer Null sein!", k));
+            return false;
+        }
+    }
+    if (w.m_arrRatenZeit.empty()) {
+        messages.Notice("Das Raten-Zeit-Schema ist nicht eingegeben");
+        return false;
+    }
+    const double schritte = (static_cast<double>(w.m_fEndzeit) - static_cast<double>(w.m_fStartzeit))
+        / static_cast<double>(w.m_fZeitschritt);
+    if (schritte > 500) {
+        const double bis
+            = 500.0 * static_cast<double>(w.m_fZeitschritt) + static_cast<double>(w.m_fStartzeit);
+        messages.Notice(
+            Format("Die Grafik wird nur für 500 Punkte,d.h.bis %g Stunden gezeichnet\nBitte erhöhen "
+                   "Sie die Dauer des Zeitschtittes",
+                bis));
+    }
+    if (!SchemaPruefen(w.m_lbZeilen, messages))
+        return false;
+    if (w.m_nStoerungen >= 1) {
+        StoerungDaten probe = StoerungVorbereiten(w);
+        if (probe.Pruefen(messages) == 1) {
+            messages.Notice("Fehler bei den Störungsdaten!\nDie Störungsanzahl wird Null gesetzt!");
+            w.m_nStoerungen = 0;
+            zurueckschreiben = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void StoerungUebernehmen(DlgInputWerte& w, const StoerungDaten& gegeben, const StoerungDaten& ergebnis,
+    bool ok, Messages& messages)
+{
+    if (ok) {
+        bool gleich = ergebnis.m_nStoerungen == gegeben.m_nStoerungen
+            && ergebnis.m_fAbstand1 == gegeben.m_fAbstand1 && ergebnis.m_fAbstand2 == gegeben.m_fAbstand2;
+        for (int k = 0; k < 4; ++k)
+            gleich = gleich && ergebnis.m_fAbstandMess[k] == gegeben.m_fAbstandMess[k]
+                && ergebnis.m_fAbstandPuls[k] == gegeben.m_fAbstandPuls[k];
+        w.m_bGeaendert = gleich ? 0 : 1;
+        w.m_nStoerungen = ergebnis.m_nStoerungen;
+        for (int k = 0; k < 4; ++k) {
+            w.m_fAbstandMess[k] = ergebnis.m_fAbstandMess[k];
+            w.m_fAbstandPuls[k] = ergebnis.m_fAbstandPuls[k];
+        }
+        w.m_fAbstand1 = ergebnis.m_fAbstand1;
+        w.m_fAbstand2 = ergebnis.m_fAbstand2;
+    }
+    if (ergebnis.m_bFehler == 1) {
+        messages.Notice("Fehler bei den Abständen zur Störung.\nDie Anzahl der Störungen wird 0 gesetzt.");
+        w.m_nStoerungen = 0;
+    }
+}
+
+void PulsbohrungenUebernehmen(DlgInputWerte& w, const float abstand[8])
+{
+    bool gleich = true;
+    for (int k = 0; k < 8; ++k)
+        gleich = gleich && abstand[k] == w.m_fAbstand[3 + k];
+    w.m_bGeaendert = gleich ? 0 : 1;
+    for (int k = 0; k < 8; ++k)
+        w.m_fAbstand[3 + k] = abstand[k];
+}
+
+bool EingabeBestaetigen(DlgInputDaten& daten, Messages& messages)
+{
+    DlgInputWerte w;
+    static_cast<DlgInputDaten&>(w) = daten;
+    DlgInputStart(w);
+    w.m_bGeaendert = daten.m_bGeaendert;
+
+    WerteAustausch dx(messages);
+    if (!DlgInputDoDataExchange(dx, w))
+        return false;
+    bool zurueckschreiben = false;
+    if (!OkPruefungen(w, messages, zurueckschreiben))
+        return false;
+    // Closing takes the fields once more.
+    if (!DlgInputDoDataExchange(dx, w))
+        return false;
+    daten = static_cast<const DlgInputDaten&>(w);
+    return true;
+}
