@@ -15,7 +15,7 @@ namespace {
 
 // Far beyond any document this program writes; keeps a device or a stray
 // huge file from filling the memory.
-constexpr size_t kMaxDateigroesse = size_t(256) << 20;
+constexpr size_t kMaxDateigroesse = size_t(64) << 20;
 
 // The stored input, read completely before the record takes any of it.
 struct GespeicherteEingabe {

@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Cp1252.h"
@@ -129,7 +130,8 @@ std::vector<std::string> Archive::ReadStringList()
                                   "es folgen aber nur noch %zu Bytes.",
             start, static_cast<unsigned long>(n), Remaining()));
     std::vector<std::string> lines;
-    lines.reserve(n);
+    // Grow with what is really read, not with what the count claims.
+    lines.reserve(std::min<uint32_t>(n, 4096));
     for (uint32_t i = 0; i < n; ++i)
         lines.push_back(ReadString());
     return lines;

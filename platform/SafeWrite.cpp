@@ -68,7 +68,8 @@ int SafeWrite(const std::string& path, std::string_view data)
     std::string temp;
     int fd = -1;
     for (int versuch = 0; fd < 0; ++versuch) {
-        temp = Format("%s.%ld-%d.tmp", ziel.c_str(), static_cast<long>(getpid()), versuch);
+        temp = Format(
+            "%s/.korvelin-%ld-%d.tmp", Verzeichnis(ziel).c_str(), static_cast<long>(getpid()), versuch);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || versuch >= 100))
             return errno;

@@ -463,6 +463,13 @@ TEST_F(DateiTest, FilesThatCannotBeOpenedNameTheFileAndTheCause)
         { dir + "/ordner.kor",
             "Die Datei " + dir + "/ordner.kor kann nicht geöffnet werden: Ist ein Verzeichnis." },
     };
+    // A file far larger than any document is not read into memory.
+    {
+        std::ofstream(dir + "/riesig.kor");
+        ASSERT_EQ(truncate((dir + "/riesig.kor").c_str(), (off_t(64) << 20) + 1), 0);
+    }
+    faelle.push_back({ dir + "/riesig.kor",
+        "Die Datei " + dir + "/riesig.kor kann nicht geöffnet werden: Datei zu groß." });
     if (geteuid() != 0)
         faelle.push_back({ dir + "/gesperrt.kor",
             "Die Datei " + dir + "/gesperrt.kor kann nicht geöffnet werden: Zugriff verweigert." });
