@@ -10,7 +10,6 @@
 
 #include "cli/Befehle.h"
 #include "cli/StderrMessages.h"
-#include "platform/Format.h"
 
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>
@@ -28,6 +27,12 @@ std::unique_ptr<QGuiApplication> GrafikAnwendung(int& argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // stderr carries the program's messages; Qt's own notes (a missing
+    // XDG_RUNTIME_DIR and the like) are not among them. Its errors are.
+    qInstallMessageHandler([](QtMsgType typ, const QMessageLogContext&, const QString& text) {
+        if (typ == QtCriticalMsg || typ == QtFatalMsg)
+            std::fprintf(stderr, "Qt: %s\n", text.toLocal8Bit().constData());
+    });
     auto app = std::make_unique<QGuiApplication>(argc, argv);
     KorvelinNumerischesGebietsschema();
     return app;
@@ -36,15 +41,11 @@ std::unique_ptr<QGuiApplication> GrafikAnwendung(int& argc, char** argv)
 int Exportieren(
     const CKorvelinDoc& doc, Messages& messages, const std::string& grafik, const std::string& pdf)
 {
+    // The export's own sentence names the file and the cause.
     std::string fehler;
-    if (!grafik.empty() && !GrafikExportieren(doc, grafik, fehler)) {
-        messages.Notice(
-            Format("Die Grafik %s konnte nicht geschrieben werden: %s", grafik.c_str(), fehler.c_str()));
-        return kAusgangAbgelehnt;
-    }
-    if (!pdf.empty() && !BerichtPdfExportieren(doc, pdf, fehler)) {
-        messages.Notice(
-            Format("Der Bericht %s konnte nicht geschrieben werden: %s", pdf.c_str(), fehler.c_str()));
+    if ((!grafik.empty() && !GrafikExportieren(doc, grafik, fehler))
+        || (!pdf.empty() && !BerichtPdfExportieren(doc, pdf, fehler))) {
+        messages.Notice(fehler);
         return kAusgangAbgelehnt;
     }
     return kAusgangOk;

@@ -55,7 +55,8 @@ CliErgebnis CliAufrufen(const std::vector<std::string>& argumente, const std::st
     std::string befehl;
     if (!arbeitsverzeichnis.empty())
         befehl = "cd " + Quoted(arbeitsverzeichnis) + " && ";
-    befehl += Quoted(CliProgramm());
+    // As on a machine without a display.
+    befehl += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quoted(CliProgramm());
     for (const std::string& a : argumente)
         befehl += " " + Quoted(a);
     befehl += " </dev/null >" + Quoted(ablage / "out") + " 2>" + Quoted(ablage / "err");

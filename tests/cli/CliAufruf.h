@@ -28,7 +28,8 @@ std::string BeispielJson(const std::string& name); // examples/<name>.json
 std::string BeispielKor(const std::string& name); // the built examples/<name>.kor
 
 // Runs korvelin-cli with the arguments (each quoted for the shell) in the
-// directory arbeitsverzeichnis (the current one when empty), with no stdin.
+// directory arbeitsverzeichnis (the current one when empty), with no stdin
+// and no display.
 // Fails the test on any sanitizer report.
 CliErgebnis CliAufrufen(
     const std::vector<std::string>& argumente, const std::string& arbeitsverzeichnis = "");

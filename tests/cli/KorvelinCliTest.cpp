@@ -191,4 +191,31 @@ TEST(KorvelinCli, ImportRefusesAFieldByName)
     EXPECT_FALSE(std::ifstream(dir / "ohne.kor").good());
 }
 
+// Only in the build with the window; no display is needed.
+TEST(KorvelinCli, PicturesAndPrintedPagesWithoutADisplay)
+{
+    if (CliAufrufen({ "run", "--help" }).out.find("--graph") == std::string::npos)
+        GTEST_SKIP() << "built without the window";
+    TempVerzeichnis dir;
+    const std::string winkel = "Korvelin: Der Winkel zwischen der 1.+ 2.Störung beträgt 90.00 Grad\n";
+    const std::pair<std::vector<std::string>, std::string> faelle[] = {
+        { { "--graph", dir / "g.png" }, "\x89PNG" },
+        { { "--graph", dir / "g.svg" }, "<svg" },
+        { { "--graph", dir / "g.pdf" }, "%PDF" },
+        { { "--pdf", dir / "b.pdf" }, "%PDF" },
+    };
+    for (const auto& [optionen, kennung] : faelle) {
+        SCOPED_TRACE(optionen[1]);
+        std::vector<std::string> a = { "run", BeispielKor("keil") };
+        a.insert(a.end(), optionen.begin(), optionen.end());
+        const CliErgebnis e = CliAufrufen(a);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.err, winkel); // nothing of Qt's own
+        EXPECT_NE(DateiText(optionen[1]).substr(0, 200).find(kennung), std::string::npos);
+    }
+    const CliErgebnis fehlt = CliAufrufen({ "run", BeispielKor("keil"), "--graph", dir / "fehlt/g.png" });
+    EXPECT_EQ(fehlt.status, 1);
+    EXPECT_NE(fehlt.err.find("fehlt/g.png"), std::string::npos) << fehlt.err;
+}
+
 } // namespace
