@@ -1,0 +1,96 @@
+#include "dialogs/qt/DlgMesswerte.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "dialogs/Messwertdatei.h"
+#include "platform/qt/Datenaustausch.h"
+
+DlgMesswerte::DlgMesswerte(Messages& messages, QWidget* parent)
+    : VorlagenDialog(QStringLiteral("Dialogfeld zum Einlesen von Druckmeßwerten"), 212, 111, parent)
+    , m_messages(messages)
+{
+    m_lbMesswerte = Liste(1034, 10, 45, 130, 60);
+    connect(Knopf(1000, QStringLiteral("OK"), 160, 5, 50, 14), &QPushButton::clicked, this, [this] {
+        if (UpdateData(true))
+            accept();
+    });
+    connect(Knopf(2, QStringLiteral("Abbrechen"), 160, 25, 50, 14), &QPushButton::clicked, this,
+        &QDialog::reject);
+    connect(Knopf(1049, QStringLiteral("Meßwertdatei öffnen"), 10, 5, 75, 14), &QPushButton::clicked, this,
+        &DlgMesswerte::FileOpen);
+    Text(QString(), 10, 25, 100, 8, 1039);
+    connect(Knopf(1050, QStringLiteral("Messwerte löschen"), 90, 5, 65, 14), &QPushButton::clicked, this,
+        &DlgMesswerte::OnMesswerteLoeschen);
+    m_dateiWaehlen = [this] { return DateiWaehlen(); };
+}
+
+bool DlgMesswerte::UpdateData(bool speichern)
+{
+    Datenaustausch dx(speichern, m_messages);
+    dx.Text(Feld<QLabel>(1039), m_strStatus);
+    return dx.Ok();
+}
+
+void DlgMesswerte::showEvent(QShowEvent* e)
+{
+    if (!m_bGestartet) {
+        m_bGestartet = true;
+        OnInitDialog();
+    }
+    VorlagenDialog::showEvent(e);
+}
+
+void DlgMesswerte::OnInitDialog()
+{
+    UpdateData(false);
+    ListeFuellen();
+}
+
+void DlgMesswerte::ListeFuellen()
+{
+    m_lbMesswerte->clear();
+    const int hoehe = m_lbMesswerte->fontMetrics().height() + 2;
+    for (const std::string& z : m_arrMesswerte) {
+        auto* item = new QListWidgetItem(QString::fromStdString(z), m_lbMesswerte);
+        item->setSizeHint(QSize(item->sizeHint().width(), hoehe));
+    }
+}
+
+std::string DlgMesswerte::DateiWaehlen()
+{
+    QFileDialog dlg(this);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setNameFilters(
+        { QStringLiteral("Meßwertdateien (*.TXT *.txt)"), QStringLiteral("Alle Dateien (*)") });
+    dlg.selectFile(QStringLiteral("*.TXT"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().front().toStdString();
+}
+
+void DlgMesswerte::FileOpen()
+{
+    const std::string pfad = m_dateiWaehlen ? m_dateiWaehlen() : std::string();
+    if (pfad.empty())
+        return;
+    m_arrMesswerte.clear();
+    m_lbMesswerte->clear();
+    MesswertdateiErgebnis e = MesswertdateiLesen(pfad, m_messages);
+    m_arrMesswerte = std::move(e.zeilen);
+    ListeFuellen();
+    m_strStatus = e.status;
+    UpdateData(false);
+}
+
+void DlgMesswerte::OnMesswerteLoeschen()
+{
+    m_lbMesswerte->clear();
+    m_strStatus = " ";
+    m_arrMesswerte.clear();
+    UpdateData(false);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The measured pressures: read from a text file, shown as a list, handed
+// back on OK.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "platform/qt/VorlagenDialog.h"
+
+class QListWidget;
+
+class DlgMesswerte : public VorlagenDialog {
+    Q_OBJECT
+public:
+    explicit DlgMesswerte(Messages& messages, QWidget* parent = nullptr);
+
+    std::vector<std::string> m_arrMesswerte;
+    QListWidget* m_lbMesswerte = nullptr;
+    std::string m_strStatus;
+
+    // Asks for the file to read; empty when the user cancelled. Shows an
+    // open-file dialog starting with "*.TXT" unless replaced.
+    std::function<std::string()> m_dateiWaehlen;
+
+    bool UpdateData(bool speichern);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void OnInitDialog();
+    void FileOpen();
+    void OnMesswerteLoeschen();
+    void ListeFuellen();
+    std::string DateiWaehlen();
+
+    Messages& m_messages;
+    bool m_bGestartet = false;
+};

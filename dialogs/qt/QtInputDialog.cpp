@@ -1,0 +1,19 @@
+#include "dialogs/qt/QtInputDialog.h"
+
+#include "dialogs/qt/DlgInput.h"
+
+QtInputDialog::QtInputDialog(Messages& messages, QWidget* parent)
+    : m_messages(messages)
+    , m_parent(parent)
+{
+}
+
+bool QtInputDialog::DoModal(DlgInputDaten& daten)
+{
+    DlgInput dlg(m_messages, m_parent);
+    static_cast<DlgInputDaten&>(dlg) = daten;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    daten = static_cast<const DlgInputDaten&>(dlg);
+    return true;
+}

@@ -1,0 +1,98 @@
+#include "platform/qt/VorlagenDialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+VorlagenDialog::VorlagenDialog(const QString& titel, int breite, int hoehe, QWidget* parent)
+    : QDialog(parent)
+    , m_einheiten(font())
+{
+    setWindowTitle(titel);
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(m_einheiten.Groesse(breite, hoehe));
+}
+
+QLineEdit* VorlagenDialog::Edit(int id, int x, int y, int b, int h)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::number(id));
+    m_einheiten.Platzieren(e, x, y, b, h);
+    return e;
+}
+
+QPushButton* VorlagenDialog::Knopf(int id, const QString& text, int x, int y, int b, int h)
+{
+    auto* k = new QPushButton(text, this);
+    k->setObjectName(QString::number(id));
+    k->setAutoDefault(false);
+    k->setDefault(false);
+    m_einheiten.Platzieren(k, x, y, b, h);
+    return k;
+}
+
+QLabel* VorlagenDialog::Text(const QString& text, int x, int y, int b, int h, int id)
+{
+    auto* l = new QLabel(text, this);
+    if (id >= 0)
+        l->setObjectName(QString::number(id));
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (b < 0)
+        m_einheiten.Platzieren(l, x, y);
+    else
+        m_einheiten.Platzieren(l, x, y, b, h < 0 ? 8 : h);
+    return l;
+}
+
+QCheckBox* VorlagenDialog::Check(int id, const QString& text, int x, int y, int b, int h)
+{
+    auto* c = new QCheckBox(text, this);
+    c->setObjectName(QString::number(id));
+    m_einheiten.Platzieren(c, x, y, b, h);
+    return c;
+}
+
+QRadioButton* VorlagenDialog::Radio(int id, const QString& text, int x, int y, int b, int h)
+{
+    auto* r = new QRadioButton(text, this);
+    r->setObjectName(QString::number(id));
+    m_einheiten.Platzieren(r, x, y, b, h);
+    return r;
+}
+
+QListWidget* VorlagenDialog::Liste(int id, int x, int y, int b, int h)
+{
+    auto* l = new QListWidget(this);
+    l->setObjectName(QString::number(id));
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l->setSortingEnabled(false);
+    m_einheiten.Platzieren(l, x, y, b, h);
+    return l;
+}
+
+QGroupBox* VorlagenDialog::Gruppe(int x, int y, int b, int h)
+{
+    auto* g = new QGroupBox(this);
+    g->setFocusPolicy(Qt::NoFocus);
+    m_einheiten.Platzieren(g, x, y, b, h);
+    g->lower();
+    return g;
+}
+
+void VorlagenDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* knopf = qobject_cast<QPushButton*>(focusWidget()))
+            knopf->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
