@@ -275,9 +275,9 @@ dl::DisplayList GrafikSeite::draw(
     yaxis(l);
     y1axis(l);
 
-    // Starts under the frame's left part, so that a long path runs to the
-    // right across the page rather than off its left edge.
-    l.Text({ 100, -H - 200 }, Format("Dokument %s", pfad.c_str()), dl::Align::Left);
+    // Ends at x = 100, right-aligned like the rate labels before it: left of
+    // the legend rows, so that it never runs into the third one.
+    l.Text({ 100, -H - 200 }, Format("Dokument %s", pfad.c_str()), dl::Align::Right);
 
     l.SelectPen(GitterStift());
     grid(l);
