@@ -1,0 +1,83 @@
+#include "app/AnsichtUmschalter.h"
+
+#include <QStackedWidget>
+
+#include "app/Befehle.h"
+
+namespace {
+QString Kennung(int id)
+{
+    return QString::number(id);
+}
+} // namespace
+
+AnsichtUmschalter::AnsichtUmschalter(
+    CKorvelinDoc& doc, QStackedWidget& flaeche, std::function<void(const QPoint&)> kontextmenue)
+    : m_doc(doc)
+    , m_flaeche(flaeche)
+    , m_kontextmenue(std::move(kontextmenue))
+{
+    QWidget* text = Ansichten::Erstellen(Ansichten::Art::Text, m_doc, &m_flaeche, m_kontextmenue);
+    text->setObjectName(Kennung(Befehl::AFX_IDW_PANE_FIRST));
+    m_flaeche.addWidget(text);
+    m_flaeche.setCurrentWidget(text);
+    Ansichten::InitialUpdate(text);
+}
+
+QWidget* AnsichtUmschalter::AktiveAnsicht() const
+{
+    return m_flaeche.currentWidget();
+}
+
+QWidget* AnsichtUmschalter::Kind(int id) const
+{
+    const QString name = Kennung(id);
+    for (int i = 0; i < m_flaeche.count(); ++i)
+        if (m_flaeche.widget(i)->objectName() == name)
+            return m_flaeche.widget(i);
+    return nullptr;
+}
+
+QWidget* AnsichtUmschalter::Textansicht() const
+{
+    for (int i = 0; i < m_flaeche.count(); ++i)
+        if (Ansichten::IstText(m_flaeche.widget(i)))
+            return m_flaeche.widget(i);
+    return nullptr;
+}
+
+QWidget* AnsichtUmschalter::Grafikansicht() const
+{
+    for (int i = 0; i < m_flaeche.count(); ++i)
+        if (Ansichten::IstGrafik(m_flaeche.widget(i)))
+            return m_flaeche.widget(i);
+    return nullptr;
+}
+
+void AnsichtUmschalter::SwitchView(int n)
+{
+    const auto art = n == 1 ? Ansichten::Art::Text : Ansichten::Art::Grafik;
+    QWidget* alt = AktiveAnsicht();
+    // The already visible view has no hidden twin; making one would leave
+    // two views of a class.
+    if (alt && (art == Ansichten::Art::Text ? Ansichten::IstText(alt) : Ansichten::IstGrafik(alt)))
+        return;
+    QWidget* neu = Kind(n);
+    if (!neu) {
+        neu = Ansichten::Erstellen(art, m_doc, &m_flaeche, m_kontextmenue);
+        neu->setObjectName(Kennung(n));
+        m_flaeche.addWidget(neu);
+        Ansichten::InitialUpdate(neu);
+    }
+    m_flaeche.setCurrentWidget(neu);
+    neu->setFocus(Qt::OtherFocusReason);
+    if (alt)
+        alt->setObjectName(Kennung(Ansichten::IstText(alt) ? 1 : 2));
+    neu->setObjectName(Kennung(Befehl::AFX_IDW_PANE_FIRST));
+}
+
+void AnsichtUmschalter::InitialUpdateAlle()
+{
+    for (int i = 0; i < m_flaeche.count(); ++i)
+        Ansichten::InitialUpdate(m_flaeche.widget(i));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Switching between the text view and the graph view. The text view exists
+// from the start; the graph view is made the first time it is asked for and
+// then kept. The views carry the frame's child-window IDs as object names:
+// the visible view "59648", the hidden text view "1", the hidden graph "2".
+// A hidden view keeps its state and is shown again unchanged.
+#include <QString>
+
+#include "app/Ansichten.h"
+
+class QStackedWidget;
+class QWidget;
+
+class AnsichtUmschalter {
+public:
+    // Creates the text view as the active view. kontextmenue is called with
+    // the screen point of a context-menu request over either view.
+    AnsichtUmschalter(
+        CKorvelinDoc& doc, QStackedWidget& flaeche, std::function<void(const QPoint&)> kontextmenue);
+
+    QWidget* AktiveAnsicht() const;
+    // The view with a child-window ID, nullptr when there is none.
+    QWidget* Kind(int id) const;
+    QWidget* Textansicht() const;
+    QWidget* Grafikansicht() const;
+
+    // n = 1 text view, n = 2 graph view.
+    void SwitchView(int n);
+    // Every existing view's initial update (after a document was opened).
+    void InitialUpdateAlle();
+
+private:
+    CKorvelinDoc& m_doc;
+    QStackedWidget& m_flaeche;
+    std::function<void(const QPoint&)> m_kontextmenue;
+};

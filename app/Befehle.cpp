@@ -1,0 +1,119 @@
+#include "app/Befehle.h"
+
+using namespace Befehl;
+
+const std::vector<BefehlText>& Befehlstexte()
+{
+    static const std::vector<BefehlText> tabelle = {
+        { ID_FILE_NEW, "&Neu\tStrg+N", "Datei Neu", "Erstellt ein neues Dokument.\nNeu" },
+        { ID_FILE_OPEN, "Ö&ffnen...\tStrg+O", "Datei Öffnen", "Öffnet ein bestehendes Dokument.\nÖffnen" },
+        { ID_FILE_SAVE, "S&peichern\tStrg+S", "", "Speichert das aktive Dokument.\nSpeichern" },
+        { ID_FILE_SAVE_AS, "Speichern &unter...", "Speichern unter",
+            "Speichert das aktive Dokument unter neuem Namen.\nSpeichern unter" },
+        { ID_FILE_PRINT, "&Drucken...\tStrg+P", "", "Druckt das aktive Dokument.\nDrucken" },
+        { ID_FILE_PRINT_PREVIEW, "Sei&tenansicht", "", "Zeigt ganze Seiten an.\nSeitenansicht" },
+        { ID_FILE_PRINT_SETUP, "Drucker&einrichtung...", "",
+            "Ändert den Drucker und die Druckoptionen.\nDruckereinrichtung" },
+        { ID_GRAFIK_EXPORTIEREN, "Grafik e&xportieren...", "",
+            "Speichert die Grafik als PNG-, SVG- oder PDF-Datei.\nGrafik exportieren" },
+        { ID_BERICHT_EXPORTIEREN, "Be&richt als PDF exportieren...", "",
+            "Speichert die Ergebnisse als Druckseiten in einer PDF-Datei.\nBericht exportieren" },
+        { ID_APP_EXIT, "&Beenden", "",
+            "Verläßt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden" },
+        { ID_DATEN_AENDERN, "Eingabedaten ändern", "Daten ändern",
+            "Eingabedatei aufbauen oder ändern\nDaten ändern" },
+        { ID_ERGEBNISSE_EINLESEN, "Ergebnisse einlesen", "", "Liest eine *.TXT-Datei ein" },
+        { ID_ERGEBNISSE_SPEICHERN, "Ergebnisse speichern", "",
+            "Speichert die Ergebnisse in der Datei AUS.TXT" },
+        { ID_VIEW_TOOLBAR, "&Symbolleiste", "",
+            "Blendet die Symbolleiste ein oder aus.\nSymbolleiste ein-/ausschalten" },
+        { ID_VIEW_STATUS_BAR, "S&tatusleiste", "",
+            "Blendet die Statusleiste ein oder aus.\nStatusleiste ein-/ausschalten" },
+        { ID_ANSICHT_GRAFIK, "Grafik", "Grafik", "Zeigt die Ergebnisse als Grafik an\nGrafik" },
+        { ID_ANSICHT_TEXT, "Text", "Text", "Zeigt die Ergebnisse als Text mit Tabelle an\nText" },
+        { ID_APP_ABOUT, "Inf&o über Korvelin...", "",
+            "Zeigt Programminformationen, Versionsnummer und Copyright an.\nInfo" },
+        { ID_HILFE, "Hilfe", "", "Ruft die Online-Hilfe auf" },
+        { ID_GRAFIK_LUPE, "", "", "Grafik Lupe\nGrafik Lupe" },
+    };
+    return tabelle;
+}
+
+const BefehlText* BefehlTextVon(int id)
+{
+    for (const BefehlText& b : Befehlstexte())
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+const std::vector<Tastenkuerzel>& Tastenkuerzeltabelle()
+{
+    // The edit and pane keys belong to the framework's table; no command
+    // handles them, so they do nothing.
+    static const std::vector<Tastenkuerzel> tabelle = {
+        { "Ctrl+N", ID_FILE_NEW },
+        { "Ctrl+O", ID_FILE_OPEN },
+        { "Ctrl+S", ID_FILE_SAVE },
+        { "Ctrl+P", ID_FILE_PRINT },
+        { "F1", ID_HILFE },
+        { "F2", ID_DATEN_AENDERN },
+        { "F3", ID_ANSICHT_GRAFIK },
+        { "F4", ID_ANSICHT_TEXT },
+        { "Ctrl+C", ID_EDIT_COPY },
+        { "Ctrl+Ins", ID_EDIT_COPY },
+        { "Ctrl+V", ID_EDIT_PASTE },
+        { "Shift+Ins", ID_EDIT_PASTE },
+        { "Ctrl+X", ID_EDIT_CUT },
+        { "Shift+Del", ID_EDIT_CUT },
+        { "Ctrl+Z", ID_EDIT_UNDO },
+        { "Alt+Backspace", ID_EDIT_UNDO },
+        { "F6", ID_NEXT_PANE },
+        { "Shift+F6", ID_PREV_PANE },
+    };
+    return tabelle;
+}
+
+const std::vector<int>& Symbolleiste()
+{
+    static const std::vector<int> leiste = {
+        ID_FILE_NEW,
+        ID_FILE_OPEN,
+        ID_FILE_SAVE,
+        0,
+        ID_ANSICHT_TEXT,
+        ID_ANSICHT_GRAFIK,
+        ID_DATEN_AENDERN,
+        ID_GRAFIK_LUPE,
+        ID_FILE_PRINT,
+        ID_APP_ABOUT,
+    };
+    return leiste;
+}
+
+const std::vector<int>& Kontextmenue()
+{
+    static const std::vector<int> menue = {
+        ID_DATEN_AENDERN,
+        ID_ANSICHT_TEXT,
+        ID_ANSICHT_GRAFIK,
+        ID_FILE_NEW,
+        ID_FILE_OPEN,
+        ID_FILE_SAVE_AS,
+    };
+    return menue;
+}
+
+const std::vector<Menue>& Hauptmenue()
+{
+    static const std::vector<Menue> menue = {
+        { "&Datei",
+            { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT,
+                ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0, ID_GRAFIK_EXPORTIEREN, ID_BERICHT_EXPORTIEREN,
+                0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT } },
+        { "&Bearbeiten", { ID_DATEN_AENDERN, ID_ERGEBNISSE_EINLESEN, ID_ERGEBNISSE_SPEICHERN } },
+        { "&Ansicht", { ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_ANSICHT_GRAFIK, ID_ANSICHT_TEXT } },
+        { "&?", { ID_APP_ABOUT, ID_HILFE } },
+    };
+    return menue;
+}

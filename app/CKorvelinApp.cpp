@@ -1,0 +1,185 @@
+#include "app/CKorvelinApp.h"
+
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "app/Ansichten.h"
+#include "app/Befehle.h"
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/Dateiauswahl.h"
+#include "app/DokumentVerwaltung.h"
+#include "core/CKorvelinDoc.h"
+#include "dialogs/qt/QtInputDialog.h"
+#include "platform/Format.h"
+#include "platform/qt/QtMessages.h"
+
+using namespace Befehl;
+
+namespace {
+void OptionenEinrichten(QCommandLineParser& parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(
+        { QStringLiteral("print"), QStringLiteral("Druckt die Ergebnisse auf dem Standarddrucker.") });
+    parser.addOption({ QStringLiteral("print-to"), QStringLiteral("Druckt die Ergebnisse auf DRUCKER."),
+        QStringLiteral("DRUCKER") });
+    parser.addPositionalArgument(
+        QStringLiteral("datei"), QStringLiteral("Das Dokument (*.kor)."), QStringLiteral("[DATEI.kor]"));
+}
+} // namespace
+
+bool CKorvelinApp::BefehlszeileLesen(const QStringList& argumente, Befehlszeile& bz, QString& fehler)
+{
+    QCommandLineParser parser;
+    OptionenEinrichten(parser);
+    if (!parser.parse(QStringList { QStringLiteral("korvelin") } + argumente)) {
+        fehler = parser.errorText();
+        return false;
+    }
+    const QStringList dateien = parser.positionalArguments();
+    if (dateien.size() > 1) {
+        fehler = QStringLiteral("Nur eine Datei kann geöffnet werden.");
+        return false;
+    }
+    bz = Befehlszeile {};
+    bz.datei = dateien.value(0);
+    bz.drucken = parser.isSet(QStringLiteral("print")) || parser.isSet(QStringLiteral("print-to"));
+    bz.drucker = parser.value(QStringLiteral("print-to"));
+    if (bz.drucken && bz.datei.isEmpty()) {
+        fehler = QStringLiteral("Zum Drucken fehlt die Datei.");
+        return false;
+    }
+    return true;
+}
+
+QString CKorvelinApp::Aufruf()
+{
+    QCommandLineParser parser;
+    OptionenEinrichten(parser);
+    return parser.helpText();
+}
+
+CKorvelinApp::CKorvelinApp()
+    : m_einstellungen(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kOrganisation),
+        QString::fromUtf8(kAnwendung))
+    , m_letzte(m_einstellungen, kLetzteDateien)
+    , m_dialog([](QDialog& d) { return d.exec(); })
+{
+    m_pFensterMeldungen = std::make_unique<QtMessages>();
+    m_pMessages = m_pFensterMeldungen.get();
+    m_pQtAuswahl = std::make_unique<QtDateiauswahl>();
+    m_pAuswahl = m_pQtAuswahl.get();
+}
+
+CKorvelinApp::~CKorvelinApp() = default;
+
+void CKorvelinApp::SetDateiauswahl(Dateiauswahl& auswahl)
+{
+    m_pAuswahl = &auswahl;
+    if (m_pVerwaltung)
+        m_pVerwaltung->SetDateiauswahl(auswahl);
+}
+
+bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
+{
+    m_nExitCode = 1;
+    // Settings and the list of recent files.
+    m_letzte.Laden();
+
+    // The document with its frame and first view.
+    m_pDoc = std::make_unique<CKorvelinDoc>(*m_pMessages);
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
+    if (!m_pFrame->OnCreate())
+        return false;
+    if (!m_pInputDialog) {
+        m_pEingabe = std::make_unique<QtInputDialog>(*m_pMessages, m_pFrame.get());
+        m_pInputDialog = m_pEingabe.get();
+    }
+    m_pDoc->SetInputDialog(m_pInputDialog);
+    m_pVerwaltung = std::make_unique<DokumentVerwaltung>(*m_pDoc, m_letzte, *m_pAuswahl);
+    m_pVerwaltung->SetFenster(m_pFrame.get());
+    m_pVerwaltung->geoeffnet = [this](bool gerechnet) { NachOeffnen(gerechnet); };
+    m_pVerwaltung->geaendert = [this] {
+        m_pFrame->TitelAktualisieren();
+        m_pFrame->LetzteDateienAnzeigen(m_letzte.Eintraege());
+    };
+    BefehlsVerteiler& befehle = m_pFrame->Befehle();
+    m_pVerwaltung->BefehleEinrichten(befehle);
+    befehle.Behandeln(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    befehle.Behandeln(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    m_pFrame->schliessenErlaubt = [this] { return m_pVerwaltung->SaveModified(); };
+    m_pFrame->dateiFallengelassen = [this](const QString& pfad) {
+        m_pVerwaltung->OpenDocumentFile(pfad);
+        m_pFrame->BefehleAktualisieren();
+    };
+    m_pFrame->LetzteDateienAnzeigen(m_letzte.Eintraege());
+
+    // The command line: a new document, or the named file.
+    if (bz.datei.isEmpty()) {
+        if (!m_pDoc->OnNewDocument())
+            return false;
+    } else if (!m_pVerwaltung->OpenDocumentFile(bz.datei)) {
+        return false;
+    }
+    m_pFrame->TitelAktualisieren();
+    m_pFrame->BefehleAktualisieren();
+    if (bz.drucken) {
+        m_nExitCode = Drucken(bz) ? 0 : 1;
+        return false;
+    }
+
+    m_pFrame->show();
+    m_nExitCode = 0;
+    return true;
+}
+
+void CKorvelinApp::NachOeffnen(bool gerechnet)
+{
+    m_pFrame->Umschalter().InitialUpdateAlle();
+    // A graph view that already took the new results (it painted while a
+    // message of the run was shown) has just been reset by its initial
+    // update; let it scale them again on its next paint.
+    if (gerechnet) {
+        m_pDoc->m_bNeueWerte = 1;
+        m_pDoc->UpdateAllViews();
+    }
+}
+
+bool CKorvelinApp::Drucken(const Befehlszeile& bz)
+{
+    QPrinter& drucker = m_pFrame->Drucker();
+    if (!bz.drucker.isEmpty()) {
+        if (QPrinterInfo::printerInfo(bz.drucker).isNull()) {
+            m_pMessages->Notice(
+                Format("Der Drucker %s ist nicht vorhanden.", bz.drucker.toStdString().c_str()));
+            return false;
+        }
+        drucker.setPrinterName(bz.drucker);
+    } else {
+        const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+        if (standard.isNull()) {
+            m_pMessages->Notice("Es ist kein Standarddrucker eingerichtet.");
+            return false;
+        }
+        drucker.setPrinterName(standard.printerName());
+    }
+    Ansichten::Drucken(m_pFrame->GetActiveView(), drucker, false);
+    return true;
+}
+
+void CKorvelinApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_pFrame.get());
+    m_dialog(dialog);
+}
+
+void CKorvelinApp::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(&m_pFrame->Drucker(), m_pFrame.get());
+    dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
+    m_dialog(dialog);
+}

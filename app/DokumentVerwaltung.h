@@ -1,0 +1,56 @@
+#pragma once
+// What the framework does around the document: opening (from the menu, the
+// recent-file list, the command line or a drop), saving, "Speichern unter",
+// the question before a modified document is closed, and the exports of the
+// graph and the report. Registers its commands with the frame.
+#include <QString>
+#include <functional>
+
+class BefehlsVerteiler;
+class CKorvelinDoc;
+class Dateiauswahl;
+class LetzteDateien;
+class QWidget;
+
+class DokumentVerwaltung {
+public:
+    DokumentVerwaltung(CKorvelinDoc& doc, LetzteDateien& letzte, Dateiauswahl& auswahl);
+
+    // Parent window of the file dialogs.
+    void SetFenster(QWidget* fenster) { m_pFenster = fenster; }
+    void SetDateiauswahl(Dateiauswahl& auswahl) { m_pAuswahl = &auswahl; }
+    void BefehleEinrichten(BefehlsVerteiler& befehle);
+
+    // Asks "Änderungen in <title> speichern?" when the document is modified
+    // and saves on Yes; true when the document may be closed or replaced.
+    bool SaveModified();
+    // Saves to pfad; an empty path asks for a name first.
+    bool DoSave(const QString& pfad);
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnFileOpen();
+    // Opens a file into the document: the document's loading, which ends in
+    // the input dialog, then every view's initial update. False when it was
+    // refused (the loading has said why).
+    bool OpenDocumentFile(const QString& pfad);
+    void OnOpenRecentFile(int index);
+    void OnGrafikExportieren();
+    void OnBerichtExportieren();
+
+    // After a document was opened: the views' initial update. gerechnet
+    // tells whether the input dialog of the loading ended in a run.
+    std::function<void(bool gerechnet)> geoeffnet;
+    // The path, the title or the recent-file list changed.
+    std::function<void()> geaendert;
+
+private:
+    enum class Oeffnung { Geoeffnet, Abgebrochen, Fehlgeschlagen };
+    Oeffnung Oeffnen(const QString& pfad);
+    QString Vorschlag(const QString& endung) const;
+    void Gemeldet();
+
+    CKorvelinDoc& m_doc;
+    LetzteDateien& m_letzte;
+    Dateiauswahl* m_pAuswahl;
+    QWidget* m_pFenster = nullptr;
+};
