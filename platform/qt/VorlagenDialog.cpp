@@ -1,6 +1,7 @@
 #include "platform/qt/VorlagenDialog.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,10 +10,34 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace {
+
+// The templates were drawn for an 8 point sans serif; Liberation Sans has
+// the widths they expect where it is installed.
+QFont VorlagenSchrift(QFont f)
+{
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        f.setFamily(QStringLiteral("Liberation Sans"));
+    f.setPointSize(8);
+    return f;
+}
+
+// A check or radio button keeps its template width unless its text needs
+// more.
+void MindestensText(QWidget* w)
+{
+    const int noetig = w->sizeHint().width();
+    if (noetig > w->width())
+        w->resize(noetig, w->height());
+}
+
+} // namespace
+
 VorlagenDialog::VorlagenDialog(const QString& titel, int breite, int hoehe, QWidget* parent)
     : QDialog(parent)
-    , m_einheiten(font())
+    , m_einheiten(VorlagenSchrift(font()))
 {
+    setFont(VorlagenSchrift(font()));
     setWindowTitle(titel);
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(m_einheiten.Groesse(breite, hoehe));
@@ -55,6 +80,7 @@ QCheckBox* VorlagenDialog::Check(int id, const QString& text, int x, int y, int 
     auto* c = new QCheckBox(text, this);
     c->setObjectName(QString::number(id));
     m_einheiten.Platzieren(c, x, y, b, h);
+    MindestensText(c);
     return c;
 }
 
@@ -63,6 +89,7 @@ QRadioButton* VorlagenDialog::Radio(int id, const QString& text, int x, int y, i
     auto* r = new QRadioButton(text, this);
     r->setObjectName(QString::number(id));
     m_einheiten.Platzieren(r, x, y, b, h);
+    MindestensText(r);
     return r;
 }
 
