@@ -14,6 +14,7 @@
 #include "dialogs/Schemaeditor.h"
 #include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
+#include "faults/qt/DlgStoerung.h"
 
 namespace {
 
@@ -253,10 +254,13 @@ void DlgInput::OnZeiteinheit()
     UpdateData(false);
 }
 
-bool DlgInput::StoerungDialogZeigen(StoerungDaten&)
+bool DlgInput::StoerungDialogZeigen(StoerungDaten& s)
 {
-    // Without a fault dialog the values stay as they are.
-    return false;
+    DlgStoerung dlg(m_messages, this);
+    dlg.Daten() = s;
+    const int ergebnis = m_modalZeigen(dlg);
+    s = dlg.Daten();
+    return ergebnis == QDialog::Accepted;
 }
 
 void DlgInput::OnStoerung()

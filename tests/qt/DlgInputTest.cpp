@@ -482,6 +482,30 @@ private slots:
         SKRIPT_ERLEDIGT(f.m);
     }
 
+    // The real fault dialog: OK without a change after a schedule edit
+    // leaves the change flag at 0.
+    void FaultDialogOkWithoutChange()
+    {
+        Fenster f;
+        QVERIFY(f.Zeigen());
+        f.m.Frage(kAnhaengen + "    1            50             20", true);
+        f.ZeileEingeben(1, "1 50 20");
+        QCOMPARE(f.dlg.m_bGeaendert, 1);
+        f.Tippen(1021, "42");
+        QString gezeigt;
+        f.dlg.m_modalZeigen = [&](QDialog& d) {
+            d.show();
+            gezeigt = d.findChild<QLineEdit*>("1021")->text();
+            QTest::mouseClick(d.findChild<QPushButton*>("1000"), Qt::LeftButton);
+            return d.result();
+        };
+        f.Klick(1023);
+        QCOMPARE(gezeigt, QStringLiteral("42"));
+        QCOMPARE(f.dlg.m_bGeaendert, 0);
+        QCOMPARE(f.dlg.m_fAbstand1, 42.0f);
+        SKRIPT_ERLEDIGT(f.m);
+    }
+
     void FaultDialogResult()
     {
         Fenster f([](DlgInputDaten& d) { d.m_nStoerungen = 1; });
