@@ -275,9 +275,12 @@ dl::DisplayList GrafikSeite::draw(
     yaxis(l);
     y1axis(l);
 
-    // Ends at x = 100, right-aligned like the rate labels before it: left of
-    // the legend rows, so that it never runs into the third one.
-    l.Text({ 100, -H - 200 }, Format("Dokument %s", pfad.c_str()), dl::Align::Right);
+    // The document line starts at x = 100 and runs to the right; when the
+    // third legend row is shown there, it ends at x = 100 instead, as the
+    // rate labels before it do, so that the two never overlap.
+    const bool rate2 = doc.m_nSpiegelModus == 2 || doc.m_nBohrungen > 1;
+    l.Text(
+        { 100, -H - 200 }, Format("Dokument %s", pfad.c_str()), rate2 ? dl::Align::Right : dl::Align::Left);
 
     l.SelectPen(GitterStift());
     grid(l);
@@ -304,7 +307,7 @@ dl::DisplayList GrafikSeite::draw(
     l.Line({ W2 + w - 180, -H - 190 }, { W2 + w + 20, -H - 190 });
 
     l.SelectPen(Rate2Stift());
-    if (doc.m_nSpiegelModus == 2 || doc.m_nBohrungen > 1) {
+    if (rate2) {
         l.Polyline(Erste(m_ptRate2, n));
         l.Text({ W2, -H - 210 }, doc.m_strLegendeY2, dl::Align::Center);
         w = mass.Extent(beschriftung, doc.m_strLegendeY2).cx;

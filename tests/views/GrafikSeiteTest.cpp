@@ -180,7 +180,7 @@ TEST(GrafikSeite, FrameTitlesAndOrigin)
         { "Druck(Bar)", { -50, 100 }, dl::Align::Center, { 60, 700, true, {} } },
         { "Rate(m3/Tag)", { 1360, 100 }, dl::Align::Center, { 60, 700, true, {} } },
         { "Zeit in Stunden", { 650, -820 }, dl::Align::Center, { 60, 700, true, {} } },
-        { "Dokument /tmp/probe.kor", { 100, -950 }, dl::Align::Right, { 45, 700, true, {} } },
+        { "Dokument /tmp/probe.kor", { 100, -950 }, dl::Align::Left, { 45, 700, true, {} } },
         { "Druck (Bar)", { 650, -880 }, dl::Align::Center, { 45, 700, true, {} } },
         { "Rate 1.Bohrung (m3/Tag)", { 650, -920 }, dl::Align::Center, { 45, 700, true, {} } },
     };
@@ -376,6 +376,10 @@ TEST(GrafikSeite, SecondRateCurveOnlyWithTwoWellsOrTwoWellFaultMode)
         EXPECT_EQ(Polylinien(l).size(), f.kurve ? 3u : 2u) << f.bohrungen << "/" << f.modus;
         EXPECT_EQ(Text(l, "Rate 2.Bohrung (m3/Tag)") != nullptr, f.kurve);
         EXPECT_TRUE(HatStift(l, GrafikSeite::Rate2Stift())); // selected all the same
+        // The document line keeps clear of the third legend row.
+        const dl::Item* dokument = Text(l, "Dokument ");
+        ASSERT_NE(dokument, nullptr);
+        EXPECT_EQ(dokument->align, f.kurve ? dl::Align::Right : dl::Align::Left);
     }
 }
 
