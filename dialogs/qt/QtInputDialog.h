@@ -2,14 +2,20 @@
 // The document's input dialog in the window: shows DlgInput on the data.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "core/DlgInputDaten.h"
 #include "platform/Messages.h"
+
+class DlgInput;
 
 class QtInputDialog : public InputDialog {
 public:
     explicit QtInputDialog(Messages& messages, QWidget* parent = nullptr);
     bool DoModal(DlgInputDaten& daten) override;
+
+    // How the dialog is run (exec() unless replaced); returns its result.
+    std::function<int(DlgInput&)> m_zeigen;
 
 private:
     Messages& m_messages;

@@ -13,6 +13,7 @@
 #include "dialogs/qt/DlgInput.h"
 #include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
+#include "dialogs/qt/QtInputDialog.h"
 #include "support/SkriptMeldungen.h"
 
 namespace {
@@ -413,6 +414,38 @@ private slots:
         f.Klick(1000);
         QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
         SKRIPT_ERLEDIGT(f.m);
+    }
+
+    // The document's side: OK hands the values back, Cancel leaves them.
+    void InputDialogForTheDocument()
+    {
+        SkriptMeldungen m;
+        QtInputDialog eingabe(m);
+        DlgInputDaten d;
+        Gueltig(d);
+        eingabe.m_zeigen = [](DlgInput& dlg) {
+            dlg.show();
+            dlg.Feld<QLineEdit>(1011)->setText("777");
+            dlg.Feld<QLineEdit>(1001)->setText("abgebrochen");
+            dlg.Feld<QCheckBox>(1016)->click();
+            QTest::mouseClick(dlg.Feld<QPushButton>(2), Qt::LeftButton);
+            return dlg.result();
+        };
+        QVERIFY(!eingabe.DoModal(d));
+        QCOMPARE(d.m_fPermeabilitaet, 100.0f);
+        QCOMPARE(d.m_strTitel, std::string());
+        QCOMPARE(d.m_bTage, 0);
+
+        eingabe.m_zeigen = [](DlgInput& dlg) {
+            dlg.show();
+            dlg.Feld<QLineEdit>(1011)->setText("777");
+            QTest::mouseClick(dlg.Feld<QPushButton>(1000), Qt::LeftButton);
+            return dlg.result();
+        };
+        QVERIFY(eingabe.DoModal(d));
+        QCOMPARE(d.m_fPermeabilitaet, 777.0f);
+        QCOMPARE(d.m_arrRatenZeit.size(), size_t(1));
+        SKRIPT_ERLEDIGT(m);
     }
 
     void FurtherWellsDialog()
