@@ -18,7 +18,10 @@ Hilfe::Hilfe()
 QString Hilfe::Suchen() const
 {
     const QString name = QString::fromLatin1(kDatei);
-    for (const QString& verzeichnis : m_verzeichnisse) {
+    const QStringList verzeichnisse = m_verzeichnisse.isEmpty()
+        ? QStringList { QCoreApplication::applicationDirPath(), QDir::currentPath() }
+        : m_verzeichnisse;
+    for (const QString& verzeichnis : verzeichnisse) {
         if (verzeichnis.isEmpty())
             continue;
         const QDir dir(verzeichnis);

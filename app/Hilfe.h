@@ -18,8 +18,8 @@ public:
 
     Hilfe();
 
-    // Directories searched, in order (the program's directory, then the
-    // current directory, unless set otherwise).
+    // Directories searched, in order. Unless set, the program's directory
+    // and then the current directory at the time of the command.
     void SetVerzeichnisse(const QStringList& verzeichnisse) { m_verzeichnisse = verzeichnisse; }
     void SetStarter(Starter starter) { m_starter = std::move(starter); }
 

@@ -136,6 +136,21 @@ private slots:
         QVERIFY(!App().Rahmen().isVisible());
     }
 
+    void druckenAufUnbekanntemDrucker()
+    {
+        const QString pfad = DokumentSchreiben(Datei("drucken.kor"), "drucken");
+        CKorvelinApp::Befehlszeile bz;
+        bz.datei = pfad;
+        bz.drucken = true;
+        bz.drucker = QStringLiteral("Kein Drucker 4711");
+        QVERIFY(!App().InitInstance(bz));
+        QCOMPARE(App().ExitCode(), 1);
+        QCOMPARE(m_start->eingabe.aufrufe, 1);
+        QCOMPARE(m_start->meldungen.texte,
+            (std::vector<std::string> { "Der Drucker Kein Drucker 4711 ist nicht vorhanden." }));
+        QVERIFY(!App().Rahmen().isVisible());
+    }
+
     void befehlszeile_data()
     {
         QTest::addColumn<QStringList>("argumente");
