@@ -1,6 +1,7 @@
 // The document file: the input of one test in the archive layout, no header.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,9 +93,25 @@ void CKorvelinDoc::Serialize(Archive& ar)
         return;
     }
 
+    // No field of the input can hold a value that is not a finite number
+    // (the fields refuse such texts), and the checks of the input dialog
+    // compare plainly, which would let NaN pass: a file holding one is
+    // damaged.
+    auto zahl = [&ar](float& ziel, const std::string& was) {
+        const size_t stelle = ar.Position();
+        ar >> ziel;
+        if (!std::isfinite(ziel))
+            throw ArchiveError(Format("Die Datei ist beschädigt: an Byte %zu steht für %s keine endliche "
+                                      "Zahl (%s).",
+                stelle, was.c_str(), std::isnan(ziel) ? "nan" : "unendlich"));
+    };
+    static const char* const kParameterNamen[11] = { "die Startzeit", "die Endzeit", "den Zeitschritt",
+        "den Startdruck", "den Drucktrend", "den Formationsvolumenfaktor", "die Mächtigkeit",
+        "die Permeabilität", "die Viskosität", "die Porosität", "die Kompressibilität" };
+
     GespeicherteEingabe e;
-    for (float& p : e.parameter)
-        ar >> p;
+    for (int i = 0; i < 11; ++i)
+        zahl(e.parameter[i], kParameterNamen[i]);
     ar >> e.bohrungen >> e.tage >> e.stoerungen;
     // Counts outside what the input dialog admits would index past the
     // record's arrays; a document of this program never holds them.
@@ -105,9 +122,11 @@ void CKorvelinDoc::Serialize(Archive& ar)
         throw ArchiveError(Format("Die Anzahl der Störungen ist %d, erlaubt sind 0 bis 4.", e.stoerungen));
     ar >> e.titel >> e.ausgabe;
     for (int i = 0; i < e.bohrungen; ++i)
-        ar >> e.abstand[i];
-    for (int k = 0; k < 4; ++k)
-        ar >> e.abstandMess[k] >> e.abstandPuls[k];
+        zahl(e.abstand[i], Format("den Abstand der %d.Pulsbohrung", i + 1));
+    for (int k = 0; k < 4; ++k) {
+        zahl(e.abstandMess[k], Format("den Abstand der Meßbohrung zur %d.Störung", k + 1));
+        zahl(e.abstandPuls[k], Format("den Abstand der Pulsbohrung zur %d.Störung", k + 1));
+    }
     ar >> e.ratenZeit;
 
     // Everything was read: take it over.

@@ -107,7 +107,7 @@ void Fuellen(CKorvelinDoc& d)
     d.m_nAusgabe = 5;
     const float abstand[11] = { 100, 250.5f, 1e-3f, 7, 7, 7, 7, 7, 7, 7, 7 };
     std::copy(abstand, abstand + 11, d.m_fAbstand);
-    const float mess[4] = { 10, 20, -0.0f, 40 }, puls[4] = { 11, 21, 31, AusBits(0x7fc01234) };
+    const float mess[4] = { 10, 20, -0.0f, 40 }, puls[4] = { 11, 21, 31, AusBits(0x00012345) }; // subnormal
     std::copy(mess, mess + 4, d.m_fAbstandMess);
     std::copy(puls, puls + 4, d.m_fAbstandPuls);
     d.m_arrRatenZeit
