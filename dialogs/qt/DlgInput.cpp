@@ -325,6 +325,9 @@ void DlgInput::OnKillfocusZeile()
 {
     Handler h(m_bImHandler);
     UpdateData(true, Datenaustausch::Anlass::Fokuswechsel);
+    // The line is what the field holds, even when a field before it in the
+    // exchange was refused and the exchange stopped there.
+    m_strZeile = Feld<QLineEdit>(DlgInputId::Zeile)->text().toStdString();
     const QList<QListWidgetItem*> auswahl = m_lbRatenZeit->selectedItems();
     m_nListAuswahl = auswahl.isEmpty() ? -1 : m_lbRatenZeit->row(auswahl.front());
     ZeileAnwenden(*this, m_messages, [this] {

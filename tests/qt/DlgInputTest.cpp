@@ -392,6 +392,21 @@ private slots:
         SKRIPT_ERLEDIGT(f.m);
     }
 
+    // A refused field earlier in the exchange does not make the line action
+    // work on an old line.
+    void LineActionUsesTheTypedLineAfterARefusedField()
+    {
+        Fenster f;
+        QVERIFY(f.Zeigen());
+        f.Tippen(1003, "abc");
+        f.m.Hinweis("Bitte geben Sie im Feld \"Startzeit (Stunden)\" eine Zahl ein.")
+            .Frage(kAnhaengen + "    1            50             20", true);
+        f.ZeileEingeben(1, "1 50 20");
+        QCOMPARE(f.Liste()->count(), 2);
+        QCOMPARE(QApplication::focusWidget(), f.E(1003));
+        SKRIPT_ERLEDIGT(f.m);
+    }
+
     void InconsistentStoredScheduleBlocksOk()
     {
         Fenster f([](DlgInputDaten& d) { d.m_arrRatenZeit = { "1 100 10", "1 50 20", "1 0 15", "2 1" }; });
