@@ -192,6 +192,15 @@ bool EingabeNachJson(const KorvelinRecord& r, json& j, std::string& fehler)
     return true;
 }
 
+bool EingabeNachJsonText(const KorvelinRecord& r, std::string& text, std::string& fehler)
+{
+    json j;
+    if (!EingabeNachJson(r, j, fehler))
+        return false;
+    text = j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return true;
+}
+
 bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
 {
     if (!j.is_object()) {
@@ -246,6 +255,11 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
     const bool tage = j.at("Tage").get<bool>();
     if (!IntLesen(j, "Stoerungen", stoerungen, fehler))
         return false;
+    // The document file of any other count would not open again.
+    if (stoerungen < 0 || stoerungen > 4) {
+        fehler = "Das Feld \"Stoerungen\" muß zwischen 0 und 4 liegen.";
+        return false;
+    }
     if (!j.at("Titel").is_string()) {
         fehler = "Das Feld \"Titel\" muß ein Text sein.";
         return false;
