@@ -237,6 +237,37 @@ private slots:
             QStringLiteral("&3 /.../projekt/test.kor"));
     }
 
+    void endungen_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("endung");
+        QTest::addColumn<QString>("ergebnis");
+        QTest::newRow("ohne") << "/d/test"
+                              << ".kor"
+                              << "/d/test.kor";
+        QTest::newRow("mit") << "/d/test.kor"
+                             << ".kor"
+                             << "/d/test.kor";
+        QTest::newRow("andere") << "/d/test.alt"
+                                << ".kor"
+                                << "/d/test.alt";
+        QTest::newRow("Punkt im Verzeichnis") << "/d.x/test"
+                                              << ".kor"
+                                              << "/d.x/test.kor";
+        QTest::newRow("leer") << ""
+                              << ".kor"
+                              << "";
+    }
+
+    void endungen()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, endung);
+        QTEST(EndungAnhaengen(pfad, endung), "ergebnis");
+        QCOMPARE(EndungAusFilter("PNG-Bild (*.png)"), QStringLiteral(".png"));
+        QCOMPARE(EndungAusFilter(QString::fromUtf8(kDokumentFilter)), QString::fromUtf8(kDokumentEndung));
+    }
+
     void speichernHaengtEndungAn()
     {
         QVERIFY(App().InitInstance({}));

@@ -388,6 +388,22 @@ private slots:
         // Ctrl+N resets the document and opens the dialog, too.
         QTest::keyClick(&Rahmen(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(m_start->eingabe.aufrufe, 2);
+        // Ctrl+O and Ctrl+S (untitled: a name is asked for) reach the file dialogs.
+        QTest::keyClick(&Rahmen(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_start->auswahl.aufrufe, 1);
+        QTest::keyClick(&Rahmen(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_start->auswahl.aufrufe, 2);
+        QCOMPARE(m_start->auswahl.vorschlaege, QStringList { "Unbenannt.kor" });
+        // Ctrl+P prints the active view after its print dialog.
+        auto* text = qobject_cast<CKorvelinView*>(Rahmen().GetActiveView());
+        QVERIFY(text);
+        int dialoge = 0;
+        text->druckDialog = [&](QPrinter&, int) {
+            ++dialoge;
+            return false;
+        };
+        QTest::keyClick(&Rahmen(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(dialoge, 1);
     }
 
     void kontextmenue()
