@@ -177,13 +177,11 @@ int ExportBefehl(const std::string& datei, Messages& messages, std::FILE* out)
         messages.Notice(Format("Die Datei %s ist leer: sie enthält keine Eingabe.", datei.c_str()));
         return kAusgangAbgelehnt;
     }
-    nlohmann::ordered_json j;
-    std::string fehler;
-    if (!EingabeNachJson(doc, j, fehler)) {
+    std::string text, fehler;
+    if (!EingabeNachJsonText(doc, text, fehler)) {
         messages.Notice(Format("%s: %s", datei.c_str(), fehler.c_str()));
         return kAusgangAbgelehnt;
     }
-    const std::string text = j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), out);
     return AusgabeAbschliessen(out, messages, "Die Eingabe");
 }

@@ -15,6 +15,10 @@
 // cannot hold.
 bool EingabeNachJson(const KorvelinRecord& r, nlohmann::ordered_json& j, std::string& fehler);
 
+// As EingabeNachJson, as the text that export writes (indented by two, with
+// a final line break).
+bool EingabeNachJsonText(const KorvelinRecord& r, std::string& text, std::string& fehler);
+
 // Takes the stored fields from the JSON object into r. Every field must be
 // there with its type and no other field may be; on false r is unchanged and
 // fehler names the field.

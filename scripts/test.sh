@@ -48,14 +48,21 @@ cmake --build "$ROOT/build-test-san" -j "$JOBS"
 # run of each harness.
 
 # --- tests -------------------------------------------------------------------
+# Both test runs go ahead whatever the first one gives; the script fails at
+# the end if either failed.
+FEHLER=()
 schritt "Tests (a): pure and Qt"
-ctest --test-dir "$ROOT/build-test" -j "$JOBS" --output-on-failure
+ctest --test-dir "$ROOT/build-test" -j "$JOBS" --output-on-failure || FEHLER+=("(a) pure and Qt")
 
 schritt "Tests (b): pure, with sanitizers"
-ctest --test-dir "$ROOT/build-test-san" -L pure -j "$JOBS" --output-on-failure
+ctest --test-dir "$ROOT/build-test-san" -L pure -j "$JOBS" --output-on-failure || FEHLER+=("(b) with sanitizers")
 
 # --- (d) benchmark -----------------------------------------------------------
 # Place for the benchmark script (-DKORVELIN_BENCH=ON); it reports figures
 # and fails nothing here.
 
+if [ ${#FEHLER[@]} -gt 0 ]; then
+  schritt "FAILED: ${FEHLER[*]}"
+  exit 1
+fi
 schritt "All tests passed"

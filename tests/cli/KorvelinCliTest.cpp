@@ -4,27 +4,40 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "CliAufruf.h"
+#include "cli/JsonRecord.h"
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 bool BeginntMit(const std::string& s, const std::string& anfang)
 {
     return s.compare(0, anfang.size(), anfang) == 0;
 }
 
-// The example with one well, changed and stored as name.kor in dir.
-std::string Dokument(const TempVerzeichnis& dir, const std::string& name, void (*aendern)(json&) = nullptr)
+// The input of an example as export writes it.
+std::string BeispielAlsExport(const std::string& name)
 {
-    json j = json::parse(DateiText(BeispielJson("eine_bohrung")));
-    j["Titel"] = "Versuch";
+    KorvelinRecord r;
+    std::string text, fehler;
+    EXPECT_TRUE(JsonTextNachEingabe(DateiText(BeispielJson(name)), r, fehler)) << fehler;
+    EXPECT_TRUE(EingabeNachJsonText(r, text, fehler)) << fehler;
+    return text;
+}
+
+// The example with one well, titled "Versuch", changed and stored as
+// name.kor in dir.
+std::string Dokument(
+    const TempVerzeichnis& dir, const std::string& name, void (*aendern)(KorvelinRecord&) = nullptr)
+{
+    KorvelinRecord r;
+    std::string text, fehler;
+    EXPECT_TRUE(JsonTextNachEingabe(DateiText(BeispielJson("eine_bohrung")), r, fehler)) << fehler;
+    r.m_strTitel = "Versuch";
     if (aendern)
-        aendern(j);
-    DateiSchreiben(dir / (name + ".json"), j.dump(2));
+        aendern(r);
+    EXPECT_TRUE(EingabeNachJsonText(r, text, fehler)) << fehler;
+    DateiSchreiben(dir / (name + ".json"), text);
     const CliErgebnis e = CliAufrufen({ "import", dir / (name + ".json"), dir / (name + ".kor") });
     EXPECT_EQ(e.status, 0) << e.err;
     return dir / (name + ".kor");
@@ -75,14 +88,14 @@ TEST(KorvelinCli, FileThatCannotBeReadIsNamed)
 TEST(KorvelinCli, RefusedInputGivesItsMessageAndNoReport)
 {
     TempVerzeichnis dir;
-    const std::string kor = Dokument(dir, "falsch", [](json& j) { j["Endzeit"] = 0; });
+    const std::string kor = Dokument(dir, "falsch", [](KorvelinRecord& r) { r.m_fEndzeit = 0; });
     const CliErgebnis e = CliAufrufen({ "run", kor });
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.out, "");
     EXPECT_EQ(e.err, "Korvelin: Die Endzeit muß größer als die Startzeit sein!\n");
 
     const CliErgebnis bereich
-        = CliAufrufen({ "run", Dokument(dir, "bereich", [](json& j) { j["Porositaet"] = 2; }) });
+        = CliAufrufen({ "run", Dokument(dir, "bereich", [](KorvelinRecord& r) { r.m_fPorositaet = 2; }) });
     EXPECT_EQ(bereich.status, 1);
     EXPECT_EQ(bereich.out, "");
     EXPECT_TRUE(BeginntMit(bereich.err, "Korvelin: ")) << bereich.err;
@@ -91,9 +104,9 @@ TEST(KorvelinCli, RefusedInputGivesItsMessageAndNoReport)
 TEST(KorvelinCli, NoticeKeepsLineBreaksAndTheRunGoesOn)
 {
     TempVerzeichnis dir;
-    const std::string kor = Dokument(dir, "lang", [](json& j) {
-        j["Endzeit"] = 1000;
-        j["Ausgabe"] = 100;
+    const std::string kor = Dokument(dir, "lang", [](KorvelinRecord& r) {
+        r.m_fEndzeit = 1000;
+        r.m_nAusgabe = 100;
     });
     const CliErgebnis e = CliAufrufen({ "run", kor });
     EXPECT_EQ(e.status, 0) << e.err;
@@ -106,8 +119,8 @@ TEST(KorvelinCli, NoticeKeepsLineBreaksAndTheRunGoesOn)
 TEST(KorvelinCli, KernelAbortStillCountsAsARun)
 {
     TempVerzeichnis dir;
-    const std::string kor
-        = Dokument(dir, "abbruch", [](json& j) { j["RatenZeit"] = { "    1       -1e+07            100" }; });
+    const std::string kor = Dokument(dir, "abbruch",
+        [](KorvelinRecord& r) { r.m_arrRatenZeit = { "    1       -1e+07            100" }; });
     const CliErgebnis e = CliAufrufen({ "run", kor });
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.err, "Korvelin: ABBRUCH!! DER DRUCK IST GRÖSSER ALS 2000 BAR\n");
@@ -171,7 +184,7 @@ TEST(KorvelinCli, ExportAndImportRoundTrip)
         const CliErgebnis ex = CliAufrufen({ "export", BeispielKor(name) });
         ASSERT_EQ(ex.status, 0) << ex.err;
         EXPECT_EQ(ex.err, "");
-        EXPECT_EQ(json::parse(ex.out), json::parse(DateiText(BeispielJson(name))));
+        EXPECT_EQ(ex.out, BeispielAlsExport(name));
 
         DateiSchreiben(dir / "zurueck.json", ex.out);
         ASSERT_EQ(CliAufrufen({ "import", dir / "zurueck.json", dir / "zurueck.kor" }).status, 0);
@@ -182,9 +195,11 @@ TEST(KorvelinCli, ExportAndImportRoundTrip)
 TEST(KorvelinCli, ImportRefusesAFieldByName)
 {
     TempVerzeichnis dir;
-    json j = json::parse(DateiText(BeispielJson("eine_bohrung")));
-    j.erase("Titel");
-    DateiSchreiben(dir / "ohne.json", j.dump());
+    std::string ohne;
+    for (const std::string& zeile : Zeilen(DateiText(BeispielJson("eine_bohrung"))))
+        if (zeile.find("\"Titel\"") == std::string::npos)
+            ohne += zeile + "\n";
+    DateiSchreiben(dir / "ohne.json", ohne);
     const CliErgebnis e = CliAufrufen({ "import", dir / "ohne.json", dir / "ohne.kor" });
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.err, "Korvelin: " + (dir / "ohne.json") + ": Das Feld \"Titel\" fehlt.\n");
