@@ -47,10 +47,11 @@ const char* const kAndereFelder[] = {
     "RatenZeit",
 };
 
-// The number of distances the file holds is the entered well count, which
-// the program keeps within 1 to 11.
+// The counts a document file may hold: the program opens no other (the
+// number of distances in the file is the well count).
 constexpr int32_t kMinBohrungen = 1;
 constexpr int32_t kMaxBohrungen = KorvelinRecord::kMaxPulsbohrungen;
+constexpr int32_t kMaxStoerungen = 4;
 
 bool GleicheBits(float a, float b)
 {
@@ -255,6 +256,10 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
     const bool tage = j.at("Tage").get<bool>();
     if (!IntLesen(j, "Stoerungen", stoerungen, fehler))
         return false;
+    if (stoerungen < 0 || stoerungen > kMaxStoerungen) {
+        fehler = Format("Das Feld \"Stoerungen\" muß zwischen 0 und %d liegen.", kMaxStoerungen);
+        return false;
+    }
     // The document file of any other count would not open again.
     if (stoerungen < 0 || stoerungen > 4) {
         fehler = "Das Feld \"Stoerungen\" muß zwischen 0 und 4 liegen.";
