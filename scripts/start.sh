@@ -15,5 +15,9 @@ cmake --build "$BUILD"
 if [ -x "$BUILD/korvelin" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   exec "$BUILD/korvelin" "$@"
 fi
-echo "No display (or no window program yet): running the example pulstest.kor without a window." >&2
+if [ -x "$BUILD/korvelin" ]; then
+  echo "No display: running the example pulstest.kor without a window." >&2
+else
+  echo "No window program built: running the example pulstest.kor without a window." >&2
+fi
 exec "$BUILD/cli/korvelin-cli" run "$BUILD/examples/pulstest.kor"
