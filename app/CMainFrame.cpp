@@ -256,6 +256,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (geometrieSichern)
+        geometrieSichern();
     event->accept();
 }
 

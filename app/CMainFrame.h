@@ -64,6 +64,8 @@ public:
 
     // Asked before the window closes; false keeps it open.
     std::function<bool()> schliessenErlaubt;
+    // Called when the window really closes, to keep its size and place.
+    std::function<void()> geometrieSichern;
     // A file dropped onto the window.
     std::function<void(const QString& pfad)> dateiFallengelassen;
 
