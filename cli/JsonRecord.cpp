@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/Cp1252.h"
 #include "platform/Format.h"
 
 namespace {
@@ -260,11 +261,6 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
         fehler = Format("Das Feld \"Stoerungen\" muß zwischen 0 und %d liegen.", kMaxStoerungen);
         return false;
     }
-    // The document file of any other count would not open again.
-    if (stoerungen < 0 || stoerungen > 4) {
-        fehler = "Das Feld \"Stoerungen\" muß zwischen 0 und 4 liegen.";
-        return false;
-    }
     if (!j.at("Titel").is_string()) {
         fehler = "Das Feld \"Titel\" muß ein Text sein.";
         return false;
@@ -287,6 +283,22 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
         fehler = "Das Feld \"RatenZeit\" muß eine Liste von Texten sein (eine Zeile des Schemas je Text).";
         return false;
     }
+    // The document file holds its texts in Windows-1252; a character beyond
+    // it would be written as '?' without a word.
+    auto darstellbar = [](const std::string& t) { return FromCp1252(ToCp1252(t)) == t; };
+    if (!darstellbar(j.at("Titel").get<std::string>())) {
+        fehler = "Das Feld \"Titel\" enthält ein Zeichen, das die Dokumentdatei nicht aufnehmen kann "
+                 "(sie speichert Windows-1252).";
+        return false;
+    }
+    for (size_t i = 0; i < schema.size(); ++i)
+        if (!darstellbar(schema[i].get<std::string>())) {
+            fehler
+                = Format("Die Zeile %zu des Feldes \"RatenZeit\" enthält ein Zeichen, das die Dokumentdatei "
+                         "nicht aufnehmen kann (sie speichert Windows-1252).",
+                    i + 1);
+            return false;
+        }
 
     // Everything is read: take it over.
     for (size_t i = 0; i < std::size(kParameter); ++i)
