@@ -45,6 +45,8 @@ std::string Fehlertext(int errnum)
         return "Verschieben zwischen Dateisystemen nicht möglich";
     case EINVAL:
         return "Ungültiges Argument";
+    case ENXIO:
+        return "Kein solches Gerät oder Adresse";
     default:
         return Format("Systemfehler %d", errnum);
     }

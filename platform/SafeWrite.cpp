@@ -20,18 +20,28 @@ std::string Verzeichnis(const std::string& path)
 }
 
 // The file that is finally replaced: the target of a symbolic link, or the
-// path itself.
+// path itself. A link whose target does not exist (yet) still names where
+// the file goes, as it would for a plain open.
 std::string Ziel(const std::string& path)
 {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
+    std::string ziel = path;
+    for (int ebene = 0; ebene < 40; ++ebene) {
+        struct stat st;
+        if (lstat(ziel.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return ziel;
+        if (char* real = realpath(ziel.c_str(), nullptr)) {
             std::string r = real;
             std::free(real);
             return r;
         }
+        char text[PATH_MAX];
+        const ssize_t n = readlink(ziel.c_str(), text, sizeof text - 1);
+        if (n <= 0)
+            return ziel;
+        const std::string verweis(text, static_cast<size_t>(n));
+        ziel = verweis.front() == '/' ? verweis : Verzeichnis(ziel) + "/" + verweis;
     }
-    return path;
+    return ziel;
 }
 
 int WriteAll(int fd, std::string_view data)
@@ -63,6 +73,18 @@ int SafeWrite(const std::string& path, std::string_view data)
     const bool vorhanden = stat(ziel.c_str(), &alt) == 0;
     if (vorhanden && S_ISDIR(alt.st_mode))
         return EISDIR;
+    // A device or a pipe has no old content to keep, and a file renamed over
+    // it would take its place: write into it.
+    if (vorhanden && !S_ISREG(alt.st_mode)) {
+        const int fd = open(ziel.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        int err = WriteAll(fd, data);
+        if (close(fd) != 0 && err == 0 && errno != EINTR)
+            err = errno;
+        return err;
+    }
 
     // A fresh name beside the target; O_EXCL so that nothing else is hit.
     std::string temp;
