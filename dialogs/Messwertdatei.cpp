@@ -12,13 +12,16 @@ namespace {
 // The longest line the reading takes (its buffer held 100 with the end).
 constexpr size_t kMaxZeichen = 99;
 
-// One line without its end (LF or CR LF); false at the end of the file.
+// One line without its end (LF or CR LF); false at the end of the file. A
+// line too long to be taken is cut after kMaxZeichen + 2 characters (still
+// too long after a CR is dropped), so that a file without line breaks (or a
+// device without end) never fills the memory.
 bool ZeileHolen(std::FILE* f, std::string& zeile)
 {
     zeile.clear();
     int c = 0;
     bool etwas = false;
-    while ((c = std::fgetc(f)) != EOF) {
+    while (zeile.size() < kMaxZeichen + 2 && (c = std::fgetc(f)) != EOF) {
         etwas = true;
         if (c == '\n')
             break;
