@@ -64,6 +64,10 @@ std::string Absolut(const std::string& pfad)
     return ec ? pfad : p.lexically_normal().string();
 }
 
+// Far beyond the JSON of any document; keeps a device or a stray huge file
+// from filling the memory.
+constexpr size_t kMaxJsonGroesse = size_t(64) << 20;
+
 // Reads a whole file; 0 or the errno of the failing step.
 int DateiLesen(const std::string& pfad, std::string& inhalt)
 {
@@ -74,8 +78,13 @@ int DateiLesen(const std::string& pfad, std::string& inhalt)
     inhalt.clear();
     char puffer[65536];
     size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0)
+    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) {
+        if (inhalt.size() + n > kMaxJsonGroesse) {
+            std::fclose(f);
+            return EFBIG;
+        }
         inhalt.append(puffer, n);
+    }
     const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
     std::fclose(f);
     return err;
