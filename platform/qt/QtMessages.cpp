@@ -21,6 +21,8 @@ void QtMessages::Notice(const std::string& text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Korvelin"), QString::fromStdString(text),
         QMessageBox::Ok, Elternfenster());
+    // Texts carry file names and lines of the user's files: never rich text.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -28,6 +30,7 @@ bool QtMessages::Question(const std::string& text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Korvelin"), QString::fromStdString(text),
         QMessageBox::Yes | QMessageBox::No, Elternfenster());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -36,6 +39,7 @@ Messages::Answer QtMessages::QuestionYesNoCancel(const std::string& text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Korvelin"), QString::fromStdString(text),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Elternfenster());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
