@@ -44,8 +44,10 @@ fi
 cmake --build "$ROOT/build-test-san" -j "$JOBS"
 
 # --- (c) fuzz step -----------------------------------------------------------
-# Place for the fuzz step: a clang build with -DKORVELIN_FUZZ=ON and a short
-# run of each harness.
+# A clang build with -DKORVELIN_FUZZ=ON and a short run of each fuzz target;
+# a crash, leak, timeout or sanitizer report fails the script.
+schritt "Fuzz targets (c): ${KORVELIN_FUZZ_SEKUNDEN:-10}s each"
+bash "$ROOT/scripts/fuzz.sh" "${KORVELIN_FUZZ_SEKUNDEN:-10}"
 
 # --- tests -------------------------------------------------------------------
 # Both test runs go ahead whatever the first one gives; the script fails at
