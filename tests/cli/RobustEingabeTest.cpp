@@ -321,6 +321,27 @@ std::vector<Fall> Tabelle()
         },
         1, { "Die Datei @ kann nicht gelesen werden: Zugriff verweigert." }, Art::Lauf, 0, {}, true });
 
+    // Devices without end: every reading is bounded.
+    t.push_back({ "document path /dev/zero",
+        [](const TempVerzeichnis&, std::string& datei) {
+            datei = "/dev/zero";
+            return std::vector<std::string> { "run", datei };
+        },
+        1, { "Die Datei @ kann nicht geöffnet werden: Datei zu groß." }, Art::Abgelehnt });
+    t.push_back({ "measured file /dev/zero",
+        [klein](const TempVerzeichnis& dir, std::string& datei) {
+            Schreiben(dir / "test.kor", klein);
+            datei = "/dev/zero";
+            return std::vector<std::string> { "run", dir / "test.kor", "--messwerte", datei };
+        },
+        0, { "@ wird geöffnet", "In der 1.Zeile 100 Zeichen gelesen" }, Art::Messwerte, 0 });
+    t.push_back({ "JSON file /dev/zero",
+        [](const TempVerzeichnis& dir, std::string& datei) {
+            datei = "/dev/zero";
+            return std::vector<std::string> { "import", datei, dir / "neu.kor" };
+        },
+        1, { "Die Datei @ kann nicht gelesen werden: Datei zu groß." }, Art::Lauf });
+
     // Measured-values files: the reading ends early with its message and the
     // run goes on with the lines read before.
     const std::string kopf = "Zeit Druck\n";
