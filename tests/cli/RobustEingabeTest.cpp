@@ -342,6 +342,14 @@ std::vector<Fall> Tabelle()
         },
         1, { "Die Datei @ kann nicht gelesen werden: Datei zu groß." }, Art::Lauf });
 
+    t.push_back({ "JSON nested a million deep",
+        [](const TempVerzeichnis& dir, std::string& datei) {
+            datei = dir / "tief.json";
+            DateiSchreiben(datei, std::string(1000000, '[') + std::string(1000000, ']'));
+            return std::vector<std::string> { "import", datei, dir / "neu.kor" };
+        },
+        1, { "@: Die Datei enthält kein JSON-Objekt." }, Art::Lauf });
+
     // Measured-values files: the reading ends early with its message and the
     // run goes on with the lines read before.
     const std::string kopf = "Zeit Druck\n";

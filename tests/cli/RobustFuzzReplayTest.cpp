@@ -148,4 +148,28 @@ TEST(FuzzFunde, ImageWellOfAHugeDistanceAddsNothing)
     EXPECT_TRUE(zeile);
 }
 
+// Found by the run target: distances near 1e29 m (which no field limits)
+// overflow in the image-well construction, and an image well gets an
+// undefined distance. The run ends as usual; the well table shows what came
+// out.
+TEST(FuzzFunde, ImageWellOfAnUndefinedDistanceDoesNotStopTheRun)
+{
+    const auto b = Datei("lauf", "nan_abstand_spiegelbohrung.kor");
+    RecordingMessages m;
+    CKorvelinDoc doc(m);
+    doc.OnNewDocument();
+    Archive ar(b.data(), b.size());
+    doc.Serialize(ar);
+    robust::PruefendeEingabe eingabe(m, true);
+    doc.SetInputDialog(&eingabe);
+    doc.OnDataChange();
+    ASSERT_TRUE(eingabe.bestaetigt);
+    const size_t n = doc.m_arrErgebnis.size();
+    ASSERT_GE(n, 4u);
+    EXPECT_EQ(doc.m_arrErgebnis[n - 4], "    BERECHNUNG ABGESCHLOSSEN");
+    for (int i = 0; i < doc.m_MaxWerte; ++i)
+        EXPECT_TRUE(std::isfinite(doc.m_fY[i])) << i;
+    EXPECT_EQ(doc.m_nBohrungen, 2);
+}
+
 } // namespace
