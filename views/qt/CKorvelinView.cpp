@@ -93,22 +93,7 @@ int CKorvelinView::Drucken(QPagedPaintDevice& geraet, int von, int bis)
     const QRect bereich = Druckbereich(geraet);
     const int L = Berichtsseiten::ZeilenProSeite(bereich.width(), bereich.height());
     m_nSeitenzahl = Berichtsseiten::Seitenzahl(m_doc.m_arrErgebnis.size(), L);
-    const int erste = std::max(1, von);
-    const int letzte = bis > 0 ? std::min(bis, m_nSeitenzahl) : m_nSeitenzahl;
-    if (erste > letzte)
-        return 0;
-    QPainter p;
-    if (!p.begin(&geraet))
-        return 0;
-    int gedruckt = 0;
-    for (int s = erste; s <= letzte; ++s) {
-        if (gedruckt > 0 && !geraet.newPage())
-            break;
-        OnPrint(p, geraet, s);
-        ++gedruckt;
-    }
-    p.end();
-    return gedruckt;
+    return SeitenDrucken(geraet, m_nSeitenzahl, von, bis, [&](QPainter& p, int s) { OnPrint(p, geraet, s); });
 }
 
 void CKorvelinView::OnFilePrint()

@@ -3,6 +3,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include "platform/TextLines.h"
@@ -26,12 +27,9 @@ void BerichtSeiteDrucken(
     DisplayListPainter::Paint(painter, liste);
 }
 
-int BerichtDrucken(
-    QPagedPaintDevice& geraet, const TextLines& zeilen, const std::string& pfad, int von, int bis)
+int SeitenDrucken(QPagedPaintDevice& geraet, int seiten, int von, int bis,
+    const std::function<void(QPainter&, int)>& seiteDrucken)
 {
-    const QRect bereich = Druckbereich(geraet);
-    const int L = Berichtsseiten::ZeilenProSeite(bereich.width(), bereich.height());
-    const int seiten = Berichtsseiten::Seitenzahl(zeilen.size(), L);
     const int erste = std::max(1, von);
     const int letzte = bis > 0 ? std::min(bis, seiten) : seiten;
     if (erste > letzte)
@@ -43,11 +41,21 @@ int BerichtDrucken(
     for (int s = erste; s <= letzte; ++s) {
         if (gedruckt > 0 && !geraet.newPage())
             break;
-        BerichtSeiteDrucken(p, zeilen, pfad, s, L, bereich);
+        seiteDrucken(p, s);
         ++gedruckt;
     }
     p.end();
     return gedruckt;
+}
+
+int BerichtDrucken(
+    QPagedPaintDevice& geraet, const TextLines& zeilen, const std::string& pfad, int von, int bis)
+{
+    const QRect bereich = Druckbereich(geraet);
+    const int L = Berichtsseiten::ZeilenProSeite(bereich.width(), bereich.height());
+    const int seiten = Berichtsseiten::Seitenzahl(zeilen.size(), L);
+    return SeitenDrucken(geraet, seiten, von, bis,
+        [&](QPainter& p, int s) { BerichtSeiteDrucken(p, zeilen, pfad, s, L, bereich); });
 }
 
 dl::Size GrafikFlaeche(const GrafikSeite& seite)

@@ -3,6 +3,7 @@
 // preview's printer, a PDF writer), shared by the views and the exports.
 #include <QImage>
 #include <QRect>
+#include <functional>
 #include <string>
 
 #include "platform/DisplayList.h"
@@ -19,6 +20,11 @@ QRect Druckbereich(const QPagedPaintDevice& geraet);
 // One printed report page (seite from 1, L lines) on an open painter.
 void BerichtSeiteDrucken(
     QPainter& painter, const TextLines& zeilen, const std::string& pfad, int seite, int L, QRect bereich);
+// Pages von to bis (0: from the first, to the last) of a document of `seiten`
+// pages, one call of seiteDrucken per page on one painter. Returns the number
+// of pages printed; 0 when the device cannot be opened.
+int SeitenDrucken(QPagedPaintDevice& geraet, int seiten, int von, int bis,
+    const std::function<void(QPainter&, int)>& seiteDrucken);
 // The report from page von to page bis (0: from the first, to the last).
 // The lines per page follow the page's orientation when printing begins.
 // Returns the number of pages printed; 0 when the device cannot be opened.
