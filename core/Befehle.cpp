@@ -56,8 +56,7 @@ void CKorvelinDoc::OnDataChange()
         GetMessages().Notice("Das Raten-Zeit-Schema ist nicht eingegeben");
         return;
     }
-    Berechnung();
-    UpdateAllViews();
+    BerechnungAusfuehren();
 }
 
 void CKorvelinDoc::OnFileNew()

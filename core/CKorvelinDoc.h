@@ -12,6 +12,8 @@
 #include "platform/Messages.h"
 
 class Archive;
+class LaufAusfuehrung;
+class LaufSteuerung;
 
 class CKorvelinDoc : public Document, public KorvelinRecord {
 public:
@@ -34,6 +36,18 @@ public:
     void OnErgebnisseEinlesen();
 
     // --- the run (core/) ---
+    // How OnDataChange carries out a run: without one (the default) at once
+    // on this thread; with one, on a copy of the record whose results and
+    // messages are taken over only when the run was not cancelled
+    // (core/LaufAusfuehrung.cpp).
+    void SetLaufAusfuehrung(LaufAusfuehrung* ausfuehrung) { m_pLaufAusfuehrung = ausfuehrung; }
+    // Berechnung and UpdateAllViews, through the LaufAusfuehrung when there
+    // is one. False when the run was cancelled: record and views stay as
+    // they were.
+    bool BerechnungAusfuehren();
+    // Cancel request and progress of the run under way; null outside one.
+    void SetLaufSteuerung(LaufSteuerung* steuerung) { m_pLaufSteuerung = steuerung; }
+    LaufSteuerung* GetLaufSteuerung() const { return m_pLaufSteuerung; }
     void Berechnung();
     void RatenZeitSchemaLesen();
     void ErgebnisKopf();
@@ -71,4 +85,6 @@ private:
 
     Messages* m_pMessages;
     InputDialog* m_pInputDialog = nullptr;
+    LaufAusfuehrung* m_pLaufAusfuehrung = nullptr;
+    LaufSteuerung* m_pLaufSteuerung = nullptr;
 };

@@ -1,40 +1,133 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
+#include "core/KernelArbeiter.h"
 #include "core/KernelDruck.h"
+#include "core/KernelZahlText.h"
+#include "core/LaufSteuerung.h"
 #include "platform/Format.h"
 
 namespace {
 
-// Steps computed together before the sequential pass takes them: large enough
-// to spread over threads, small enough that an abort wastes little.
-constexpr size_t kBlock = 4096;
+constexpr int kBlock = KernelDruck::kBlock;
+// Blocks handed to the threads at once: enough to keep them all busy, few
+// enough that an abort wastes little and the buffers stay small.
+constexpr int kWelle = 64;
 
-// Displayed rate of a well at time t: the rate of the entry whose period
-// contains t; unchanged when no period does.
-void RateZurZeit(const KorvelinRecord& r, int erster, int ende, float t, float& q)
+// Displayed rate of a well at time t: the rate of the (last) entry whose
+// period contains t. False when no period does; the rate then stays as it
+// was.
+bool RateZurZeit(const KorvelinRecord& r, int erster, int ende, float t, float& q)
 {
+    bool gefunden = false;
     for (int j = erster; j < ende; ++j) {
         const bool imZeitraum
             = j == erster ? t <= r.m_fBisZeit[j] : r.m_fBisZeit[j - 1] < t && t <= r.m_fBisZeit[j];
-        if (imZeitraum)
+        if (imZeitraum) {
             q = r.m_fRate[j];
+            gefunden = true;
+        }
+    }
+    return gefunden;
+}
+
+// Everything of up to kBlock consecutive steps that does not depend on the
+// steps before them: time, pressure, pressure changes, the displayed rates
+// where a period contains the time, and the report lines (for every step
+// that is reported, whether or not the run gets that far).
+struct Block {
+    int anzahl = 0;
+    int64_t n0 = 0; // number of the first step
+    float t[kBlock];
+    float p[kBlock];
+    float q1[kBlock];
+    float q2[kBlock];
+    bool q1Da[kBlock];
+    bool q2Da[kBlock];
+    bool berichtet[kBlock];
+    uint32_t zeilenEnde[kBlock]; // end of the step's line in text
+    std::vector<float> dp; // kBlock * spalten
+    std::string text;
+};
+
+struct Lauf {
+    const KernelDruck& kern;
+    const KorvelinRecord& rec;
+    int spalten;
+    int64_t ausgabe;
+    LaufSteuerung* steuerung;
+    double geschaetzt; // steps the run is expected to have
+    std::atomic<int64_t> gerechnet { 0 };
+    std::atomic<bool> halt { false }; // the run ended: blocks not yet begun are not needed
+};
+
+// A result line: "  %6.1f %9.3f", with detail " %7.2f" per column.
+void ZeileAnhaengen(std::string& text, float t, float p, const float* dp, int spalten)
+{
+    char zeile[64];
+    char* e = zeile;
+    *e++ = ' ';
+    *e++ = ' ';
+    e = KernelFestkomma(e, t, 6, 1);
+    *e++ = ' ';
+    e = KernelFestkomma(e, p, 9, 3);
+    text.append(zeile, static_cast<size_t>(e - zeile));
+    for (int k = 0; k < spalten; ++k) {
+        e = zeile;
+        *e++ = ' ';
+        e = KernelFestkomma(e, dp[k], 7, 2);
+        text.append(zeile, static_cast<size_t>(e - zeile));
+    }
+}
+
+void BlockRechnen(Lauf& l, Block& b)
+{
+    if (l.halt.load(std::memory_order_relaxed) || (l.steuerung != nullptr && l.steuerung->Abgebrochen()))
+        return;
+    const int n = b.anzahl;
+    l.kern.Druecke(b.t, n, b.p, l.spalten > 0 ? b.dp.data() : nullptr, l.spalten);
+    const int nb = l.kern.Bohrungen();
+    for (int s = 0; s < n; ++s) {
+        b.q1Da[s] = nb > 0 && RateZurZeit(l.rec, l.kern.Erster(0), l.kern.Ende(0), b.t[s], b.q1[s]);
+        b.q2Da[s] = nb > 1 && RateZurZeit(l.rec, l.kern.Erster(1), l.kern.Ende(1), b.t[s], b.q2[s]);
+    }
+    b.text.clear();
+    int64_t rest = b.n0 % l.ausgabe; // steps since the last reported one
+    for (int s = 0; s < n; ++s) {
+        b.berichtet[s] = rest == 0;
+        if (b.berichtet[s]) {
+            ZeileAnhaengen(b.text, b.t[s], b.p[s], l.spalten > 0 ? &b.dp[s * l.spalten] : nullptr, l.spalten);
+            b.zeilenEnde[s] = static_cast<uint32_t>(b.text.size());
+        }
+        if (++rest == l.ausgabe)
+            rest = 0;
+    }
+    if (l.steuerung != nullptr) {
+        const int64_t fertig = l.gerechnet.fetch_add(n) + n;
+        l.steuerung->SetzeFortschritt(std::min(1.0, static_cast<double>(fertig) / l.geschaetzt));
     }
 }
 
 } // namespace
 
-// The pressure over time. Work is done in three stages per block of steps:
-// the step times by repeated single-precision addition, the pressure of
-// every step as a pure function of its time (KernelDruck), then one
-// sequential pass for the abort decision, the report lines and the graph.
+// The pressure over time, in waves of blocks of steps: the step times by
+// repeated single-precision addition (one thread), the blocks on all threads
+// (each step a pure function of its time), and one sequential pass over each
+// wave for the abort decision, the report lines and the graph, while the
+// threads already compute the next wave. The report is the same for any
+// number of threads.
 void CKorvelinDoc::Druckberechnung()
 {
     const KernelDruck kern(*this);
     const bool tage = m_bTage != 0;
     const bool detail = m_bDetail != 0;
+    LaufSteuerung* const steuerung = GetLaufSteuerung();
 
     for (float* reihe : { m_fX, m_fX1, m_fY, m_fY1, m_fX2, m_fY2, m_fXMess, m_fYMess })
         std::fill(reihe, reihe + kMaxPunkte, 0.0f);
@@ -79,114 +172,181 @@ void CKorvelinDoc::Druckberechnung()
     float pmax = m_fStartdruck;
     float pLetzter = 0.0f, q1Letzter = 0.0f, q2Letzter = 0.0f;
 
-    const double geschaetzt = (static_cast<double>(ende) - m_fStartzeit) / schritt / ausgabe;
+    const double schritte = (static_cast<double>(ende) - m_fStartzeit) / schritt + 1;
+    const double geschaetzt = schritte / ausgabe;
     if (geschaetzt > 0 && geschaetzt < 2e7)
         m_arrErgebnis.reserve(m_arrErgebnis.size() + static_cast<size_t>(geschaetzt) + 8,
             (static_cast<size_t>(geschaetzt) + 8) * static_cast<size_t>(18 + 8 * spalten));
 
-    std::vector<float> zeiten;
-    std::vector<float> druecke;
-    std::vector<float> dp;
-    zeiten.reserve(kBlock);
-    druecke.resize(kBlock);
-    dp.resize(kBlock * static_cast<size_t>(std::max(spalten, 1)));
+    // Blocks small enough for every thread to get several, large enough for
+    // the vector lanes.
+    const int faeden = KernelArbeiter::Faeden();
+    int blockSchritte = kBlock;
+    if (std::isfinite(schritte) && schritte > 0 && schritte < 1e12) {
+        const double je = schritte / (static_cast<double>(faeden) * 8);
+        blockSchritte = std::clamp(static_cast<int>(std::ceil(je / 16)) * 16, 16, kBlock);
+    }
 
+    Lauf lauf { kern, *this, spalten, ausgabe, steuerung,
+        std::isfinite(schritte) && schritte >= 1 ? schritte : 1.0 };
+    std::vector<Block> wellen[2];
+    for (auto& welle : wellen) {
+        welle.resize(kWelle);
+        for (Block& b : welle)
+            b.dp.resize(static_cast<size_t>(kBlock) * static_cast<size_t>(spalten));
+    }
+
+    // Step times. The loop also ends when the time no longer advances (a step
+    // below half a unit of the last place of t), since the end time could
+    // then never be reached.
     float t = m_fStartzeit;
     bool weiter = t <= ende;
+    int64_t naechsterSchritt = 0;
+    auto fuellen = [&](std::vector<Block>& welle) {
+        int bloecke = 0;
+        while (weiter && bloecke < kWelle) {
+            Block& b = welle[bloecke++];
+            b.anzahl = 0;
+            b.n0 = naechsterSchritt;
+            while (weiter && b.anzahl < blockSchritte) {
+                b.t[b.anzahl++] = t;
+                const float naechste = t + schritt;
+                weiter = naechste > t && naechste <= ende;
+                t = naechste;
+            }
+            naechsterSchritt += b.anzahl;
+        }
+        return bloecke;
+    };
+
+    // A wave handed to the threads is always waited for, also when the
+    // sequential pass ends early or throws.
+    struct Laufend {
+        explicit Laufend(KernelArbeiter& a)
+            : arbeiter(a)
+        {
+        }
+        KernelArbeiter& arbeiter;
+        KernelArbeiter::Auftrag auftrag;
+        bool gestartet = false;
+        void Warten()
+        {
+            if (gestartet) {
+                gestartet = false;
+                arbeiter.Warten(auftrag);
+            }
+        }
+        ~Laufend()
+        {
+            try {
+                Warten();
+            } catch (...) {
+            }
+        }
+    } laufend(KernelArbeiter::Gemeinsam());
+
+    int aktuell = 0;
+    int bloecke = fuellen(wellen[aktuell]);
+    laufend.arbeiter.Fuer(bloecke, [&](int b) { BlockRechnen(lauf, wellen[aktuell][b]); });
+
     bool abbruch = false;
-    int n = 0;
-    while (weiter && !abbruch) {
-        // 1. Step times. The loop also ends when the time no longer advances
-        // (a step below half a unit of the last place of t), since the end
-        // time could then never be reached.
-        zeiten.clear();
-        while (weiter && zeiten.size() < kBlock) {
-            zeiten.push_back(t);
-            const float naechste = t + schritt;
-            weiter = naechste > t && naechste <= ende;
-            t = naechste;
+    int64_t n = 0;
+    while (bloecke > 0) {
+        const bool abgebrochen = steuerung != nullptr && steuerung->Abgebrochen();
+        // The next wave is computed while this one is written.
+        const int naechste = 1 - aktuell;
+        const int naechsteBloecke = abgebrochen ? 0 : fuellen(wellen[naechste]);
+        if (naechsteBloecke > 0) {
+            laufend.arbeiter.Starten(laufend.auftrag, naechsteBloecke,
+                [&, naechste](int b) { BlockRechnen(lauf, wellen[naechste][b]); });
+            laufend.gestartet = true;
         }
 
-        // 2. Pressures, each step on its own.
-        const size_t anzahl = zeiten.size();
-        for (size_t s = 0; s < anzahl; ++s)
-            druecke[s] = kern.Druck(zeiten[s], spalten > 0 ? &dp[s * spalten] : nullptr, spalten);
+        for (int bi = 0; bi < bloecke && !abbruch && !abgebrochen; ++bi) {
+            const Block& b = wellen[aktuell][bi];
+            uint32_t zeilenAnfang = 0;
+            for (int s = 0; s < b.anzahl; ++s) {
+                const float ts = b.t[s];
+                const float p = b.p[s];
+                if (b.q1Da[s])
+                    q1 = b.q1[s];
+                if (b.q2Da[s])
+                    q2 = b.q2[s];
 
-        // 3. Sequential pass.
-        for (size_t s = 0; s < anzahl; ++s) {
-            const float ts = zeiten[s];
-            const float p = druecke[s];
-            if (kern.Bohrungen() > 0)
-                RateZurZeit(*this, kern.Erster(0), kern.Ende(0), ts, q1);
-            if (kern.Bohrungen() > 1)
-                RateZurZeit(*this, kern.Erster(1), kern.Ende(1), ts, q2);
+                // A pressure that is not a number ends the run like a
+                // negative one; infinities fall under the two range checks.
+                if (p < 0 || std::isnan(p)) {
+                    GetMessages().Notice("ABBRUCH!! DER DRUCK WIRD NEGATIV");
+                    abbruch = true;
+                    break;
+                }
+                if (p > 2000) {
+                    GetMessages().Notice("ABBRUCH!! DER DRUCK IST GRÖSSER ALS 2000 BAR");
+                    abbruch = true;
+                    break;
+                }
 
-            // A pressure that is not a number ends the run like a negative
-            // one; infinities fall under the two range checks.
-            if (p < 0 || std::isnan(p)) {
-                GetMessages().Notice("ABBRUCH!! DER DRUCK WIRD NEGATIV");
-                abbruch = true;
-                break;
-            }
-            if (p > 2000) {
-                GetMessages().Notice("ABBRUCH!! DER DRUCK IST GRÖSSER ALS 2000 BAR");
-                abbruch = true;
-                break;
-            }
-
-            if (n == 0) {
-                pmin = p;
-                pmax = p;
-            } else {
-                if (p > pmax)
-                    pmax = p;
-                if (p < pmin)
+                if (n == 0) {
                     pmin = p;
-            }
-
-            if (n % ausgabe == 0) {
-                std::string zeile = Format("  %6.1f %9.3f", ts, p);
-                for (int k = 0; k < spalten; ++k)
-                    zeile += Format(" %7.2f", dp[s * spalten + k]);
-                m_arrErgebnis.push_back(zeile);
-            }
-
-            if (i < kMaxPunkte) {
-                const bool wechsel = i > 0 && (q1 != q1Letzter || (nBohrungen > 1 && q2 != q2Letzter));
-                if (wechsel) {
-                    // The rate curve steps vertically at the earlier time.
-                    const float tStufe = ts - schritt;
-                    m_fX[i] = tStufe;
-                    m_fX1[i] = tStufe;
-                    m_fY[i] = pLetzter;
-                    m_fY1[i] = q1;
-                    if (nBohrungen > 1) {
-                        m_fX2[i] = tStufe;
-                        m_fY2[i] = q2;
-                    }
-                    ++i;
-                    q1Letzter = q1;
-                    q2Letzter = q2;
+                    pmax = p;
+                } else {
+                    if (p > pmax)
+                        pmax = p;
+                    if (p < pmin)
+                        pmin = p;
                 }
+
+                if (b.berichtet[s]) {
+                    m_arrErgebnis.push_back(
+                        std::string_view(b.text.data() + zeilenAnfang, b.zeilenEnde[s] - zeilenAnfang));
+                    zeilenAnfang = b.zeilenEnde[s];
+                }
+
                 if (i < kMaxPunkte) {
-                    m_fX[i] = ts;
-                    m_fX1[i] = ts;
-                    m_fY[i] = p;
-                    m_fY1[i] = q1;
-                    if (nBohrungen > 1) {
-                        m_fX2[i] = ts;
-                        m_fY2[i] = q2;
+                    const bool wechsel = i > 0 && (q1 != q1Letzter || (nBohrungen > 1 && q2 != q2Letzter));
+                    if (wechsel) {
+                        // The rate curve steps vertically at the earlier time.
+                        const float tStufe = ts - schritt;
+                        m_fX[i] = tStufe;
+                        m_fX1[i] = tStufe;
+                        m_fY[i] = pLetzter;
+                        m_fY1[i] = q1;
+                        if (nBohrungen > 1) {
+                            m_fX2[i] = tStufe;
+                            m_fY2[i] = q2;
+                        }
+                        ++i;
+                        q1Letzter = q1;
+                        q2Letzter = q2;
                     }
-                    ++i;
-                    pLetzter = p;
-                    q1Letzter = q1;
-                    q2Letzter = q2;
+                    if (i < kMaxPunkte) {
+                        m_fX[i] = ts;
+                        m_fX1[i] = ts;
+                        m_fY[i] = p;
+                        m_fY1[i] = q1;
+                        if (nBohrungen > 1) {
+                            m_fX2[i] = ts;
+                            m_fY2[i] = q2;
+                        }
+                        ++i;
+                        pLetzter = p;
+                        q1Letzter = q1;
+                        q2Letzter = q2;
+                    }
+                    m_MaxWerte = i;
+                    m_Max2Werte = i;
                 }
-                m_MaxWerte = i;
-                m_Max2Werte = i;
+                ++n;
             }
-            ++n;
         }
+
+        if (abbruch || abgebrochen)
+            lauf.halt.store(true); // the next wave is not needed
+        laufend.Warten();
+        if (abbruch || abgebrochen)
+            break;
+        aktuell = naechste;
+        bloecke = naechsteBloecke;
     }
 
     m_arrErgebnis.push_back("    BERECHNUNG ABGESCHLOSSEN");

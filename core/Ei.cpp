@@ -1,6 +1,5 @@
-#include <cmath>
-
 #include "core/CKorvelinDoc.h"
+#include "core/KernelEi.h"
 
 // The exponential integral E1(u) = integral from u to infinity of e^-s / s ds,
 // the line-source solution of the kernel.
@@ -26,55 +25,29 @@
 // grows from 0 at 0.26 to that of the rational formula (Ei(0.3) = 0.906175
 // against E1(0.3) = 0.905677). The kernel's results depend on exactly these
 // values, so they must not be "improved".
+//
+// The arithmetic lives in core/KernelEi.h, shared with the vector lanes of
+// the kernel: e^x and ln x are its own (within 1 ulp of the C library's), the
+// point where the series stops is decided from exact bounds on u, and its
+// terms are summed as a polynomial, so that one value and a lane of a vector
+// give the same bits.
 double CKorvelinDoc::Ei(double u)
 {
-    constexpr float a1 = 8.5733287401f;
-    constexpr float a2 = 18.0590169730f;
-    constexpr float a3 = 8.6347608925f;
-    constexpr float a4 = 0.2677737343f;
-    constexpr float b1 = 9.5733223454f;
-    constexpr float b2 = 25.6329561486f;
-    constexpr float b3 = 21.0996530827f;
-    constexpr float b4 = 3.9584969228f;
-    constexpr float kReiheBis = 0.26f;
-    constexpr float kRationalAb = 0.35f;
-    constexpr float kUebergang = 0.09f;
-    constexpr float kGenauigkeit = 1e-8f;
-    constexpr double kEuler = 0.577215665;
-
-    if (u > 155.0)
+    using namespace kernel_ei;
+    if (u > kNull)
         return 0.0;
 
     double rational = 0.0;
-    if (u >= kReiheBis) {
-        const double u2 = u * u;
-        const double u3 = u2 * u;
-        const double u4 = u3 * u;
-        rational = std::exp(-u) * (u4 + a1 * u3 + a2 * u2 + a3 * u + a4)
-            / (u * (u4 + b1 * u3 + b2 * u2 + b3 * u + b4));
-    }
+    if (u >= kReiheBis)
+        rational = EiRational(u);
 
     double reihe = 0.0;
-    if (u <= kRationalAb) {
-        double summe = 0.0;
-        double potenz = 1.0;
-        double fakultaet = 1.0;
-        for (int m = 1; m <= 14; ++m) {
-            potenz *= u;
-            fakultaet *= m;
-            double glied = potenz / (m * fakultaet);
-            if (m % 2 == 0)
-                glied = -glied;
-            summe += glied;
-            if (std::fabs(glied) / std::fabs(summe) < kGenauigkeit)
-                break;
-        }
-        reihe = -std::log(u) - kEuler + summe;
-    }
+    if (u <= kRationalAb)
+        reihe = EiReihe(u, true);
 
     if (u < kReiheBis)
         return reihe;
     if (u > kRationalAb)
         return rational;
-    return reihe + (rational - reihe) * (u - kReiheBis) / kUebergang;
+    return EiUebergang(u, reihe, rational);
 }

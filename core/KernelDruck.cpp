@@ -1,8 +1,14 @@
 #include "core/KernelDruck.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core/CKorvelinDoc.h"
+#include "core/KernelBlock.h"
+#include "core/KernelEi.h"
 
 KernelDruck::KernelDruck(const KorvelinRecord& rec)
 {
@@ -52,13 +58,13 @@ KernelDruck::KernelDruck(const KorvelinRecord& rec)
         erster = std::min(erster, KorvelinRecord::kMaxSchema);
         const int ende = std::min(erster + anzahl, KorvelinRecord::kMaxSchema);
 
-        Bohrung b;
+        KernelBohrung b;
         b.rr = static_cast<double>(rec.m_fAbstand[k]) * rec.m_fAbstand[k];
         b.erster = static_cast<int32_t>(m_eintraege.size());
         b.tabelleErster = erster;
         b.tabelleEnde = ende;
         for (int j = erster; j < ende; ++j) {
-            Eintrag e;
+            KernelEintrag e;
             if (j == erster) {
                 e.bisVorher = 0.0f; // t - 0 is t, bit for bit
                 e.dq = rec.m_fRate[j];
@@ -75,33 +81,193 @@ KernelDruck::KernelDruck(const KorvelinRecord& rec)
 
 float KernelDruck::Druck(float t, float* dp, int spalten) const
 {
-    // The order of every sum is that of the reports: entries of a well in
-    // table order, wells in run order, the pressure changes summed in single
-    // precision.
-    float summe = 0.0f;
-    const int n = Bohrungen();
-    for (int k = 0; k < n; ++k) {
-        const Bohrung& b = m_bohrungen[k];
-        double S = 0.0;
-        for (int32_t j = b.erster; j < b.ende; ++j) {
-            const Eintrag& e = m_eintraege[j];
-            // Delta t in single precision, as t and the until-times are.
-            const float dt = t - e.bisVorher;
-            if (dt > 0.0f) {
-                const double u = b.rr / (m_eta36 * dt * m_F) * 2500;
-                S = S - CKorvelinDoc::Ei(u) * e.dq;
-            }
-        }
-        const float dpk = static_cast<float>(m_faktor * S / m_T);
-        if (k < spalten)
-            dp[k] = dpk;
-        summe += dpk;
-    }
-    for (int k = n; k < spalten; ++k)
-        dp[k] = 0.0f;
-    // Left to right in single precision: (t * trend + start) + sum.
-    float p = t * m_trend;
-    p = p + m_start;
-    p = p + summe;
+    float p;
+    Druecke(&t, 1, &p, dp, spalten);
     return p;
+}
+
+int64_t KernelDruck::Auswertungen(float t) const
+{
+    int64_t n = 0;
+    for (const KernelEintrag& e : m_eintraege)
+        n += t - e.bisVorher > 0.0f;
+    return n;
+}
+
+// The one-value loop. The order of every sum is that of the reports: entries
+// of a well in table order, wells in run order, the pressure changes summed in
+// single precision.
+void KernelDruck::BlockSkalar(const float* t, int n, float* p, float* dp, int spalten) const
+{
+    const int nb = Bohrungen();
+    for (int s = 0; s < n; ++s) {
+        float summe = 0.0f;
+        for (int k = 0; k < nb; ++k) {
+            const KernelBohrung& b = m_bohrungen[k];
+            double S = 0.0;
+            for (int32_t j = b.erster; j < b.ende; ++j) {
+                const KernelEintrag& e = m_eintraege[j];
+                // Delta t in single precision, as t and the until-times are.
+                const float dt = t[s] - e.bisVorher;
+                if (dt > 0.0f) {
+                    const double u = b.rr / (m_eta36 * dt * m_F) * 2500;
+                    S = S - CKorvelinDoc::Ei(u) * e.dq;
+                }
+            }
+            const float dpk = static_cast<float>(m_faktor * S / m_T);
+            if (k < spalten)
+                dp[s * spalten + k] = dpk;
+            summe += dpk;
+        }
+        for (int k = nb; k < spalten; ++k)
+            dp[s * spalten + k] = 0.0f;
+        // Left to right in single precision: (t * trend + start) + sum.
+        float q = t[s] * m_trend;
+        q = q + m_start;
+        p[s] = q + summe;
+    }
+}
+
+KernelBlockDaten KernelDruck::Daten() const
+{
+    KernelBlockDaten d;
+    d.eintraege = m_eintraege.data();
+    d.bohrungen = m_bohrungen.data();
+    d.nBohrungen = Bohrungen();
+    d.eta36 = m_eta36;
+    d.F = m_F;
+    d.faktor = m_faktor;
+    d.T = m_T;
+    d.trend = m_trend;
+    d.start = m_start;
+    return d;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KORVELIN_X86 1
+namespace {
+typedef double V4d __attribute__((vector_size(32)));
+typedef float V4f __attribute__((vector_size(16)));
+
+// Four steps in the lanes of AVX2 registers.
+struct Lanes4 {
+    using V = V4d;
+    static constexpr int W = 4;
+    static KORVELIN_INLINE V Lade(const float* t, float bis)
+    {
+        V4f f;
+        std::memcpy(&f, t, sizeof f);
+        return __builtin_convertvector(f - bis, V4d);
+    }
+    static KORVELIN_INLINE void AlsFloat(V x, float* aus)
+    {
+        const V4f f = __builtin_convertvector(x, V4f);
+        std::memcpy(aus, &f, sizeof f);
+    }
+};
+} // namespace
+
+__attribute__((target("avx2"))) void KernelDruck::BlockAvx2(
+    const float* t, int n, float* p, float* dp, int spalten) const
+{
+    kernel_block::Rechnen<Lanes4>(Daten(), t, n, p, dp, spalten);
+}
+#else
+void KernelDruck::BlockAvx2(const float* t, int n, float* p, float* dp, int spalten) const
+{
+    BlockSkalar(t, n, p, dp, spalten);
+}
+#endif
+
+namespace {
+
+KernelDruck::Befehlssatz Erkennen()
+{
+#ifdef KORVELIN_X86
+    __builtin_cpu_init();
+#if !defined(__clang__)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
+        return KernelDruck::Befehlssatz::Avx512;
+#endif
+    if (__builtin_cpu_supports("avx2"))
+        return KernelDruck::Befehlssatz::Avx2;
+#endif
+    return KernelDruck::Befehlssatz::Skalar;
+}
+
+KernelDruck::Befehlssatz Begrenzt(KernelDruck::Befehlssatz satz)
+{
+    return std::min(satz, KernelDruck::Verfuegbar());
+}
+
+KernelDruck::Befehlssatz AusUmgebung()
+{
+    const char* wert = std::getenv("KORVELIN_SIMD");
+    const std::string w = wert ? wert : "";
+    if (w == "skalar")
+        return KernelDruck::Befehlssatz::Skalar;
+    if (w == "avx2")
+        return Begrenzt(KernelDruck::Befehlssatz::Avx2);
+    if (w == "avx512")
+        return Begrenzt(KernelDruck::Befehlssatz::Avx512);
+    return KernelDruck::Verfuegbar();
+}
+
+std::atomic<int>& Wahl()
+{
+    static std::atomic<int> wahl { static_cast<int>(AusUmgebung()) };
+    return wahl;
+}
+
+} // namespace
+
+KernelDruck::Befehlssatz KernelDruck::Verfuegbar()
+{
+    static const Befehlssatz satz = Erkennen();
+    return satz;
+}
+
+KernelDruck::Befehlssatz KernelDruck::Gewaehlt()
+{
+    return static_cast<Befehlssatz>(Wahl().load());
+}
+
+void KernelDruck::Waehlen(Befehlssatz satz)
+{
+    Wahl().store(static_cast<int>(Begrenzt(satz)));
+}
+
+const char* KernelDruck::Name(Befehlssatz satz)
+{
+    switch (satz) {
+    case Befehlssatz::Avx2:
+        return "avx2";
+    case Befehlssatz::Avx512:
+        return "avx512";
+    default:
+        return "skalar";
+    }
+}
+
+void KernelDruck::Druecke(const float* t, int n, float* p, float* dp, int spalten) const
+{
+    Druecke(t, n, p, dp, spalten, Gewaehlt());
+}
+
+void KernelDruck::Druecke(const float* t, int n, float* p, float* dp, int spalten, Befehlssatz satz) const
+{
+    n = std::clamp(n, 0, kBlock);
+    if (n == 0)
+        return;
+    switch (Begrenzt(satz)) {
+    case Befehlssatz::Avx512:
+        KernelBlockAvx512(Daten(), t, n, p, dp, spalten);
+        break;
+    case Befehlssatz::Avx2:
+        BlockAvx2(t, n, p, dp, spalten);
+        break;
+    default:
+        BlockSkalar(t, n, p, dp, spalten);
+        break;
+    }
 }

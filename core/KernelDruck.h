@@ -1,16 +1,26 @@
 #pragma once
-// The pressure at the observation well for one time step, as a pure function
-// of the step's time. Built once per run from the record (the wells of the
-// run with their schedule slices); afterwards Druck may be called for any
-// step, in any order and from any thread, and gives the same bits for the
-// same time.
+// The pressure at the observation well for time steps, as a pure function of
+// each step's time. Built once per run from the record (the wells of the run
+// with their schedule slices); afterwards the pressures may be asked for any
+// steps, in any order and from any thread, and each step gets the same bits
+// for the same time, whatever block it is computed in.
+//
+// Steps of one block are computed in vector lanes where the processor has
+// them (chosen at run time); each lane does exactly the operations of the
+// one-value loop, so the result does not depend on the choice.
 #include <cstdint>
 #include <vector>
 
+#include "core/KernelDaten.h"
 #include "core/KorvelinRecord.h"
 
 class KernelDruck {
 public:
+    // The most steps one call of Druecke takes.
+    static constexpr int kBlock = kKernelBlock;
+
+    enum class Befehlssatz { Skalar, Avx2, Avx512 };
+
     explicit KernelDruck(const KorvelinRecord& rec);
 
     // Wells the well loop reaches (all of the run, unless the schedule table
@@ -22,23 +32,35 @@ public:
     int Erster(int k) const { return m_bohrungen[k].tabelleErster; }
     int Ende(int k) const { return m_bohrungen[k].tabelleEnde; }
 
-    // Pressure p at time t. When spalten > 0, the pressure changes of wells
-    // 0 .. spalten-1 are written to dp (0 for wells the loop does not reach).
+    // Pressures p[0..n) at the times t[0..n), n <= kBlock. When spalten > 0,
+    // dp[s * spalten + k] is the pressure change of well k at step s for
+    // k < spalten (0 for wells the loop does not reach).
+    void Druecke(const float* t, int n, float* p, float* dp, int spalten) const;
+    void Druecke(const float* t, int n, float* p, float* dp, int spalten, Befehlssatz satz) const;
+
+    // Pressure p at time t (one step of Druecke).
     float Druck(float t, float* dp, int spalten) const;
 
-private:
-    struct Eintrag {
-        float bisVorher; // until-time of the previous entry; 0 for a well's first entry
-        float dq; // rate change at that time
-    };
-    struct Bohrung {
-        double rr; // squared distance, double
-        int32_t erster, ende; // into m_eintraege
-        int32_t tabelleErster, tabelleEnde; // into the record's schedule tables
-    };
+    // Exponential-integral evaluations at time t: one per well and schedule
+    // entry with a positive time since the entry's change (for the figures of
+    // the benchmark).
+    int64_t Auswertungen(float t) const;
 
-    std::vector<Eintrag> m_eintraege;
-    std::vector<Bohrung> m_bohrungen;
+    // The best instruction set of this processor, and the one in use (the
+    // best, unless KORVELIN_SIMD names another: skalar, avx2 or avx512, or
+    // Waehlen chose one; never above the best).
+    static Befehlssatz Verfuegbar();
+    static Befehlssatz Gewaehlt();
+    static void Waehlen(Befehlssatz satz);
+    static const char* Name(Befehlssatz satz);
+
+private:
+    void BlockSkalar(const float* t, int n, float* p, float* dp, int spalten) const;
+    void BlockAvx2(const float* t, int n, float* p, float* dp, int spalten) const;
+    KernelBlockDaten Daten() const;
+
+    std::vector<KernelEintrag> m_eintraege;
+    std::vector<KernelBohrung> m_bohrungen;
     double m_eta36 = 0; // 3.6 * eta
     double m_F = 1; // hours per time unit
     double m_faktor = 0; // formation volume factor * 9.329

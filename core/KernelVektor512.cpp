@@ -1,0 +1,250 @@
+// The block loop of the kernel with eight steps in the lanes of one AVX-512
+// register. The whole file is compiled for AVX-512 F and DQ (a pragma, not a
+// build flag), and it is only called after the processor has been asked for
+// them. Everything it defines has internal linkage and it uses no library
+// template, so none of its code can stand in for code of another file.
+//
+// The masks of AVX-512 are bit masks, not vectors: the lane types here wrap
+// the registers and give the operations that core/KernelEi.h writes with
+// operators, so that the lanes do exactly the operations of the one-value
+// Ei.
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "core/KernelDaten.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+
+// The intrinsics' own "undefined" registers set off this warning inside
+// the compiler's headers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq")
+
+namespace {
+
+#include "core/KernelBlock.h"
+
+} // namespace
+
+namespace {
+namespace kernel_ei {
+
+// A mask of eight lanes.
+struct K8 {
+    __mmask8 m;
+};
+KORVELIN_INLINE K8 operator&(K8 a, K8 b)
+{
+    return { static_cast<__mmask8>(a.m & b.m) };
+}
+KORVELIN_INLINE K8 operator|(K8 a, K8 b)
+{
+    return { static_cast<__mmask8>(a.m | b.m) };
+}
+KORVELIN_INLINE K8 operator~(K8 a)
+{
+    return { static_cast<__mmask8>(~a.m) };
+}
+KORVELIN_INLINE bool Irgendein(K8 a)
+{
+    return a.m != 0;
+}
+
+// Eight 64-bit bit patterns; arithmetic by the compiler's vector operators.
+typedef uint64_t U8 __attribute__((vector_size(64)));
+typedef double D8 __attribute__((vector_size(64)));
+typedef float F8 __attribute__((vector_size(32)));
+struct Z8i {
+    U8 v;
+};
+KORVELIN_INLINE Z8i operator+(Z8i a, Z8i b)
+{
+    return { a.v + b.v };
+}
+KORVELIN_INLINE Z8i operator+(Z8i a, int b)
+{
+    return { a.v + static_cast<uint64_t>(b) };
+}
+KORVELIN_INLINE Z8i operator-(Z8i a, Z8i b)
+{
+    return { a.v - b.v };
+}
+KORVELIN_INLINE Z8i operator&(Z8i a, Z8i b)
+{
+    return { a.v & b.v };
+}
+KORVELIN_INLINE Z8i operator<<(Z8i a, int n)
+{
+    return { a.v << n };
+}
+KORVELIN_INLINE Z8i operator>>(Z8i a, int n)
+{
+    return { a.v >> n };
+}
+
+// Eight doubles. Comparisons are ordered and quiet, as the C++ operators on
+// double are (false for NaN).
+struct Z8 {
+    D8 v;
+};
+KORVELIN_INLINE Z8 D(double c)
+{
+    return { D8 { c, c, c, c, c, c, c, c } };
+}
+KORVELIN_INLINE Z8 operator+(Z8 a, Z8 b)
+{
+    return { a.v + b.v };
+}
+KORVELIN_INLINE Z8 operator-(Z8 a, Z8 b)
+{
+    return { a.v - b.v };
+}
+KORVELIN_INLINE Z8 operator*(Z8 a, Z8 b)
+{
+    return { a.v * b.v };
+}
+KORVELIN_INLINE Z8 operator/(Z8 a, Z8 b)
+{
+    return { a.v / b.v };
+}
+KORVELIN_INLINE Z8 operator+(Z8 a, double b)
+{
+    return { a.v + b };
+}
+KORVELIN_INLINE Z8 operator-(Z8 a, double b)
+{
+    return { a.v - b };
+}
+KORVELIN_INLINE Z8 operator*(Z8 a, double b)
+{
+    return { a.v * b };
+}
+KORVELIN_INLINE Z8 operator/(Z8 a, double b)
+{
+    return { a.v / b };
+}
+KORVELIN_INLINE Z8 operator+(double a, Z8 b)
+{
+    return { a + b.v };
+}
+KORVELIN_INLINE Z8 operator-(double a, Z8 b)
+{
+    return { a - b.v };
+}
+KORVELIN_INLINE Z8 operator*(double a, Z8 b)
+{
+    return { a * b.v };
+}
+KORVELIN_INLINE Z8 operator/(double a, Z8 b)
+{
+    return { a / b.v };
+}
+KORVELIN_INLINE Z8 operator-(Z8 a)
+{
+    return { -a.v };
+}
+KORVELIN_INLINE __m512d R(Z8 a)
+{
+    return (__m512d)a.v;
+}
+KORVELIN_INLINE K8 operator<(Z8 a, Z8 b)
+{
+    return { _mm512_cmp_pd_mask(R(a), R(b), _CMP_LT_OQ) };
+}
+KORVELIN_INLINE K8 operator>(Z8 a, Z8 b)
+{
+    return { _mm512_cmp_pd_mask(R(a), R(b), _CMP_GT_OQ) };
+}
+KORVELIN_INLINE K8 operator<=(Z8 a, Z8 b)
+{
+    return { _mm512_cmp_pd_mask(R(a), R(b), _CMP_LE_OQ) };
+}
+KORVELIN_INLINE K8 operator>=(Z8 a, Z8 b)
+{
+    return { _mm512_cmp_pd_mask(R(a), R(b), _CMP_GE_OQ) };
+}
+KORVELIN_INLINE K8 operator==(Z8 a, Z8 b)
+{
+    return { _mm512_cmp_pd_mask(R(a), R(b), _CMP_EQ_OQ) };
+}
+KORVELIN_INLINE K8 operator<(Z8 a, double b)
+{
+    return a < D(b);
+}
+KORVELIN_INLINE K8 operator>(Z8 a, double b)
+{
+    return a > D(b);
+}
+KORVELIN_INLINE K8 operator<=(Z8 a, double b)
+{
+    return a <= D(b);
+}
+KORVELIN_INLINE K8 operator>=(Z8 a, double b)
+{
+    return a >= D(b);
+}
+KORVELIN_INLINE K8 operator==(Z8 a, double b)
+{
+    return a == D(b);
+}
+
+KORVELIN_INLINE Z8 Waehle(K8 m, Z8 a, Z8 b)
+{
+    return { (D8)_mm512_mask_blend_pd(m.m, R(b), R(a)) };
+}
+
+template <> struct Art<Z8> {
+    using B = Z8i;
+    static KORVELIN_INLINE Z8i Bits(Z8 x) { return { (U8)x.v }; }
+    static KORVELIN_INLINE Z8 AusBits(Z8i b) { return { (D8)b.v }; }
+    static KORVELIN_INLINE Z8i MaskenBits(K8 m) { return { (U8)_mm512_movm_epi64(m.m) }; }
+};
+template <> struct VollVon<Z8> {
+    static KORVELIN_INLINE Z8 Wert(double c) { return D(c); }
+};
+template <> struct VollVon<Z8i> {
+    static KORVELIN_INLINE Z8i Wert(uint64_t c) { return { U8 { c, c, c, c, c, c, c, c } }; }
+};
+
+} // namespace kernel_ei
+
+// Eight steps: times in, pressure changes out.
+struct Lanes8 {
+    using V = kernel_ei::Z8;
+    using F8 = kernel_ei::F8;
+    using D8 = kernel_ei::D8;
+    static constexpr int W = 8;
+    // t - bis in single precision, then exactly in double.
+    static KORVELIN_INLINE V Lade(const float* t, float bis)
+    {
+        F8 f;
+        std::memcpy(&f, t, sizeof f);
+        return { __builtin_convertvector(f - bis, D8) };
+    }
+    static KORVELIN_INLINE void AlsFloat(V x, float* aus)
+    {
+        const F8 f = __builtin_convertvector(x.v, F8);
+        std::memcpy(aus, &f, sizeof f);
+    }
+};
+
+} // namespace
+
+void KernelBlockAvx512(const KernelBlockDaten& d, const float* t, int n, float* p, float* dp, int spalten)
+{
+    kernel_block::Rechnen<Lanes8>(d, t, n, p, dp, spalten);
+}
+
+#pragma GCC pop_options
+
+#else
+
+void KernelBlockAvx512(const KernelBlockDaten&, const float*, int, float*, float*, int) { }
+
+#endif

@@ -1,0 +1,59 @@
+// A run through the document's LaufAusfuehrung: on a copy of the record,
+// with the messages queued, taken over only when it was not cancelled.
+#include "core/LaufAusfuehrung.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/CKorvelinDoc.h"
+
+namespace {
+
+// Keeps the notices of a run in their order, to be shown after it. A run
+// asks no questions; should one come, it is answered No.
+class WarteschlangenMeldungen : public Messages {
+public:
+    void Notice(const std::string& text) override { m_texte.push_back(text); }
+    bool Question(const std::string&) override { return false; }
+    const std::vector<std::string>& Texte() const { return m_texte; }
+
+private:
+    std::vector<std::string> m_texte;
+};
+
+} // namespace
+
+bool CKorvelinDoc::BerechnungAusfuehren()
+{
+    if (m_pLaufAusfuehrung == nullptr) {
+        Berechnung();
+        UpdateAllViews();
+        return true;
+    }
+
+    WarteschlangenMeldungen meldungen;
+    CKorvelinDoc kopie(meldungen);
+    {
+        // The copy starts without the old report, which the run would only
+        // throw away; the document keeps showing it meanwhile.
+        TextLines bericht = std::move(m_arrErgebnis);
+        static_cast<KorvelinRecord&>(kopie) = static_cast<const KorvelinRecord&>(*this);
+        m_arrErgebnis = std::move(bericht);
+    }
+    const bool fertig = m_pLaufAusfuehrung->Ausfuehren([&kopie](LaufSteuerung& steuerung) {
+        kopie.SetLaufSteuerung(&steuerung);
+        kopie.Berechnung();
+        kopie.SetLaufSteuerung(nullptr);
+    });
+    if (!fertig)
+        return false;
+
+    // The whole record as the run left it, as if it had run in place; then
+    // its messages in their order, then the views.
+    static_cast<KorvelinRecord&>(*this) = std::move(static_cast<KorvelinRecord&>(kopie));
+    for (const std::string& text : meldungen.Texte())
+        GetMessages().Notice(text);
+    UpdateAllViews();
+    return true;
+}
