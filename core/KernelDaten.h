@@ -34,3 +34,5 @@ constexpr int kKernelBlock = 256;
 // The block loop with the steps in the lanes of 8 doubles (AVX-512); only to
 // be called when the processor has AVX-512 F and DQ.
 void KernelBlockAvx512(const KernelBlockDaten& d, const float* t, int n, float* p, float* dp, int spalten);
+// Ei of n values (n a multiple of 8) in the same lanes, for the tests.
+void KernelEiAvx512(const double* u, double* ei, int n);

@@ -167,6 +167,16 @@ struct Lanes4 {
 };
 } // namespace
 
+__attribute__((target("avx2"))) static void EiAvx2(const double* u, double* ei, int n)
+{
+    for (int i = 0; i + 4 <= n; i += 4) {
+        V4d x;
+        std::memcpy(&x, u + i, sizeof x);
+        const V4d e = kernel_ei::EiVektor(x, (x == x) | (x != x)); // every lane
+        std::memcpy(ei + i, &e, sizeof e);
+    }
+}
+
 __attribute__((target("avx2"))) void KernelDruck::BlockAvx2(
     const float* t, int n, float* p, float* dp, int spalten) const
 {
@@ -247,6 +257,30 @@ const char* KernelDruck::Name(Befehlssatz satz)
     default:
         return "skalar";
     }
+}
+
+void KernelDruck::EiFuer(const double* u, double* ei, int n, Befehlssatz satz)
+{
+    // Whole vectors in the lanes, the rest one by one.
+    int ganz = 0;
+#ifdef KORVELIN_X86
+    switch (Begrenzt(satz)) {
+    case Befehlssatz::Avx512:
+        ganz = n / 8 * 8;
+        KernelEiAvx512(u, ei, ganz);
+        break;
+    case Befehlssatz::Avx2:
+        ganz = n / 4 * 4;
+        EiAvx2(u, ei, ganz);
+        break;
+    default:
+        break;
+    }
+#else
+    (void)satz;
+#endif
+    for (int i = ganz; i < n; ++i)
+        ei[i] = CKorvelinDoc::Ei(u[i]);
 }
 
 void KernelDruck::Druecke(const float* t, int n, float* p, float* dp, int spalten) const

@@ -54,10 +54,17 @@ public:
     static void Waehlen(Befehlssatz satz);
     static const char* Name(Befehlssatz satz);
 
+    // Ei of u[0..n) in the lanes of the given instruction set (the tests
+    // compare them with the one-value Ei).
+    static void EiFuer(const double* u, double* ei, int n, Befehlssatz satz);
+
+    // The data as the block loop reads it (valid as long as this kernel);
+    // the benchmark hands it to an independent implementation.
+    KernelBlockDaten Daten() const;
+
 private:
     void BlockSkalar(const float* t, int n, float* p, float* dp, int spalten) const;
     void BlockAvx2(const float* t, int n, float* p, float* dp, int spalten) const;
-    KernelBlockDaten Daten() const;
 
     std::vector<KernelEintrag> m_eintraege;
     std::vector<KernelBohrung> m_bohrungen;

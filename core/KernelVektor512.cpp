@@ -241,10 +241,22 @@ void KernelBlockAvx512(const KernelBlockDaten& d, const float* t, int n, float* 
     kernel_block::Rechnen<Lanes8>(d, t, n, p, dp, spalten);
 }
 
+void KernelEiAvx512(const double* u, double* ei, int n)
+{
+    using kernel_ei::Z8;
+    for (int i = 0; i + 8 <= n; i += 8) {
+        Z8 x;
+        std::memcpy(&x, u + i, sizeof x);
+        const Z8 e = kernel_ei::EiVektor(x, kernel_ei::K8 { 0xff });
+        std::memcpy(ei + i, &e, sizeof e);
+    }
+}
+
 #pragma GCC pop_options
 
 #else
 
 void KernelBlockAvx512(const KernelBlockDaten&, const float*, int, float*, float*, int) { }
+void KernelEiAvx512(const double*, double*, int) { }
 
 #endif

@@ -117,3 +117,138 @@ TEST(Ei, MatchesBoostMathOverTheWholeRange)
     }
 }
 #endif
+
+// --- the arithmetic shared by the one-value Ei and the kernel's lanes -------
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/KernelDruck.h"
+#include "core/KernelEi.h"
+
+namespace {
+
+// Distance in units of the last place (0 for equal values, also both NaN).
+double Ulp(double a, double b)
+{
+    if (a == b || (std::isnan(a) && std::isnan(b)))
+        return 0;
+    const double groesser = std::max(std::fabs(a), std::fabs(b));
+    return std::fabs(a - b) / (std::nextafter(groesser, INFINITY) - groesser);
+}
+
+uint64_t Bits(double x)
+{
+    uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+// Arguments that matter: a log-uniform sweep over the whole range, the
+// method boundaries and their neighbours, the series' stop bounds, and the
+// special values.
+std::vector<double> Argumente()
+{
+    std::vector<double> u;
+    std::mt19937_64 zufall(7);
+    std::uniform_real_distribution<double> exponent(std::log(1e-12), std::log(400.0));
+    for (int i = 0; i < 200000; ++i)
+        u.push_back(std::exp(exponent(zufall)));
+    for (double g : { double(0.26f), double(0.35f), 155.0, 1.0, 0.5 }) {
+        u.push_back(g);
+        u.push_back(std::nextafter(g, 0.0));
+        u.push_back(std::nextafter(g, 1e9));
+    }
+    for (int m = 2; m <= 8; ++m) {
+        u.push_back(kernel_ei::kStopp[m]);
+        u.push_back(std::nextafter(kernel_ei::kStopp[m], 0.0));
+    }
+    for (double s :
+        { 0.0, -0.0, -1.0, 1e-310, 4.9e-324, 1e-300, 700.0, 1e300, std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() })
+        u.push_back(s);
+    while (u.size() % 8 != 0)
+        u.push_back(0.1);
+    return u;
+}
+
+} // namespace
+
+TEST(EiRechnung, OwnExpAndLogWithinOneUlpOfTheLibrary)
+{
+    std::mt19937_64 zufall(11);
+    std::uniform_real_distribution<double> x(-708.0, 709.0);
+    std::uniform_real_distribution<double> exponent(std::log(1e-300), std::log(1e300));
+    for (int i = 0; i < 200000; ++i) {
+        const double e = x(zufall);
+        ASSERT_LE(Ulp(kernel_ei::Exp(e), std::exp(e)), 1.0) << "exp " << e;
+        const double l = std::exp(exponent(zufall));
+        ASSERT_LE(Ulp(kernel_ei::Log(l), std::log(l)), 1.0) << "log " << l;
+    }
+    for (double l : { 1.0, 2.0, 0.5, std::sqrt(0.5), std::sqrt(2.0), 1e-310, 4.9e-324, 1e308 })
+        EXPECT_LE(Ulp(kernel_ei::Log(l), std::log(l)), 1.0) << l;
+    EXPECT_EQ(kernel_ei::Log(1.0), 0.0);
+    EXPECT_EQ(kernel_ei::Log(0.0), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(kernel_ei::Log(-0.0), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(kernel_ei::Log(-1e-300)));
+    EXPECT_TRUE(std::isnan(kernel_ei::Log(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(
+        kernel_ei::Log(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(kernel_ei::Exp(0.0), 1.0);
+}
+
+TEST(EiRechnung, SeriesStopsAfterTheFirstTermBelowTheBound)
+{
+    // The sum of a straightforward loop in long double, with the stop test as
+    // written (term over running sum below 1e-8), against the sum Ei takes:
+    // the same number of terms on both sides of every bound.
+    for (int m = 3; m <= 8; ++m) {
+        for (double u : { std::nextafter(kernel_ei::kStopp[m - 1], 1.0),
+                 std::nextafter(kernel_ei::kStopp[m], 0.0), kernel_ei::kStopp[m] }) {
+            long double summe = 0, potenz = 1, fak = 1;
+            int terme = 0;
+            for (int k = 1; k <= 14; ++k) {
+                potenz *= u;
+                fak *= k;
+                long double glied = potenz / (k * fak);
+                if (k % 2 == 0)
+                    glied = -glied;
+                summe += glied;
+                terme = k;
+                if (std::fabs(glied) / std::fabs(summe) < 1e-8f)
+                    break;
+            }
+            const int erwartet = u < kernel_ei::kStopp[m] ? m : m + 1;
+            EXPECT_EQ(terme, erwartet) << "u = " << u;
+            if (u < 0.26) { // the series alone, without the blend
+                const double reihe = -std::log(u) - 0.577215665 + static_cast<double>(summe);
+                EXPECT_NEAR(Ei(u), reihe, 4e-16 * reihe) << "u = " << u;
+            }
+        }
+    }
+}
+
+TEST(EiRechnung, EveryLaneGivesTheBitsOfTheOneValueEi)
+{
+    const std::vector<double> u = Argumente();
+    std::vector<double> einzeln(u.size()), lanes(u.size());
+    for (size_t i = 0; i < u.size(); ++i)
+        einzeln[i] = Ei(u[i]);
+    for (auto satz : { KernelDruck::Befehlssatz::Skalar, KernelDruck::Befehlssatz::Avx2,
+             KernelDruck::Befehlssatz::Avx512 }) {
+        if (satz > KernelDruck::Verfuegbar())
+            continue;
+        SCOPED_TRACE(KernelDruck::Name(satz));
+        // Neighbours in one vector with all kinds of arguments.
+        KernelDruck::EiFuer(u.data(), lanes.data(), static_cast<int>(u.size()), satz);
+        // A NaN is a NaN (its sign and payload depend on the order in
+        // which the compiler puts two NaN operands; no NaN reaches a report).
+        for (size_t i = 0; i < u.size(); ++i) {
+            if (!(std::isnan(lanes[i]) && std::isnan(einzeln[i]))) {
+                ASSERT_EQ(Bits(lanes[i]), Bits(einzeln[i]))
+                    << "u = " << u[i] << " (" << std::hexfloat << u[i] << std::defaultfloat << ")";
+            }
+        }
+    }
+}

@@ -5,7 +5,7 @@
 
 TEST(TextLines, KeepsLinesInOrderIncludingEmptyOnes)
 {
-    TextLines t{"TESTSIMULATION", "", " "};
+    TextLines t { "TESTSIMULATION", "", " " };
     t.push_back(Format("  %6.1f %9.3f", 1.0, 98.5));
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0], "TESTSIMULATION");
@@ -20,4 +20,79 @@ TEST(Format, LongTextsAreNotCut)
 {
     const std::string s(1000, 'x');
     EXPECT_EQ(Format("%s!", s.c_str()).size(), 1001u);
+}
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines of every length from 0 to well beyond a chunk, in a mix.
+std::vector<std::string> Mischung()
+{
+    std::vector<std::string> z;
+    for (int i = 0; i < 20000; ++i)
+        z.push_back(std::string(static_cast<size_t>((i * 37) % 211), static_cast<char>('a' + i % 26)));
+    z.push_back(std::string(3 << 20, 'x')); // longer than the largest chunk
+    z.push_back("");
+    z.push_back("nach dem langen");
+    return z;
+}
+
+} // namespace
+
+TEST(TextLines, LinesAcrossChunksReadBackExactly)
+{
+    const auto zeilen = Mischung();
+    TextLines t;
+    for (const auto& z : zeilen)
+        t.push_back(z);
+    ASSERT_EQ(t.size(), zeilen.size());
+    for (size_t i = 0; i < zeilen.size(); ++i)
+        ASSERT_EQ(t[i], zeilen[i]) << i;
+    EXPECT_EQ(t.ToVector(), zeilen);
+    size_t text = 0;
+    for (const auto& z : zeilen)
+        text += z.size();
+    EXPECT_EQ(t.TextBytes(), text);
+}
+
+TEST(TextLines, CopyMoveAndCompare)
+{
+    TextLines a;
+    for (const auto& z : Mischung())
+        a.push_back(z);
+    TextLines b = a;
+    EXPECT_EQ(a, b);
+    b.push_back("mehr");
+    EXPECT_NE(a, b);
+    TextLines c = std::move(b);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(c.size(), a.size() + 1);
+    EXPECT_EQ(c[c.size() - 1], "mehr");
+    b.push_back("wieder"); // a moved-from list is usable
+    EXPECT_EQ(b.size(), 1u);
+    c = a;
+    EXPECT_EQ(c, a);
+    TextLines leer;
+    EXPECT_NE(leer, a);
+    a.clear();
+    EXPECT_EQ(leer, a);
+}
+
+TEST(TextLines, LongReportCostsLessThanTwiceItsText)
+{
+    TextLines t;
+    t.reserve(400000, 400000 * 18); // a hint, as the kernel gives it
+    for (int i = 0; i < 400000; ++i)
+        t.push_back(Format("  %6.1f %9.3f", 0.01 * i, 200.0 - 1e-5 * i));
+    EXPECT_LE(t.MemoryBytes(), 2 * t.TextBytes());
+    // Also without a hint, and after giving back the spare room.
+    TextLines ohne;
+    for (size_t i = 0; i < t.size(); ++i)
+        ohne.push_back(t[i]);
+    EXPECT_LE(ohne.MemoryBytes(), 2 * ohne.TextBytes());
+    ohne.shrink_to_fit();
+    EXPECT_LE(ohne.MemoryBytes(), 2 * ohne.TextBytes());
+    EXPECT_EQ(ohne, t);
 }

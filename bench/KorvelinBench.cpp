@@ -1,0 +1,349 @@
+// korvelin-bench: whole runs (Berechnung) of the records in bench/, the
+// exponential integral alone against the C library's exp, the speed-up over
+// threads, the memory of a long report, an independent numpy/scipy
+// implementation of the same superposition and (with the window) the
+// painting of the text view. Google Benchmark measures; a summary follows.
+//
+//   korvelin-bench [--benchmark_repetitions=N] [--benchmark_filter=...]
+//
+// Figures: ns per Ei evaluation counts only evaluations with a positive
+// time since the rate change, over the whole run (schedule, image wells,
+// report, graph). Times are the best repetition. The exp floor is the
+// C library's scalar exp over a log-uniform spread of u from 1e-6 to 200.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Arbeitslast.h"
+#include "core/CKorvelinDoc.h"
+#include "core/KernelArbeiter.h"
+#include "core/KernelDruck.h"
+
+#ifdef KORVELIN_BENCH_GUI
+#include <QApplication>
+void MalenRegistrieren(); // TextAnsichtMalen.cpp
+#endif
+
+namespace {
+
+class Still : public Messages {
+public:
+    void Notice(const std::string&) override { }
+    bool Question(const std::string&) override { return false; }
+};
+
+// u from 1e-6 to 200, log-uniform, in a scattered order (no branch pattern
+// to learn).
+std::vector<double> Spanne()
+{
+    const int n = 4096;
+    std::vector<double> u(n);
+    for (int i = 0; i < n; ++i) {
+        const int k = static_cast<int>((static_cast<unsigned>(i) * 2654435761u) % static_cast<unsigned>(n));
+        u[i] = 1e-6 * std::pow(200.0 / 1e-6, (k + 0.5) / n);
+    }
+    return u;
+}
+
+void BodenExp(benchmark::State& state)
+{
+    const std::vector<double> u = Spanne();
+    for (auto _ : state) {
+        for (double x : u) {
+            double e = std::exp(-x);
+            benchmark::DoNotOptimize(e);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
+}
+
+void EiAllein(benchmark::State& state)
+{
+    const std::vector<double> u = Spanne();
+    for (auto _ : state) {
+        for (double x : u) {
+            double e = CKorvelinDoc::Ei(x);
+            benchmark::DoNotOptimize(e);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
+}
+
+std::vector<Arbeitslast> g_lasten;
+
+void Lauf(benchmark::State& state, const Arbeitslast* a, int faeden, KernelDruck::Befehlssatz satz)
+{
+    KernelArbeiter::SetzeFaeden(faeden);
+    const KernelDruck::Befehlssatz vorher = KernelDruck::Gewaehlt();
+    KernelDruck::Waehlen(satz);
+    Still still;
+    CKorvelinDoc doc(still);
+    for (auto _ : state) {
+        state.PauseTiming();
+        static_cast<KorvelinRecord&>(doc) = a->vorlage;
+        state.ResumeTiming();
+        doc.Berechnung();
+        benchmark::DoNotOptimize(doc.m_arrErgebnis.size());
+    }
+    state.counters["Ei"] = static_cast<double>(a->auswertungen);
+    KernelDruck::Waehlen(vorher);
+    KernelArbeiter::SetzeFaeden(0);
+}
+
+// The best time per iteration of every benchmark, in seconds.
+class Sammler : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0)
+                continue;
+            const double s = r.real_accumulated_time / static_cast<double>(r.iterations);
+            auto it = m_beste.find(r.run_name.function_name);
+            if (it == m_beste.end() || s < it->second)
+                m_beste[r.run_name.function_name] = s;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    bool Hat(const std::string& name) const { return m_beste.count(name) > 0; }
+    double Zeit(const std::string& name) const { return Hat(name) ? m_beste.at(name) : 0.0; }
+
+private:
+    std::map<std::string, double> m_beste;
+};
+
+std::vector<int> Fadenzahlen()
+{
+    const int alle = KernelArbeiter::Faeden();
+    std::vector<int> n;
+    for (int f = 1; f < alle; f *= 2)
+        n.push_back(f);
+    n.push_back(alle);
+    return n;
+}
+
+std::string LaufName(const Arbeitslast& a, int faeden, const char* satz = nullptr)
+{
+    std::string s = a.name;
+    if (satz != nullptr)
+        s += std::string("/") + satz;
+    return s + "/faeden:" + std::to_string(faeden);
+}
+
+// --- memory ------------------------------------------------------------------
+
+long StatusKiB(const char* feld)
+{
+    std::ifstream f("/proc/self/status");
+    std::string zeile;
+    const std::string vorne = std::string(feld) + ":";
+    while (std::getline(f, zeile)) {
+        if (zeile.compare(0, vorne.size(), vorne) == 0)
+            return std::strtol(zeile.c_str() + vorne.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+struct Speicher {
+    long grundKiB = -1; // resident before the run
+    long spitzeKiB = -1; // peak resident during it
+    size_t textBytes = 0; // characters of the report
+    size_t berichtBytes = 0; // what the report holds
+    size_t zeilen = 0;
+};
+
+Speicher SpeicherMessen(const Arbeitslast& a)
+{
+    Speicher m;
+    Still still;
+    {
+        // The peak is reset (Linux: 5 to clear_refs) so that it is this run's.
+        std::ofstream zuruecksetzen("/proc/self/clear_refs");
+        zuruecksetzen << "5" << std::flush;
+    }
+    m.grundKiB = StatusKiB("VmRSS");
+    CKorvelinDoc doc(still);
+    static_cast<KorvelinRecord&>(doc) = a.vorlage;
+    doc.Berechnung();
+    m.spitzeKiB = StatusKiB("VmHWM");
+    m.textBytes = doc.m_arrErgebnis.TextBytes();
+    m.berichtBytes = doc.m_arrErgebnis.MemoryBytes();
+    m.zeilen = doc.m_arrErgebnis.size();
+    return m;
+}
+
+// --- numpy -------------------------------------------------------------------
+
+struct NumpyErgebnis {
+    bool ok = false;
+    double nsJeAuswertung = 0;
+    std::string meldung;
+};
+
+NumpyErgebnis NumpyMessen(const Arbeitslast& a)
+{
+    NumpyErgebnis e;
+    const std::string json = "/tmp/korvelin-bench-" + std::to_string(getpid()) + "-" + a.name + ".json";
+    std::string fehler;
+    if (!FuerNumpySchreiben(a, json, fehler)) {
+        e.meldung = fehler;
+        return e;
+    }
+    const std::string befehl = std::string("/usr/bin/python3 '") + KORVELIN_BENCH_DIR
+        + "/numpy_superposition.py' '" + json + "' 3 2>&1";
+    std::string ausgabe;
+    if (FILE* p = popen(befehl.c_str(), "r")) {
+        char puffer[512];
+        while (std::fgets(puffer, sizeof puffer, p))
+            ausgabe += puffer;
+        pclose(p);
+    }
+    std::remove(json.c_str());
+    const auto pos = ausgabe.find("\"ns_je_auswertung\":");
+    if (pos == std::string::npos) {
+        e.meldung = ausgabe.empty() ? "keine Ausgabe" : ausgabe.substr(0, 200);
+        return e;
+    }
+    e.nsJeAuswertung = std::strtod(ausgabe.c_str() + pos + 19, nullptr);
+    e.ok = e.nsJeAuswertung > 0;
+    return e;
+}
+
+// --- summary -------------------------------------------------------------------
+
+void Zusammenfassung(const Sammler& s)
+{
+    const std::vector<int> faeden = Fadenzahlen();
+    const double nsExp = s.Zeit("Boden/exp") * 1e9 / static_cast<double>(Spanne().size());
+    const double nsEi = s.Zeit("Ei/allein") * 1e9 / static_cast<double>(Spanne().size());
+    std::printf("\n=== Zusammenfassung (beste Wiederholung; Befehlssatz %s; %d Prozessoren)\n",
+        KernelDruck::Name(KernelDruck::Gewaehlt()), KernelArbeiter::Faeden());
+    std::printf("exp der C-Bibliothek (Boden): %.2f ns; Ei allein: %.2f ns (%.2f x exp)\n", nsExp, nsEi,
+        nsEi / nsExp);
+    std::printf("\n%-4s %6s %9s %11s | %9s %6s | Beschleunigung gegen 1 Faden\n", "", "Wells", "Schritte",
+        "Ei-Auswert.", "ns/Ei", "x exp");
+    for (const Arbeitslast& a : g_lasten) {
+        const std::string eins = LaufName(a, 1);
+        if (!s.Hat(eins))
+            continue;
+        const double t1 = s.Zeit(eins);
+        const double nsJe = t1 * 1e9 / static_cast<double>(a.auswertungen);
+        std::printf("%-4s %6d %9lld %11lld | %9.2f %6.2f |", a.name.c_str(), a.bohrungen,
+            static_cast<long long>(a.schritte), static_cast<long long>(a.auswertungen), nsJe, nsJe / nsExp);
+        for (int f : faeden) {
+            if (f == 1 || !s.Hat(LaufName(a, f)))
+                continue;
+            const double tf = s.Zeit(LaufName(a, f));
+            std::printf(" %d: %.2f (%.2f/Faden)", f, t1 / tf, t1 / tf / f);
+        }
+        std::printf("\n");
+        for (const char* satz : { "skalar", "avx2", "avx512" }) {
+            const std::string n = LaufName(a, 1, satz);
+            if (s.Hat(n))
+                std::printf("     %-6s 1 Faden: %.2f ns/Ei (%.2f x exp)\n", satz,
+                    s.Zeit(n) * 1e9 / static_cast<double>(a.auswertungen),
+                    s.Zeit(n) * 1e9 / static_cast<double>(a.auswertungen) / nsExp);
+        }
+    }
+
+    std::printf("\nnumpy/scipy (exp1), dieselbe Überlagerung, gegen 1 Faden:\n");
+    for (const Arbeitslast& a : g_lasten) {
+        if (a.name != "W2" && a.name != "W3")
+            continue;
+        const std::string eins = LaufName(a, 1);
+        if (!s.Hat(eins))
+            continue;
+        const NumpyErgebnis np = NumpyMessen(a);
+        const double nsJe = s.Zeit(eins) * 1e9 / static_cast<double>(a.auswertungen);
+        if (np.ok)
+            std::printf("  %s: numpy %.2f ns/Ei, wir %.2f ns/Ei: %.1f x schneller\n", a.name.c_str(),
+                np.nsJeAuswertung, nsJe, np.nsJeAuswertung / nsJe);
+        else
+            std::printf("  %s: numpy nicht verfügbar (%s)\n", a.name.c_str(), np.meldung.c_str());
+    }
+
+    std::printf("\nSpeicher je Lauf (alle Fäden; Spitze des residenten Speichers über dem Stand davor):\n");
+    for (const Arbeitslast& a : g_lasten) {
+        const Speicher m = SpeicherMessen(a);
+        std::printf("  %s: %zu Zeilen, Text %.2f MiB, Bericht hält %.2f MiB (%.2f x Text); Spitze +%.2f MiB "
+                    "(%.2f x Text)\n",
+            a.name.c_str(), m.zeilen, m.textBytes / 1048576.0, m.berichtBytes / 1048576.0,
+            m.textBytes ? static_cast<double>(m.berichtBytes) / static_cast<double>(m.textBytes) : 0.0,
+            (m.spitzeKiB - m.grundKiB) / 1024.0,
+            m.textBytes ? (m.spitzeKiB - m.grundKiB) * 1024.0 / static_cast<double>(m.textBytes) : 0.0);
+    }
+    std::printf("  Prozess: Spitze %.1f MiB resident\n", StatusKiB("VmHWM") / 1024.0);
+    if (s.Hat("Malen/10") && s.Hat("Malen/1000000"))
+        std::printf("\nTextansicht malen: 10 Zeilen %.3f ms, 1000000 Zeilen %.3f ms\n",
+            s.Zeit("Malen/10") * 1e3, s.Zeit("Malen/1000000") * 1e3);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef KORVELIN_BENCH_GUI
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+
+    const struct {
+        const char* name;
+        const char* datei;
+    } lasten[] = { { "W1", "w1.json" }, { "W2", "w2.json" }, { "W3", "w3.json" }, { "W4", "w4.json" } };
+    for (const auto& l : lasten) {
+        Arbeitslast a;
+        std::string fehler;
+        if (!ArbeitslastLaden(l.name, std::string(KORVELIN_BENCH_DIR) + "/" + l.datei, a, fehler)) {
+            std::fprintf(stderr, "korvelin-bench: %s\n", fehler.c_str());
+            return 1;
+        }
+        g_lasten.push_back(std::move(a));
+    }
+
+    benchmark::RegisterBenchmark("Boden/exp", BodenExp);
+    benchmark::RegisterBenchmark("Ei/allein", EiAllein);
+    const KernelDruck::Befehlssatz bester = KernelDruck::Gewaehlt();
+    for (const Arbeitslast& a : g_lasten) {
+        for (int f : Fadenzahlen())
+            benchmark::RegisterBenchmark(LaufName(a, f).c_str(), Lauf, &a, f, bester)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        if (a.name == "W2" || a.name == "W3") {
+            for (auto satz : { KernelDruck::Befehlssatz::Skalar, KernelDruck::Befehlssatz::Avx2,
+                     KernelDruck::Befehlssatz::Avx512 }) {
+                if (satz == bester || satz > KernelDruck::Verfuegbar())
+                    continue;
+                benchmark::RegisterBenchmark(
+                    LaufName(a, 1, KernelDruck::Name(satz)).c_str(), Lauf, &a, 1, satz)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+#ifdef KORVELIN_BENCH_GUI
+    MalenRegistrieren();
+#endif
+
+    Sammler sammler;
+    benchmark::RunSpecifiedBenchmarks(&sammler);
+    Zusammenfassung(sammler);
+    benchmark::Shutdown();
+    return 0;
+}

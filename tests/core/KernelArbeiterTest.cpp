@@ -1,0 +1,78 @@
+// The kernel's thread pool: every task exactly once, whatever the thread
+// count; jobs one after another; a task's exception reaches the starter.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <numeric>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/KernelArbeiter.h"
+
+namespace {
+
+class Arbeiter : public ::testing::Test {
+protected:
+    void TearDown() override { KernelArbeiter::SetzeFaeden(0); }
+};
+
+} // namespace
+
+TEST_F(Arbeiter, EveryTaskOnceForAnyThreadCount)
+{
+    for (int faeden : { 1, 2, 5, 16, 40 }) {
+        KernelArbeiter::SetzeFaeden(faeden);
+        for (int anzahl : { 0, 1, 3, 100, 1000 }) {
+            std::vector<std::atomic<int>> gelaufen(static_cast<size_t>(anzahl));
+            KernelArbeiter::Gemeinsam().Fuer(
+                anzahl, [&](int i) { gelaufen[static_cast<size_t>(i)].fetch_add(1); });
+            for (int i = 0; i < anzahl; ++i)
+                ASSERT_EQ(gelaufen[static_cast<size_t>(i)].load(), 1) << faeden << " " << anzahl << " " << i;
+        }
+    }
+}
+
+TEST_F(Arbeiter, StartedJobRunsWhileTheStarterWorksThenWaits)
+{
+    KernelArbeiter::SetzeFaeden(4);
+    KernelArbeiter& pool = KernelArbeiter::Gemeinsam();
+    std::atomic<int> summe { 0 };
+    KernelArbeiter::Auftrag a;
+    pool.Starten(a, 500, [&](int i) { summe.fetch_add(i); });
+    int eigenes = 0;
+    for (int i = 0; i < 1000; ++i)
+        eigenes += i;
+    pool.Warten(a);
+    EXPECT_EQ(summe.load(), 500 * 499 / 2);
+    EXPECT_EQ(eigenes, 1000 * 999 / 2);
+}
+
+TEST_F(Arbeiter, TwoStartersTakeTurns)
+{
+    KernelArbeiter::SetzeFaeden(8);
+    std::atomic<long> summe { 0 };
+    auto los = [&] {
+        for (int r = 0; r < 50; ++r)
+            KernelArbeiter::Gemeinsam().Fuer(64, [&](int i) { summe.fetch_add(i); });
+    };
+    std::thread a(los), b(los);
+    a.join();
+    b.join();
+    EXPECT_EQ(summe.load(), 2L * 50 * (64 * 63 / 2));
+}
+
+TEST_F(Arbeiter, ExceptionOfATaskReachesTheStarter)
+{
+    KernelArbeiter::SetzeFaeden(4);
+    EXPECT_THROW(KernelArbeiter::Gemeinsam().Fuer(100,
+                     [](int i) {
+                         if (i == 37)
+                             throw std::runtime_error("Aufgabe 37");
+                     }),
+        std::runtime_error);
+    // The pool is usable afterwards.
+    std::atomic<int> n { 0 };
+    KernelArbeiter::Gemeinsam().Fuer(10, [&](int) { n.fetch_add(1); });
+    EXPECT_EQ(n.load(), 10);
+}
