@@ -16,6 +16,7 @@
 #include "core/CKorvelinDoc.h"
 #include "dialogs/qt/QtInputDialog.h"
 #include "platform/Format.h"
+#include "platform/qt/QtLaufAusfuehrung.h"
 #include "platform/qt/QtMessages.h"
 
 using namespace Befehl;
@@ -96,6 +97,9 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     if (!m_pFrame->OnCreate())
         return false;
+    // Runs on a worker thread, with a progress dialog when they take long.
+    static QtLaufAusfuehrung laufAusfuehrung;
+    m_pDoc->SetLaufAusfuehrung(&laufAusfuehrung);
     if (!m_pInputDialog) {
         m_pEingabe = std::make_unique<QtInputDialog>(*m_pMessages, m_pFrame.get());
         m_pInputDialog = m_pEingabe.get();
