@@ -43,16 +43,17 @@ if grep -q '^Qt6' "$ROOT/build-test-san/CMakeCache.txt"; then
 fi
 cmake --build "$ROOT/build-test-san" -j "$JOBS"
 
+# The fuzz step and both test runs go ahead whatever the one before gives;
+# the script fails at the end if any of them failed.
+FEHLER=()
+
 # --- (c) fuzz step -----------------------------------------------------------
 # A clang build with -DKORVELIN_FUZZ=ON and a short run of each fuzz target;
 # a crash, leak, timeout or sanitizer report fails the script.
 schritt "Fuzz targets (c): ${KORVELIN_FUZZ_SEKUNDEN:-10}s each"
-bash "$ROOT/scripts/fuzz.sh" "${KORVELIN_FUZZ_SEKUNDEN:-10}"
+bash "$ROOT/scripts/fuzz.sh" "${KORVELIN_FUZZ_SEKUNDEN:-10}" || FEHLER+=("(c) fuzz targets")
 
 # --- tests -------------------------------------------------------------------
-# Both test runs go ahead whatever the first one gives; the script fails at
-# the end if either failed.
-FEHLER=()
 schritt "Tests (a): pure and Qt"
 ctest --test-dir "$ROOT/build-test" -j "$JOBS" --output-on-failure || FEHLER+=("(a) pure and Qt")
 
