@@ -167,7 +167,9 @@ struct Lanes4 {
 };
 } // namespace
 
-__attribute__((target("avx2"))) static void EiAvx2(const double* u, double* ei, int n)
+// Takes only pointers, so that the call from the AVX2 function below passes
+// no vector argument across the instruction-set boundary (clang refuses that).
+static KORVELIN_INLINE void EiFeld4(const double* u, double* ei, int n)
 {
     for (int i = 0; i + 4 <= n; i += 4) {
         V4d x;
@@ -175,6 +177,11 @@ __attribute__((target("avx2"))) static void EiAvx2(const double* u, double* ei, 
         const V4d e = kernel_ei::EiVektor(x, (x == x) | (x != x)); // every lane
         std::memcpy(ei + i, &e, sizeof e);
     }
+}
+
+__attribute__((target("avx2"))) static void EiAvx2(const double* u, double* ei, int n)
+{
+    EiFeld4(u, ei, n);
 }
 
 __attribute__((target("avx2"))) void KernelDruck::BlockAvx2(
