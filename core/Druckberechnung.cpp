@@ -2,8 +2,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
@@ -44,6 +46,7 @@ bool RateZurZeit(const KorvelinRecord& r, int erster, int ende, float t, float& 
 struct Block {
     int anzahl = 0;
     int64_t n0 = 0; // number of the first step
+    std::atomic<bool> fertig { false }; // computed (or skipped after the end of the run)
     float t[kBlock];
     float p[kBlock];
     float q1[kBlock];
@@ -51,7 +54,8 @@ struct Block {
     bool q1Da[kBlock];
     bool q2Da[kBlock];
     bool berichtet[kBlock];
-    uint32_t zeilenEnde[kBlock]; // end of the step's line in text
+    int zeilen = 0; // report lines of the block
+    uint32_t zeilenEnde[kBlock]; // their ends in text
     std::vector<float> dp; // kBlock * spalten
     std::string text;
 };
@@ -88,6 +92,7 @@ void ZeileAnhaengen(std::string& text, float t, float p, const float* dp, int sp
 
 void BlockRechnen(Lauf& l, Block& b)
 {
+    b.zeilen = 0;
     if (l.halt.load(std::memory_order_relaxed) || (l.steuerung != nullptr && l.steuerung->Abgebrochen()))
         return;
     const int n = b.anzahl;
@@ -103,7 +108,7 @@ void BlockRechnen(Lauf& l, Block& b)
         b.berichtet[s] = rest == 0;
         if (b.berichtet[s]) {
             ZeileAnhaengen(b.text, b.t[s], b.p[s], l.spalten > 0 ? &b.dp[s * l.spalten] : nullptr, l.spalten);
-            b.zeilenEnde[s] = static_cast<uint32_t>(b.text.size());
+            b.zeilenEnde[b.zeilen++] = static_cast<uint32_t>(b.text.size());
         }
         if (++rest == l.ausgabe)
             rest = 0;
@@ -113,6 +118,14 @@ void BlockRechnen(Lauf& l, Block& b)
         l.steuerung->SetzeFortschritt(std::min(1.0, static_cast<double>(fertig) / l.geschaetzt));
     }
 }
+
+// A wave of blocks handed to the threads at once.
+struct Welle {
+    std::vector<std::unique_ptr<Block>> bloecke;
+    int anzahl = 0; // blocks in use
+    KernelArbeiter::Auftrag auftrag;
+    bool gestartet = false;
+};
 
 } // namespace
 
@@ -189,11 +202,13 @@ void CKorvelinDoc::Druckberechnung()
 
     Lauf lauf { kern, *this, spalten, ausgabe, steuerung,
         std::isfinite(schritte) && schritte >= 1 ? schritte : 1.0 };
-    std::vector<Block> wellen[2];
-    for (auto& welle : wellen) {
-        welle.resize(kWelle);
-        for (Block& b : welle)
-            b.dp.resize(static_cast<size_t>(kBlock) * static_cast<size_t>(spalten));
+    Welle wellen[2];
+    for (Welle& w : wellen) {
+        w.bloecke.resize(kWelle);
+        for (auto& b : w.bloecke) {
+            b = std::make_unique<Block>();
+            b->dp.resize(static_cast<size_t>(kBlock) * static_cast<size_t>(spalten));
+        }
     }
 
     // Step times. The loop also ends when the time no longer advances (a step
@@ -202,12 +217,15 @@ void CKorvelinDoc::Druckberechnung()
     float t = m_fStartzeit;
     bool weiter = t <= ende;
     int64_t naechsterSchritt = 0;
-    auto fuellen = [&](std::vector<Block>& welle) {
-        int bloecke = 0;
-        while (weiter && bloecke < kWelle) {
-            Block& b = welle[bloecke++];
+    KernelArbeiter& arbeiter = KernelArbeiter::Gemeinsam();
+    // Fills a wave with the next step times and hands it to the threads.
+    auto starten = [&](Welle& w) {
+        w.anzahl = 0;
+        while (weiter && w.anzahl < kWelle) {
+            Block& b = *w.bloecke[w.anzahl++];
             b.anzahl = 0;
             b.n0 = naechsterSchritt;
+            b.fertig.store(false, std::memory_order_relaxed);
             while (weiter && b.anzahl < blockSchritte) {
                 b.t[b.anzahl++] = t;
                 const float naechste = t + schritt;
@@ -216,55 +234,62 @@ void CKorvelinDoc::Druckberechnung()
             }
             naechsterSchritt += b.anzahl;
         }
-        return bloecke;
+        if (w.anzahl > 0) {
+            arbeiter.Starten(w.auftrag, w.anzahl, [&lauf, &w](int bi) {
+                Block& b = *w.bloecke[bi];
+                BlockRechnen(lauf, b);
+                b.fertig.store(true, std::memory_order_release);
+            });
+            w.gestartet = true;
+        }
     };
-
-    // A wave handed to the threads is always waited for, also when the
-    // sequential pass ends early or throws.
-    struct Laufend {
-        explicit Laufend(KernelArbeiter& a)
-            : arbeiter(a)
-        {
+    auto warten = [&](Welle& w) {
+        if (w.gestartet) {
+            w.gestartet = false;
+            arbeiter.Warten(w.auftrag);
         }
+    };
+    // Started waves are always waited for, also when the pass below throws.
+    struct Aufraeumen {
+        Lauf& lauf;
+        Welle* wellen;
         KernelArbeiter& arbeiter;
-        KernelArbeiter::Auftrag auftrag;
-        bool gestartet = false;
-        void Warten()
+        ~Aufraeumen()
         {
-            if (gestartet) {
-                gestartet = false;
-                arbeiter.Warten(auftrag);
+            lauf.halt.store(true);
+            for (int w = 0; w < 2; ++w) {
+                if (wellen[w].gestartet) {
+                    wellen[w].gestartet = false;
+                    try {
+                        arbeiter.Warten(wellen[w].auftrag);
+                    } catch (...) {
+                    }
+                }
             }
         }
-        ~Laufend()
-        {
-            try {
-                Warten();
-            } catch (...) {
-            }
-        }
-    } laufend(KernelArbeiter::Gemeinsam());
+    } aufraeumen { lauf, wellen, arbeiter };
 
-    int aktuell = 0;
-    int bloecke = fuellen(wellen[aktuell]);
-    laufend.arbeiter.Fuer(bloecke, [&](int b) { BlockRechnen(lauf, wellen[aktuell][b]); });
-
+    // Two waves under way: the threads go on with the second while this
+    // thread writes the first, block by block as they are done (computing
+    // blocks itself while it waits), and so on.
+    starten(wellen[0]);
+    starten(wellen[1]);
     bool abbruch = false;
+    bool abgebrochen = false;
     int64_t n = 0;
-    while (bloecke > 0) {
-        const bool abgebrochen = steuerung != nullptr && steuerung->Abgebrochen();
-        // The next wave is computed while this one is written.
-        const int naechste = 1 - aktuell;
-        const int naechsteBloecke = abgebrochen ? 0 : fuellen(wellen[naechste]);
-        if (naechsteBloecke > 0) {
-            laufend.arbeiter.Starten(laufend.auftrag, naechsteBloecke,
-                [&, naechste](int b) { BlockRechnen(lauf, wellen[naechste][b]); });
-            laufend.gestartet = true;
-        }
-
-        for (int bi = 0; bi < bloecke && !abbruch && !abgebrochen; ++bi) {
-            const Block& b = wellen[aktuell][bi];
-            uint32_t zeilenAnfang = 0;
+    for (int aktuell = 0; wellen[aktuell].gestartet && !abbruch && !abgebrochen; aktuell = 1 - aktuell) {
+        Welle& w = wellen[aktuell];
+        for (int bi = 0; bi < w.anzahl && !abbruch; ++bi) {
+            const Block& b = *w.bloecke[bi];
+            while (!b.fertig.load(std::memory_order_acquire)) {
+                if (!arbeiter.Helfen())
+                    std::this_thread::yield();
+            }
+            if (steuerung != nullptr && steuerung->Abgebrochen()) {
+                abgebrochen = true;
+                break;
+            }
+            int zeilen = 0; // report lines of this block up to the current step
             for (int s = 0; s < b.anzahl; ++s) {
                 const float ts = b.t[s];
                 const float p = b.p[s];
@@ -276,11 +301,13 @@ void CKorvelinDoc::Druckberechnung()
                 // A pressure that is not a number ends the run like a
                 // negative one; infinities fall under the two range checks.
                 if (p < 0 || std::isnan(p)) {
+                    m_arrErgebnis.Anhaengen(b.text.data(), b.zeilenEnde, static_cast<size_t>(zeilen));
                     GetMessages().Notice("ABBRUCH!! DER DRUCK WIRD NEGATIV");
                     abbruch = true;
                     break;
                 }
                 if (p > 2000) {
+                    m_arrErgebnis.Anhaengen(b.text.data(), b.zeilenEnde, static_cast<size_t>(zeilen));
                     GetMessages().Notice("ABBRUCH!! DER DRUCK IST GRÖSSER ALS 2000 BAR");
                     abbruch = true;
                     break;
@@ -295,12 +322,8 @@ void CKorvelinDoc::Druckberechnung()
                     if (p < pmin)
                         pmin = p;
                 }
-
-                if (b.berichtet[s]) {
-                    m_arrErgebnis.push_back(
-                        std::string_view(b.text.data() + zeilenAnfang, b.zeilenEnde[s] - zeilenAnfang));
-                    zeilenAnfang = b.zeilenEnde[s];
-                }
+                if (b.berichtet[s])
+                    ++zeilen;
 
                 if (i < kMaxPunkte) {
                     const bool wechsel = i > 0 && (q1 != q1Letzter || (nBohrungen > 1 && q2 != q2Letzter));
@@ -338,16 +361,14 @@ void CKorvelinDoc::Druckberechnung()
                 }
                 ++n;
             }
+            if (!abbruch)
+                m_arrErgebnis.Anhaengen(b.text.data(), b.zeilenEnde, static_cast<size_t>(b.zeilen));
         }
-
-        if (abbruch || abgebrochen)
-            lauf.halt.store(true); // the next wave is not needed
-        laufend.Warten();
-        if (abbruch || abgebrochen)
-            break;
-        aktuell = naechste;
-        bloecke = naechsteBloecke;
+        warten(w);
+        if (!abbruch && !abgebrochen)
+            starten(w); // the wave after the other one, if there is any left
     }
+    // (Aufraeumen lets the threads skip what is left and waits for them.)
 
     m_arrErgebnis.push_back("    BERECHNUNG ABGESCHLOSSEN");
     m_arrErgebnis.push_back(Format("    ANFANGSDRUCK(BAR):%7.2f", m_fStartdruck));

@@ -1,6 +1,7 @@
 #include "core/KernelArbeiter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -70,85 +71,96 @@ KernelArbeiter::~KernelArbeiter()
         t.join();
 }
 
-void KernelArbeiter::Abarbeiten(Auftrag& a)
+bool KernelArbeiter::Nehmen(Auftrag* nur, Auftrag*& a, int& i)
 {
-    for (;;) {
-        const int i = a.m_naechste.fetch_add(1);
-        if (i >= a.m_anzahl)
-            return;
-        try {
-            a.m_aufgabe(i);
-        } catch (...) {
-            // The first exception is kept for the starter; the remaining
-            // tasks are skipped.
-            a.m_naechste.store(a.m_anzahl);
-            std::lock_guard<std::mutex> sperre(Gemeinsam().m_mutex);
-            if (!a.m_fehler)
-                a.m_fehler = std::current_exception();
+    for (Auftrag* kandidat : m_auftraege) {
+        if ((nur == nullptr || kandidat == nur) && kandidat->m_naechste < kandidat->m_anzahl) {
+            a = kandidat;
+            i = kandidat->m_naechste++;
+            return true;
         }
-        a.m_fertig.fetch_add(1);
     }
+    return false;
+}
+
+void KernelArbeiter::Ausfuehren(std::unique_lock<std::mutex>& sperre, Auftrag& a, int i)
+{
+    sperre.unlock();
+    std::exception_ptr fehler;
+    try {
+        a.m_aufgabe(i);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    sperre.lock();
+    if (fehler) {
+        // The first exception is kept for the starter; the remaining tasks
+        // are skipped.
+        if (!a.m_fehler)
+            a.m_fehler = fehler;
+        a.m_fertig += a.m_anzahl - a.m_naechste;
+        a.m_naechste = a.m_anzahl;
+    }
+    if (++a.m_fertig == a.m_anzahl)
+        m_fertig.notify_all();
 }
 
 void KernelArbeiter::Arbeiten(int nummer)
 {
-    unsigned gesehen = 0;
     std::unique_lock<std::mutex> sperre(m_mutex);
     for (;;) {
-        m_neu.wait(sperre, [&] { return m_ende || (m_auftrag != nullptr && m_generation != gesehen); });
+        Auftrag* a = nullptr;
+        int i = 0;
+        m_neu.wait(sperre, [&] { return m_ende || (nummer < m_helfer && Nehmen(nullptr, a, i)); });
         if (m_ende)
             return;
-        gesehen = m_generation;
-        if (nummer >= m_helfer)
-            continue;
-        Auftrag& a = *m_auftrag;
-        ++a.m_beteiligt;
-        sperre.unlock();
-        Abarbeiten(a);
-        sperre.lock();
-        if (--a.m_beteiligt == 0)
-            m_raus.notify_all();
+        Ausfuehren(sperre, *a, i);
     }
 }
 
 void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe)
 {
-    m_belegt.lock();
+    std::unique_lock<std::mutex> sperre(m_mutex);
     a.m_aufgabe = std::move(aufgabe);
     a.m_anzahl = std::max(anzahl, 0);
-    a.m_naechste.store(0);
-    a.m_fertig.store(0);
-    a.m_beteiligt = 0;
+    a.m_naechste = 0;
+    a.m_fertig = 0;
     a.m_fehler = nullptr;
-    const int helfer = std::min(Faeden() - 1, a.m_anzahl - 1);
-    if (helfer <= 0)
-        return;
-    {
-        std::lock_guard<std::mutex> sperre(m_mutex);
-        while (static_cast<int>(m_faeden.size()) < helfer) {
-            const int nummer = static_cast<int>(m_faeden.size());
-            m_faeden.emplace_back([this, nummer] { Arbeiten(nummer); });
-        }
-        m_helfer = helfer;
-        m_auftrag = &a;
-        ++m_generation;
+    m_auftraege.push_back(&a);
+    const int helfer = std::min(Faeden() - 1, 1023);
+    while (static_cast<int>(m_faeden.size()) < helfer) {
+        const int nummer = static_cast<int>(m_faeden.size());
+        m_faeden.emplace_back([this, nummer] { Arbeiten(nummer); });
     }
-    m_neu.notify_all();
+    m_helfer = helfer;
+    sperre.unlock();
+    if (helfer > 0 && a.m_anzahl > 0)
+        m_neu.notify_all();
+}
+
+bool KernelArbeiter::Helfen()
+{
+    std::unique_lock<std::mutex> sperre(m_mutex);
+    Auftrag* a = nullptr;
+    int i = 0;
+    if (!Nehmen(nullptr, a, i))
+        return false;
+    Ausfuehren(sperre, *a, i);
+    return true;
 }
 
 void KernelArbeiter::Warten(Auftrag& a)
 {
-    Abarbeiten(a);
-    {
-        std::unique_lock<std::mutex> sperre(m_mutex);
-        // No thread may enter the job any more, and all inside have left it.
-        if (m_auftrag == &a)
-            m_auftrag = nullptr;
-        m_raus.wait(sperre, [&] { return a.m_beteiligt == 0; });
-    }
+    std::unique_lock<std::mutex> sperre(m_mutex);
+    Auftrag* genommen = nullptr;
+    int i = 0;
+    while (Nehmen(&a, genommen, i))
+        Ausfuehren(sperre, a, i);
+    m_fertig.wait(sperre, [&] { return a.m_fertig >= a.m_anzahl; });
+    m_auftraege.erase(std::find(m_auftraege.begin(), m_auftraege.end(), &a));
     std::exception_ptr fehler = a.m_fehler;
     a.m_aufgabe = nullptr;
-    m_belegt.unlock();
+    sperre.unlock();
     if (fehler)
         std::rethrow_exception(fehler);
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The worker threads of the kernel: one process-wide pool, started when it
-// is first needed. A job is a count of independent tasks; the threads of the
-// pool and the thread that starts the job take tasks until none is left.
-// The results never depend on which thread ran a task.
-#include <atomic>
+// is first needed. A job is a count of independent tasks; the pool's threads
+// take tasks of the jobs in the order the jobs were started, and the thread
+// that started a job may take part (Helfen, Warten). Several jobs may be
+// under way at once, so that the threads go on with the next job while the
+// starter still works with the results of the last. The results never
+// depend on which thread ran a task.
+//
+// A task must not start or wait for a job itself.
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -22,11 +27,11 @@ public:
 
     private:
         friend class KernelArbeiter;
+        // All under the pool's lock.
         std::function<void(int)> m_aufgabe;
         int m_anzahl = 0;
-        std::atomic<int> m_naechste { 0 };
-        std::atomic<int> m_fertig { 0 };
-        int m_beteiligt = 0; // pool threads still inside the job (under the pool's lock)
+        int m_naechste = 0; // next task to be taken
+        int m_fertig = 0; // tasks finished
         std::exception_ptr m_fehler;
     };
 
@@ -38,11 +43,14 @@ public:
     static int Faeden();
     static void SetzeFaeden(int n);
 
-    // Starts tasks 0 .. anzahl-1 of aufgabe on the pool. Until Warten the
-    // pool takes no other job; a second starter waits.
+    // Starts tasks 0 .. anzahl-1 of aufgabe; the job must stay alive until
+    // Warten has returned.
     void Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe);
-    // Takes part in the job until no task is left, then waits for the pool's
-    // threads to leave it. Rethrows the first exception of a task.
+    // Runs one task of the earliest job that has one left; false when no job
+    // has.
+    bool Helfen();
+    // Takes part in the job until no task is left, then waits for the tasks
+    // under way. Rethrows the first exception of a task.
     void Warten(Auftrag& a);
 
     // Both at once.
@@ -53,15 +61,16 @@ public:
 private:
     KernelArbeiter() = default;
     void Arbeiten(int nummer);
-    static void Abarbeiten(Auftrag& a);
+    // Takes a task of the earliest job (of a, when given) under the lock;
+    // false when there is none.
+    bool Nehmen(Auftrag* nur, Auftrag*& a, int& i);
+    void Ausfuehren(std::unique_lock<std::mutex>& sperre, Auftrag& a, int i);
 
-    std::mutex m_belegt; // one job at a time
     std::mutex m_mutex;
     std::condition_variable m_neu;
-    std::condition_variable m_raus;
+    std::condition_variable m_fertig;
     std::vector<std::thread> m_faeden;
-    Auftrag* m_auftrag = nullptr;
-    unsigned m_generation = 0;
-    int m_helfer = 0; // pool threads the current job may use
+    std::deque<Auftrag*> m_auftraege; // started and not yet waited for
+    int m_helfer = 0; // pool threads the jobs may use
     bool m_ende = false;
 };

@@ -149,10 +149,9 @@ namespace {
 typedef double V4d __attribute__((vector_size(32)));
 typedef float V4f __attribute__((vector_size(16)));
 
-// Four steps in the lanes of AVX2 registers.
+// Four steps in the lanes of an AVX2 register.
 struct Lanes4 {
     using V = V4d;
-    static constexpr int W = 4;
     static KORVELIN_INLINE V Lade(const float* t, float bis)
     {
         V4f f;
@@ -163,6 +162,22 @@ struct Lanes4 {
     {
         const V4f f = __builtin_convertvector(x, V4f);
         std::memcpy(aus, &f, sizeof f);
+    }
+};
+
+// Eight steps in two AVX2 registers side by side: two independent chains of
+// dependent operations for the processor to overlap.
+struct Lanes4x2 {
+    using V = kernel_ei::Paar<V4d>;
+    static constexpr int W = 8;
+    static KORVELIN_INLINE V Lade(const float* t, float bis)
+    {
+        return { Lanes4::Lade(t, bis), Lanes4::Lade(t + 4, bis) };
+    }
+    static KORVELIN_INLINE void AlsFloat(V x, float* aus)
+    {
+        Lanes4::AlsFloat(x.a, aus);
+        Lanes4::AlsFloat(x.b, aus + 4);
     }
 };
 } // namespace
@@ -187,7 +202,7 @@ __attribute__((target("avx2"))) static void EiAvx2(const double* u, double* ei, 
 __attribute__((target("avx2"))) void KernelDruck::BlockAvx2(
     const float* t, int n, float* p, float* dp, int spalten) const
 {
-    kernel_block::Rechnen<Lanes4>(Daten(), t, n, p, dp, spalten);
+    kernel_block::Rechnen<Lanes4x2>(Daten(), t, n, p, dp, spalten);
 }
 #else
 void KernelDruck::BlockAvx2(const float* t, int n, float* p, float* dp, int spalten) const

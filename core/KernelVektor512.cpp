@@ -223,14 +223,27 @@ struct Lanes8 {
     // t - bis in single precision, then exactly in double.
     static KORVELIN_INLINE V Lade(const float* t, float bis)
     {
-        F8 f;
-        std::memcpy(&f, t, sizeof f);
-        return { __builtin_convertvector(f - bis, D8) };
+        return { (D8)_mm512_cvtps_pd(_mm256_sub_ps(_mm256_loadu_ps(t), _mm256_set1_ps(bis))) };
     }
     static KORVELIN_INLINE void AlsFloat(V x, float* aus)
     {
-        const F8 f = __builtin_convertvector(x.v, F8);
-        std::memcpy(aus, &f, sizeof f);
+        _mm256_storeu_ps(aus, _mm512_cvtpd_ps((__m512d)x.v));
+    }
+};
+
+// Sixteen steps: two registers side by side, two independent chains of
+// dependent operations for the processor to overlap.
+struct Lanes16 {
+    using V = kernel_ei::Paar<kernel_ei::Z8>;
+    static constexpr int W = 16;
+    static KORVELIN_INLINE V Lade(const float* t, float bis)
+    {
+        return { Lanes8::Lade(t, bis), Lanes8::Lade(t + 8, bis) };
+    }
+    static KORVELIN_INLINE void AlsFloat(V x, float* aus)
+    {
+        Lanes8::AlsFloat(x.a, aus);
+        Lanes8::AlsFloat(x.b, aus + 8);
     }
 };
 
@@ -238,7 +251,7 @@ struct Lanes8 {
 
 void KernelBlockAvx512(const KernelBlockDaten& d, const float* t, int n, float* p, float* dp, int spalten)
 {
-    kernel_block::Rechnen<Lanes8>(d, t, n, p, dp, spalten);
+    kernel_block::Rechnen<Lanes16>(d, t, n, p, dp, spalten);
 }
 
 void KernelEiAvx512(const double* u, double* ei, int n)

@@ -95,6 +95,27 @@ void TextLines::push_back(std::string_view line)
     ++m_anzahl;
 }
 
+void TextLines::Anhaengen(const char* text, const uint32_t* ende, size_t n)
+{
+    if (n == 0)
+        return;
+    const size_t gesamt = ende[n - 1];
+    if (m_stuecke.empty() || m_stuecke.back().groesse - m_stuecke.back().belegt < gesamt)
+        NeuesStueck(gesamt);
+    Stueck& s = m_stuecke.back();
+    const size_t stueck = m_stuecke.size() - 1;
+    const size_t basis = s.belegt;
+    if (gesamt > 0)
+        std::memcpy(s.text.get() + basis, text, gesamt);
+    for (size_t i = 0; i < n; ++i) {
+        if (m_anzahl % kIndexBlock == 0 && m_anzahl / kIndexBlock == m_index.size())
+            m_index.emplace_back(new uint64_t[kIndexBlock]);
+        StartVon(m_anzahl++) = Start(stueck, basis + (i == 0 ? 0 : ende[i - 1]));
+    }
+    s.belegt += gesamt;
+    m_zeichen += gesamt;
+}
+
 void TextLines::clear()
 {
     m_stuecke.clear();

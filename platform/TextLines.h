@@ -29,6 +29,9 @@ public:
     std::string at(size_t i) const { return std::string((*this)[i]); }
 
     void push_back(std::string_view line);
+    // Appends n lines at once: line i is text[ende[i-1] .. ende[i]) (from 0
+    // for the first); the ends ascend.
+    void Anhaengen(const char* text, const uint32_t* ende, size_t n);
     void clear();
     // A hint: about this many lines with this many characters in all are to
     // come (the line index is made room for, the text chunks sized by it).
