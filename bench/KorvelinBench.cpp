@@ -58,26 +58,42 @@ std::vector<double> Spanne()
     return u;
 }
 
+// The C library's exp: the calls are independent (their sum is kept), so
+// that the processor overlaps them as well as it can: the lowest cost of one
+// exp on one core.
 void BodenExp(benchmark::State& state)
 {
     const std::vector<double> u = Spanne();
     for (auto _ : state) {
-        for (double x : u) {
-            double e = std::exp(-x);
-            benchmark::DoNotOptimize(e);
-        }
+        double summe = 0;
+        for (double x : u)
+            summe += std::exp(-x);
+        benchmark::DoNotOptimize(summe);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
 }
 
+// The one-value Ei (core/Ei.cpp), the same way.
 void EiAllein(benchmark::State& state)
 {
     const std::vector<double> u = Spanne();
     for (auto _ : state) {
-        for (double x : u) {
-            double e = CKorvelinDoc::Ei(x);
-            benchmark::DoNotOptimize(e);
-        }
+        double summe = 0;
+        for (double x : u)
+            summe += CKorvelinDoc::Ei(x);
+        benchmark::DoNotOptimize(summe);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
+}
+
+// Ei in the kernel's vector lanes (the instruction set in use).
+void EiVektor(benchmark::State& state)
+{
+    const std::vector<double> u = Spanne();
+    std::vector<double> e(u.size());
+    for (auto _ : state) {
+        KernelDruck::EiFuer(u.data(), e.data(), static_cast<int>(u.size()), KernelDruck::Gewaehlt());
+        benchmark::DoNotOptimize(e.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
 }
@@ -227,12 +243,18 @@ NumpyErgebnis NumpyMessen(const Arbeitslast& a)
 void Zusammenfassung(const Sammler& s)
 {
     const std::vector<int> faeden = Fadenzahlen();
-    const double nsExp = s.Zeit("Boden/exp") * 1e9 / static_cast<double>(Spanne().size());
-    const double nsEi = s.Zeit("Ei/allein") * 1e9 / static_cast<double>(Spanne().size());
+    // The floor is measured before and after the runs; the lower counts.
+    const double n = static_cast<double>(Spanne().size());
+    const double nsExp = std::min(s.Zeit("Boden/exp") > 0 ? s.Zeit("Boden/exp") : 1e9,
+                             s.Zeit("Boden/exp/danach") > 0 ? s.Zeit("Boden/exp/danach") : 1e9)
+        * 1e9 / n;
+    const double nsEi = s.Zeit("Ei/allein") * 1e9 / n;
+    const double nsEiVektor = s.Zeit("Ei/vektor") * 1e9 / n;
     std::printf("\n=== Zusammenfassung (beste Wiederholung; Befehlssatz %s; %d Prozessoren)\n",
         KernelDruck::Name(KernelDruck::Gewaehlt()), KernelArbeiter::Faeden());
-    std::printf("exp der C-Bibliothek (Boden): %.2f ns; Ei allein: %.2f ns (%.2f x exp)\n", nsExp, nsEi,
-        nsEi / nsExp);
+    std::printf("exp der C-Bibliothek (Boden): %.2f ns; Ei allein: %.2f ns (%.2f x exp), in den Vektorspuren "
+                "%.2f ns (%.2f x exp)\n",
+        nsExp, nsEi, nsEi / nsExp, nsEiVektor, nsEiVektor / nsExp);
     std::printf("\n%-4s %6s %9s %11s | %9s %6s | Beschleunigung gegen 1 Faden\n", "", "Wells", "Schritte",
         "Ei-Auswert.", "ns/Ei", "x exp");
     for (const Arbeitslast& a : g_lasten) {
@@ -287,8 +309,10 @@ void Zusammenfassung(const Sammler& s)
     }
     std::printf("  Prozess: Spitze %.1f MiB resident\n", StatusKiB("VmHWM") / 1024.0);
     if (s.Hat("Malen/10") && s.Hat("Malen/1000000"))
-        std::printf("\nTextansicht malen: 10 Zeilen %.3f ms, 1000000 Zeilen %.3f ms\n",
-            s.Zeit("Malen/10") * 1e3, s.Zeit("Malen/1000000") * 1e3);
+        std::printf(
+            "\nTextansicht malen (800 x 600, Mitte des Berichts): 10 Zeilen %.3f ms, 1000 Zeilen (die "
+            "Ansicht voll) %.3f ms, 1000000 Zeilen %.3f ms\n",
+            s.Zeit("Malen/10") * 1e3, s.Zeit("Malen/1000") * 1e3, s.Zeit("Malen/1000000") * 1e3);
 }
 
 } // namespace
@@ -319,6 +343,7 @@ int main(int argc, char** argv)
 
     benchmark::RegisterBenchmark("Boden/exp", BodenExp);
     benchmark::RegisterBenchmark("Ei/allein", EiAllein);
+    benchmark::RegisterBenchmark("Ei/vektor", EiVektor);
     const KernelDruck::Befehlssatz bester = KernelDruck::Gewaehlt();
     for (const Arbeitslast& a : g_lasten) {
         for (int f : Fadenzahlen())
@@ -340,6 +365,7 @@ int main(int argc, char** argv)
 #ifdef KORVELIN_BENCH_GUI
     MalenRegistrieren();
 #endif
+    benchmark::RegisterBenchmark("Boden/exp/danach", BodenExp);
 
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);

@@ -44,6 +44,11 @@ void Malen(benchmark::State& state)
 void MalenRegistrieren()
 {
     benchmark::RegisterBenchmark("Malen/10", Malen)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+    // A report that fills the view: what any longer one paints.
+    benchmark::RegisterBenchmark("Malen/1000", Malen)
+        ->Arg(1000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("Malen/1000000", Malen)
         ->Arg(1000000)
         ->Unit(benchmark::kMillisecond)

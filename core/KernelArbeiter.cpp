@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -109,12 +110,29 @@ void KernelArbeiter::Arbeiten(int nummer)
 {
     std::unique_lock<std::mutex> sperre(m_mutex);
     for (;;) {
-        Auftrag* a = nullptr;
-        int i = 0;
-        m_neu.wait(sperre, [&] { return m_ende || (nummer < m_helfer && Nehmen(nullptr, a, i)); });
         if (m_ende)
             return;
-        Ausfuehren(sperre, *a, i);
+        Auftrag* a = nullptr;
+        int i = 0;
+        if (nummer < m_helfer && Nehmen(nullptr, a, i)) {
+            Ausfuehren(sperre, *a, i);
+            continue;
+        }
+        // Nothing to do. A next job often follows at once (the next wave,
+        // the next run): waiting a moment awake spares the wake-up.
+        const unsigned stand = m_gestartet.load();
+        sperre.unlock();
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        while (
+            m_gestartet.load(std::memory_order_relaxed) == stand && std::chrono::steady_clock::now() < bis) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#else
+            std::this_thread::yield();
+#endif
+        }
+        sperre.lock();
+        m_neu.wait(sperre, [&] { return m_ende || m_gestartet.load() != stand; });
     }
 }
 
@@ -127,6 +145,7 @@ void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> au
     a.m_fertig = 0;
     a.m_fehler = nullptr;
     m_auftraege.push_back(&a);
+    m_gestartet.fetch_add(1);
     const int helfer = std::min(Faeden() - 1, 1023);
     while (static_cast<int>(m_faeden.size()) < helfer) {
         const int nummer = static_cast<int>(m_faeden.size());

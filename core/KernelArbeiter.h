@@ -8,6 +8,7 @@
 // depend on which thread ran a task.
 //
 // A task must not start or wait for a job itself.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -71,6 +72,7 @@ private:
     std::condition_variable m_fertig;
     std::vector<std::thread> m_faeden;
     std::deque<Auftrag*> m_auftraege; // started and not yet waited for
+    std::atomic<unsigned> m_gestartet { 0 }; // jobs started so far (read without the lock while idle)
     int m_helfer = 0; // pool threads the jobs may use
     bool m_ende = false;
 };
