@@ -165,8 +165,9 @@ struct Lanes4 {
     }
 };
 
-// Eight steps in two AVX2 registers side by side: two independent chains of
-// dependent operations for the processor to overlap.
+// Eight steps in two AVX2 registers side by side, and sixteen in four: more
+// independent chains of dependent operations for the processor to overlap
+// (sixteen measured best).
 struct Lanes4x2 {
     using V = kernel_ei::Paar<V4d>;
     static constexpr int W = 8;
@@ -178,6 +179,20 @@ struct Lanes4x2 {
     {
         Lanes4::AlsFloat(x.a, aus);
         Lanes4::AlsFloat(x.b, aus + 4);
+    }
+};
+// Sixteen steps in four AVX2 registers side by side.
+struct Lanes4x4 {
+    using V = kernel_ei::Paar<kernel_ei::Paar<V4d>>;
+    static constexpr int W = 16;
+    static KORVELIN_INLINE V Lade(const float* t, float bis)
+    {
+        return { Lanes4x2::Lade(t, bis), Lanes4x2::Lade(t + 8, bis) };
+    }
+    static KORVELIN_INLINE void AlsFloat(V x, float* aus)
+    {
+        Lanes4x2::AlsFloat(x.a, aus);
+        Lanes4x2::AlsFloat(x.b, aus + 8);
     }
 };
 } // namespace
@@ -202,7 +217,7 @@ __attribute__((target("avx2"))) static void EiAvx2(const double* u, double* ei, 
 __attribute__((target("avx2"))) void KernelDruck::BlockAvx2(
     const float* t, int n, float* p, float* dp, int spalten) const
 {
-    kernel_block::Rechnen<Lanes4x2>(Daten(), t, n, p, dp, spalten);
+    kernel_block::Rechnen<Lanes4x4>(Daten(), t, n, p, dp, spalten);
 }
 #else
 void KernelDruck::BlockAvx2(const float* t, int n, float* p, float* dp, int spalten) const
