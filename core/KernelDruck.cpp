@@ -170,7 +170,6 @@ struct Lanes4 {
 // (sixteen measured best).
 struct Lanes4x2 {
     using V = kernel_ei::Paar<V4d>;
-    static constexpr int W = 8;
     static KORVELIN_INLINE V Lade(const float* t, float bis)
     {
         return { Lanes4::Lade(t, bis), Lanes4::Lade(t + 4, bis) };
