@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,7 +58,9 @@ struct Block {
     int zeilen = 0; // report lines of the block
     uint32_t zeilenEnde[kBlock]; // their ends in text
     std::vector<float> dp; // kBlock * spalten
-    std::string text;
+    std::string text; // the lines as they are written
+    std::unique_ptr<char[]> puffer; // the same, exactly as long, for the report to take over
+    size_t pufferGroesse = 0;
 };
 
 struct Lauf {
@@ -71,23 +74,22 @@ struct Lauf {
     std::atomic<bool> halt { false }; // the run ended: blocks not yet begun are not needed
 };
 
-// A result line: "  %6.1f %9.3f", with detail " %7.2f" per column.
+// A result line: "  %6.1f %9.3f", with detail " %7.2f" per column (at
+// most 48 characters a number).
 void ZeileAnhaengen(std::string& text, float t, float p, const float* dp, int spalten)
 {
-    char zeile[64];
+    char zeile[2 + 48 + 1 + 48 + 22 * 49];
     char* e = zeile;
     *e++ = ' ';
     *e++ = ' ';
     e = KernelFestkomma(e, t, 6, 1);
     *e++ = ' ';
     e = KernelFestkomma(e, p, 9, 3);
-    text.append(zeile, static_cast<size_t>(e - zeile));
-    for (int k = 0; k < spalten; ++k) {
-        e = zeile;
+    for (int k = 0; k < spalten && k < 22; ++k) {
         *e++ = ' ';
         e = KernelFestkomma(e, dp[k], 7, 2);
-        text.append(zeile, static_cast<size_t>(e - zeile));
     }
+    text.append(zeile, static_cast<size_t>(e - zeile));
 }
 
 void BlockRechnen(Lauf& l, Block& b)
@@ -113,6 +115,12 @@ void BlockRechnen(Lauf& l, Block& b)
         if (++rest == l.ausgabe)
             rest = 0;
     }
+    // The report takes the text over as it is; the copy (and the first touch
+    // of fresh memory) is made here, on the thread of the block.
+    b.pufferGroesse = b.text.size();
+    b.puffer.reset(b.pufferGroesse > 0 ? new char[b.pufferGroesse] : nullptr);
+    if (b.pufferGroesse > 0)
+        std::memcpy(b.puffer.get(), b.text.data(), b.pufferGroesse);
     if (l.steuerung != nullptr) {
         const int64_t fertig = l.gerechnet.fetch_add(n) + n;
         l.steuerung->SetzeFortschritt(std::min(1.0, static_cast<double>(fertig) / l.geschaetzt));
@@ -280,7 +288,7 @@ void CKorvelinDoc::Druckberechnung()
     for (int aktuell = 0; wellen[aktuell].gestartet && !abbruch && !abgebrochen; aktuell = 1 - aktuell) {
         Welle& w = wellen[aktuell];
         for (int bi = 0; bi < w.anzahl && !abbruch; ++bi) {
-            const Block& b = *w.bloecke[bi];
+            Block& b = *w.bloecke[bi];
             while (!b.fertig.load(std::memory_order_acquire)) {
                 if (!arbeiter.Helfen())
                     std::this_thread::yield();
@@ -362,7 +370,8 @@ void CKorvelinDoc::Druckberechnung()
                 ++n;
             }
             if (!abbruch)
-                m_arrErgebnis.Anhaengen(b.text.data(), b.zeilenEnde, static_cast<size_t>(b.zeilen));
+                m_arrErgebnis.Uebernehmen(
+                    std::move(b.puffer), b.pufferGroesse, b.zeilenEnde, static_cast<size_t>(b.zeilen));
         }
         warten(w);
         if (!abbruch && !abgebrochen)

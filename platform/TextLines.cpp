@@ -116,6 +116,24 @@ void TextLines::Anhaengen(const char* text, const uint32_t* ende, size_t n)
     m_zeichen += gesamt;
 }
 
+void TextLines::Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const uint32_t* ende, size_t n)
+{
+    if (n == 0 || !text)
+        return;
+    Stueck s;
+    s.text = std::move(text);
+    s.groesse = groesse;
+    s.belegt = ende[n - 1];
+    m_stuecke.push_back(std::move(s));
+    const size_t stueck = m_stuecke.size() - 1;
+    for (size_t i = 0; i < n; ++i) {
+        if (m_anzahl % kIndexBlock == 0 && m_anzahl / kIndexBlock == m_index.size())
+            m_index.emplace_back(new uint64_t[kIndexBlock]);
+        StartVon(m_anzahl++) = Start(stueck, i == 0 ? 0 : ende[i - 1]);
+    }
+    m_zeichen += ende[n - 1];
+}
+
 void TextLines::clear()
 {
     m_stuecke.clear();

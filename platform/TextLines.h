@@ -32,6 +32,9 @@ public:
     // Appends n lines at once: line i is text[ende[i-1] .. ende[i]) (from 0
     // for the first); the ends ascend.
     void Anhaengen(const char* text, const uint32_t* ende, size_t n);
+    // The same, taking over the buffer (groesse bytes, at least ende[n-1]) as
+    // a chunk of its own instead of copying it.
+    void Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const uint32_t* ende, size_t n);
     void clear();
     // A hint: about this many lines with this many characters in all are to
     // come (the line index is made room for, the text chunks sized by it).
