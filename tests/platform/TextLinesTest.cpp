@@ -3,6 +3,9 @@
 #include "platform/Format.h"
 #include "platform/TextLines.h"
 
+#include <cstring>
+#include <memory>
+
 TEST(TextLines, KeepsLinesInOrderIncludingEmptyOnes)
 {
     TextLines t { "TESTSIMULATION", "", " " };
@@ -95,4 +98,24 @@ TEST(TextLines, LongReportCostsLessThanTwiceItsText)
     ohne.shrink_to_fit();
     EXPECT_LE(ohne.MemoryBytes(), 2 * ohne.TextBytes());
     EXPECT_EQ(ohne, t);
+}
+
+TEST(TextLines, BlocksAppendedOrTakenOverReadAsSingleLines)
+{
+    // Three lines as one block of text with their ends.
+    const std::string block = "     1.0    98.572    10.0    96.536";
+    const uint32_t ende[] = { 18, 18, 36 };
+    TextLines t { "Kopf" };
+    t.Anhaengen(block.data(), ende, 3);
+    std::unique_ptr<char[]> puffer(new char[block.size() + 5]);
+    std::memcpy(puffer.get(), block.data(), block.size());
+    t.Uebernehmen(std::move(puffer), block.size() + 5, ende, 2); // only the first two lines
+    t.push_back("Schluss");
+    const std::vector<std::string> erwartet
+        = { "Kopf", "     1.0    98.572", "", "    10.0    96.536", "     1.0    98.572", "", "Schluss" };
+    EXPECT_EQ(t.ToVector(), erwartet);
+    TextLines kopie = t;
+    EXPECT_EQ(kopie, t);
+    t.Anhaengen(block.data(), ende, 0); // nothing
+    EXPECT_EQ(t.size(), erwartet.size());
 }
