@@ -210,14 +210,11 @@ void CKorvelinDoc::Druckberechnung()
 
     Lauf lauf { kern, *this, spalten, ausgabe, steuerung,
         std::isfinite(schritte) && schritte >= 1 ? schritte : 1.0 };
+    // Blocks are made when a wave first needs them, their arrays left
+    // unset (every field is written before it is read).
     Welle wellen[2];
-    for (Welle& w : wellen) {
+    for (Welle& w : wellen)
         w.bloecke.resize(kWelle);
-        for (auto& b : w.bloecke) {
-            b = std::make_unique<Block>();
-            b->dp.resize(static_cast<size_t>(kBlock) * static_cast<size_t>(spalten));
-        }
-    }
 
     // Step times. The loop also ends when the time no longer advances (a step
     // below half a unit of the last place of t), since the end time could
@@ -230,7 +227,12 @@ void CKorvelinDoc::Druckberechnung()
     auto starten = [&](Welle& w) {
         w.anzahl = 0;
         while (weiter && w.anzahl < kWelle) {
-            Block& b = *w.bloecke[w.anzahl++];
+            auto& platz = w.bloecke[w.anzahl++];
+            if (!platz) {
+                platz.reset(new Block);
+                platz->dp.resize(static_cast<size_t>(kBlock) * static_cast<size_t>(spalten));
+            }
+            Block& b = *platz;
             b.anzahl = 0;
             b.n0 = naechsterSchritt;
             b.fertig.store(false, std::memory_order_relaxed);
