@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Arbeitslast.h"
@@ -180,24 +181,43 @@ struct Speicher {
     size_t berichtBytes = 0; // what the report holds
     size_t zeilen = 0;
 };
+std::vector<Speicher> g_speicher; // of each record, measured first
 
+// In a child process of its own, so that the figures are this run's alone
+// (the parent has its memory from other runs): resident size before, peak
+// during the run (all threads), and what the report holds.
 Speicher SpeicherMessen(const Arbeitslast& a)
 {
     Speicher m;
-    Still still;
-    {
-        // The peak is reset (Linux: 5 to clear_refs) so that it is this run's.
-        std::ofstream zuruecksetzen("/proc/self/clear_refs");
-        zuruecksetzen << "5" << std::flush;
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        return m;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(rohr[0]);
+        Still still;
+        Speicher k;
+        k.grundKiB = StatusKiB("VmRSS");
+        {
+            CKorvelinDoc doc(still);
+            static_cast<KorvelinRecord&>(doc) = a.vorlage;
+            doc.Berechnung();
+            k.spitzeKiB = StatusKiB("VmHWM");
+            k.textBytes = doc.m_arrErgebnis.TextBytes();
+            k.berichtBytes = doc.m_arrErgebnis.MemoryBytes();
+            k.zeilen = doc.m_arrErgebnis.size();
+        }
+        const ssize_t geschrieben = write(rohr[1], &k, sizeof k);
+        _exit(geschrieben == static_cast<ssize_t>(sizeof k) ? 0 : 1);
     }
-    m.grundKiB = StatusKiB("VmRSS");
-    CKorvelinDoc doc(still);
-    static_cast<KorvelinRecord&>(doc) = a.vorlage;
-    doc.Berechnung();
-    m.spitzeKiB = StatusKiB("VmHWM");
-    m.textBytes = doc.m_arrErgebnis.TextBytes();
-    m.berichtBytes = doc.m_arrErgebnis.MemoryBytes();
-    m.zeilen = doc.m_arrErgebnis.size();
+    close(rohr[1]);
+    if (kind > 0) {
+        if (read(rohr[0], &m, sizeof m) != static_cast<ssize_t>(sizeof m))
+            m = Speicher();
+        int status = 0;
+        waitpid(kind, &status, 0);
+    }
+    close(rohr[0]);
     return m;
 }
 
@@ -297,9 +317,11 @@ void Zusammenfassung(const Sammler& s)
             std::printf("  %s: numpy nicht verfügbar (%s)\n", a.name.c_str(), np.meldung.c_str());
     }
 
-    std::printf("\nSpeicher je Lauf (alle Fäden; Spitze des residenten Speichers über dem Stand davor):\n");
-    for (const Arbeitslast& a : g_lasten) {
-        const Speicher m = SpeicherMessen(a);
+    std::printf("\nSpeicher je Lauf (alle Fäden, jeder Lauf in einem Prozess für sich; Spitze des residenten "
+                "Speichers über dem Stand davor):\n");
+    for (size_t li = 0; li < g_lasten.size(); ++li) {
+        const Arbeitslast& a = g_lasten[li];
+        const Speicher& m = g_speicher[li];
         std::printf("  %s: %zu Zeilen, Text %.2f MiB, Bericht hält %.2f MiB (%.2f x Text); Spitze +%.2f MiB "
                     "(%.2f x Text)\n",
             a.name.c_str(), m.zeilen, m.textBytes / 1048576.0, m.berichtBytes / 1048576.0,
@@ -319,12 +341,6 @@ void Zusammenfassung(const Sammler& s)
 
 int main(int argc, char** argv)
 {
-#ifdef KORVELIN_BENCH_GUI
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-#endif
     benchmark::Initialize(&argc, argv);
 
     const struct {
@@ -340,6 +356,16 @@ int main(int argc, char** argv)
         }
         g_lasten.push_back(std::move(a));
     }
+    // Memory first, while this process has no threads yet (each run forks).
+    for (const Arbeitslast& a : g_lasten)
+        g_speicher.push_back(SpeicherMessen(a));
+
+#ifdef KORVELIN_BENCH_GUI
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+#endif
 
     benchmark::RegisterBenchmark("Boden/exp", BodenExp);
     benchmark::RegisterBenchmark("Ei/allein", EiAllein);
