@@ -236,7 +236,14 @@ void CKorvelinDoc::Druckberechnung()
             b.anzahl = 0;
             b.n0 = naechsterSchritt;
             b.fertig.store(false, std::memory_order_relaxed);
-            while (weiter && b.anzahl < blockSchritte) {
+            // Towards the end the blocks get smaller, so that the threads
+            // finish together (the last steps are often the most work).
+            int groesse = blockSchritte;
+            const double rest = schritte - static_cast<double>(naechsterSchritt);
+            if (faeden > 1 && rest < static_cast<double>(blockSchritte) * faeden * 4)
+                groesse = std::clamp(
+                    static_cast<int>(std::ceil(rest / (faeden * 4.0) / 16)) * 16, 16, blockSchritte);
+            while (weiter && b.anzahl < groesse) {
                 b.t[b.anzahl++] = t;
                 const float naechste = t + schritt;
                 weiter = naechste > t && naechste <= ende;
