@@ -6,10 +6,13 @@
 // the kernel may then compute neighbouring time steps in vector lanes, on any
 // processor, and still get the report of a plain one-value loop.
 //
-// A value type V is double or a GCC vector of doubles (vector_size); its mask
-// type is bool or the vector of signed 64-bit integers that a comparison of
-// two such vectors gives. Lanes never influence each other: a loop that runs
-// until every lane is done keeps each lane's result as if it ran alone.
+// A value type V is double, a GCC vector of doubles (vector_size), a Paar of
+// such vectors, or a lane type of its own with the same operators (the
+// AVX-512 registers of core/KernelVektor512.cpp); its mask type is bool, the
+// vector of signed 64-bit integers that a comparison of two vectors gives, or
+// the lane type's own. Lanes never influence each other: where a branch asks
+// whether any lane needs a step, the other lanes compute it too and drop it,
+// so every lane keeps the value of the scalar function for its argument.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -36,9 +39,6 @@ namespace kernel_ei {
 // Bit patterns of 2, 4 or 8 doubles (a typedef, since vector_size does not
 // take a template-dependent size).
 template <int N> struct BitVektor;
-template <> struct BitVektor<2> {
-    typedef uint64_t T __attribute__((vector_size(16)));
-};
 template <> struct BitVektor<4> {
     typedef uint64_t T __attribute__((vector_size(32)));
 };
@@ -101,16 +101,11 @@ template <class V> struct Art {
     using B = typename BitVektor<sizeof(V) / sizeof(double)>::T;
     static KORVELIN_INLINE B Bits(V x) { return (B)x; }
     static KORVELIN_INLINE V AusBits(B b) { return (V)b; }
-    template <class M> static KORVELIN_INLINE B MaskenBits(M m) { return (B)m; }
 };
 template <class V> struct Art<Paar<V>> {
     using B = Paar<typename Art<V>::B>;
     static KORVELIN_INLINE B Bits(Paar<V> x) { return { Art<V>::Bits(x.a), Art<V>::Bits(x.b) }; }
     static KORVELIN_INLINE Paar<V> AusBits(B b) { return { Art<V>::AusBits(b.a), Art<V>::AusBits(b.b) }; }
-    template <class M> static KORVELIN_INLINE B MaskenBits(Paar<M> m)
-    {
-        return { Art<V>::MaskenBits(m.a), Art<V>::MaskenBits(m.b) };
-    }
 };
 template <> struct Art<double> {
     using B = uint64_t;
@@ -126,7 +121,6 @@ template <> struct Art<double> {
         std::memcpy(&x, &b, sizeof x);
         return x;
     }
-    static KORVELIN_INLINE uint64_t MaskenBits(bool m) { return m ? ~0ULL : 0ULL; }
 };
 
 // The same number in every lane; VollVon may be specialised for a lane type
@@ -214,40 +208,6 @@ template <class M> KORVELIN_INLINE bool Irgendein(M a)
 template <class M> KORVELIN_INLINE bool Irgendein(Paar<M> m)
 {
     return Irgendein(M(m.a | m.b));
-}
-
-template <class V> KORVELIN_INLINE V Betrag(V x)
-{
-    using A = Art<V>;
-    return A::AusBits(A::Bits(x) & Voll<typename A::B>(0x7fffffffffffffffULL));
-}
-
-template <class V> KORVELIN_INLINE V Max(V a, V b)
-{
-    return Waehle(a > b, a, b);
-}
-template <class V> KORVELIN_INLINE double Groesster(V x)
-{
-    constexpr unsigned n = sizeof(V) / sizeof(double);
-    if constexpr (n == 8) {
-        x = Max(x, V(__builtin_shufflevector(x, x, 4, 5, 6, 7, 0, 1, 2, 3)));
-        x = Max(x, V(__builtin_shufflevector(x, x, 2, 3, 0, 1, 6, 7, 4, 5)));
-        x = Max(x, V(__builtin_shufflevector(x, x, 1, 0, 3, 2, 5, 4, 7, 6)));
-        return x[0];
-    } else if constexpr (n == 4) {
-        x = Max(x, V(__builtin_shufflevector(x, x, 2, 3, 0, 1)));
-        x = Max(x, V(__builtin_shufflevector(x, x, 1, 0, 3, 2)));
-        return x[0];
-    } else {
-        double g = x[0];
-        for (unsigned i = 1; i < n; ++i)
-            g = x[i] > g ? x[i] : g;
-        return g;
-    }
-}
-template <class V> KORVELIN_INLINE double Groesster(Paar<V> x)
-{
-    return Groesster(Max(x.a, x.b));
 }
 
 // --- exp and log ------------------------------------------------------------

@@ -203,7 +203,6 @@ template <> struct Art<Z8> {
     using B = Z8i;
     static KORVELIN_INLINE Z8i Bits(Z8 x) { return { (U8)x.v }; }
     static KORVELIN_INLINE Z8 AusBits(Z8i b) { return { (D8)b.v }; }
-    static KORVELIN_INLINE Z8i MaskenBits(K8 m) { return { (U8)_mm512_movm_epi64(m.m) }; }
 };
 template <> struct VollVon<Z8> {
     static KORVELIN_INLINE Z8 Wert(double c) { return D(c); }
