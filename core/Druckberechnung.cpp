@@ -137,12 +137,12 @@ struct Welle {
 
 } // namespace
 
-// The pressure over time, in waves of blocks of steps: the step times by
-// repeated single-precision addition (one thread), the blocks on all threads
-// (each step a pure function of its time), and one sequential pass over each
-// wave for the abort decision, the report lines and the graph, while the
-// threads already compute the next wave. The report is the same for any
-// number of threads.
+// The pressure over time, in blocks of steps handed to the threads in waves:
+// the step times by repeated single-precision addition (this thread), the
+// blocks on all threads (each step a pure function of its time, its report
+// lines written there too), and one sequential pass, block by block in step
+// order as soon as each is done, for the abort decision, the report and the
+// graph. The report is the same for any number of threads.
 void CKorvelinDoc::Druckberechnung()
 {
     const KernelDruck kern(*this);
