@@ -6,6 +6,7 @@
 
 #include "dialogs/EingabePruefung.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -13,21 +14,7 @@ namespace {
 DlgInputDaten Gueltig()
 {
     DlgInputDaten d;
-    d.m_fStartzeit = 0;
-    d.m_fEndzeit = 100;
-    d.m_fZeitschritt = 1;
-    d.m_fStartdruck = 100;
-    d.m_fDrucktrend = 0;
-    d.m_fFormationsvolumenfaktor = 1;
-    d.m_fMaechtigkeit = 10;
-    d.m_fPermeabilitaet = 100;
-    d.m_fViskositaet = 1;
-    d.m_fPorositaet = 0.2f;
-    d.m_fKompressibilitaet = 1;
-    d.m_nBohrungen = 1;
-    d.m_nAusgabe = 10;
-    d.m_fAbstand[0] = 100;
-    d.m_arrRatenZeit = { "    1           100             10" };
+    GueltigeEingabe(d);
     return d;
 }
 

@@ -6,6 +6,7 @@
 
 #include "faults/StoerungDaten.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ using Texte = std::vector<std::string>;
 StoerungDaten Daten(
     int n, int N, float r1, float r2, std::initializer_list<float> puls, std::initializer_list<float> mess)
 {
-    StoerungDaten d;
-    d.m_nStoerungen = n;
-    d.m_nBohrungen = N;
-    d.m_fAbstand1 = r1;
-    d.m_fAbstand2 = r2;
-    std::copy(puls.begin(), puls.end(), d.m_fAbstandPuls);
-    std::copy(mess.begin(), mess.end(), d.m_fAbstandMess);
-    return d;
+    return StoerungDatenVon(n, N, r1, r2, puls, mess);
 }
 
 struct FehlerFall {

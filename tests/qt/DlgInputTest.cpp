@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "support/Testdaten.h"
 #include "dialogs/Schemaeditor.h"
 #include "dialogs/qt/DlgInput.h"
 #include "dialogs/qt/DlgMesswerte.h"
@@ -20,20 +21,7 @@ namespace {
 
 void Gueltig(DlgInputDaten& d)
 {
-    d.m_fStartzeit = 0;
-    d.m_fEndzeit = 100;
-    d.m_fZeitschritt = 1;
-    d.m_fStartdruck = 100;
-    d.m_fFormationsvolumenfaktor = 1;
-    d.m_fMaechtigkeit = 10;
-    d.m_fPermeabilitaet = 100;
-    d.m_fViskositaet = 1;
-    d.m_fPorositaet = 0.2f;
-    d.m_fKompressibilitaet = 1;
-    d.m_nBohrungen = 1;
-    d.m_nAusgabe = 10;
-    d.m_fAbstand[0] = 100;
-    d.m_arrRatenZeit = { SchemaZeile(1, 100, 10) };
+    GueltigeEingabe(d);
 }
 
 const std::string kAnhaengen = "Soll diese Zeile angehängt werden?\n";

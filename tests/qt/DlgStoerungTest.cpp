@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Testdaten.h"
 #include "faults/qt/DlgStoerung.h"
 #include "platform/DisplayList.h"
 #include "platform/qt/DialogEinheiten.h"
@@ -39,14 +40,7 @@ QStringList Liste(const std::vector<std::string>& v)
 StoerungDaten Daten(
     int n, int N, float r1, float r2, std::initializer_list<float> puls, std::initializer_list<float> mess)
 {
-    StoerungDaten d;
-    d.m_nStoerungen = n;
-    d.m_nBohrungen = N;
-    d.m_fAbstand1 = r1;
-    d.m_fAbstand2 = r2;
-    std::copy(puls.begin(), puls.end(), d.m_fAbstandPuls);
-    std::copy(mess.begin(), mess.end(), d.m_fAbstandMess);
-    return d;
+    return StoerungDatenVon(n, N, r1, r2, puls, mess);
 }
 
 } // namespace
