@@ -2,7 +2,7 @@
 
 #include <QStackedWidget>
 
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 
 namespace {
 QString Kennung(int id)

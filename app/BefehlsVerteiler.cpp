@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 #include "app/Symbole.h"
 
 QString PromptStatus(const char* prompt)

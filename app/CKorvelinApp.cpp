@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "app/Ansichten.h"
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/Dateiauswahl.h"

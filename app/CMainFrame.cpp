@@ -13,7 +13,7 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 #include "app/LetzteDateien.h"
 #include "app/StatusLeiste.h"
 #include "app/Symbole.h"

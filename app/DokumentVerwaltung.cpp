@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 #include "app/BefehlsVerteiler.h"
 #include "app/Dateiauswahl.h"
 #include "app/LetzteDateien.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 
 namespace {
 const char* const kTexte[] = { kAnzeigeUF, kAnzeigeNUM, kAnzeigeRF };

@@ -10,7 +10,7 @@
 #include <QStyleOption>
 #include <QSvgRenderer>
 
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 
 // Resources of a static library must be registered by hand.
 static void RessourcenAnmelden()

@@ -7,7 +7,7 @@
 
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
-#include "core/KernelDruck.h"
+#include "core/kernel/KernelDruck.h"
 
 namespace {
 

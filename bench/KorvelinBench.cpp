@@ -30,8 +30,8 @@
 
 #include "Arbeitslast.h"
 #include "core/CKorvelinDoc.h"
-#include "core/KernelArbeiter.h"
-#include "core/KernelDruck.h"
+#include "core/kernel/KernelArbeiter.h"
+#include "core/kernel/KernelDruck.h"
 
 #ifdef KORVELIN_BENCH_GUI
 #include <QApplication>
@@ -74,7 +74,7 @@ void BodenExp(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
 }
 
-// The one-value Ei (core/Ei.cpp), the same way.
+// The one-value Ei (core/kernel/Ei.cpp), the same way.
 void EiAllein(benchmark::State& state)
 {
     const std::vector<double> u = Spanne();

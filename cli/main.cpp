@@ -8,7 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/Befehle.h"
+#include "cli/CliBefehle.h"
 #include "cli/StderrMessages.h"
 
 #ifdef KORVELIN_CLI_GUI

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/kernel/Ei.h"
+
 CKorvelinDoc::CKorvelinDoc(Messages& messages) : m_pMessages(&messages) {}
+
+double CKorvelinDoc::Ei(double u) { return kernel_ei::Ei(u); }
 
 bool CKorvelinDoc::OnNewDocument()
 {

@@ -39,7 +39,7 @@ public:
     // How OnDataChange carries out a run: without one (the default) at once
     // on this thread; with one, on a copy of the record whose results and
     // messages are taken over only when the run was not cancelled
-    // (core/LaufAusfuehrung.cpp).
+    // (core/BerechnungAusfuehren.cpp).
     void SetLaufAusfuehrung(LaufAusfuehrung* ausfuehrung) { m_pLaufAusfuehrung = ausfuehrung; }
     // Berechnung and UpdateAllViews, through the LaufAusfuehrung when there
     // is one. False when the run was cancelled: record and views stay as
@@ -55,6 +55,7 @@ public:
     void RatenZeitSchemaLesen();
     void ErgebnisKopf();
     void Druckberechnung();
+    // The kernel's exponential integral (core/kernel/Ei.cpp).
     static double Ei(double u);
     void MesswerteFuerGrafik();
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
-#include "core/KernelArbeiter.h"
-#include "core/KernelDruck.h"
-#include "core/KernelZahlText.h"
-#include "core/LaufSteuerung.h"
+#include "core/kernel/KernelArbeiter.h"
+#include "core/kernel/KernelDruck.h"
+#include "core/kernel/KernelZahlText.h"
+#include "platform/LaufSteuerung.h"
 #include "platform/Format.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QProgressDialog>
 #include <QWidget>
 
-#include "core/LaufAusfuehrung.h"
+#include "platform/LaufAusfuehrung.h"
 
 class QtLaufAusfuehrung : public LaufAusfuehrung {
 public:

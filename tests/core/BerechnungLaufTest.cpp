@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
-#include "core/LaufAusfuehrung.h"
+#include "platform/LaufAusfuehrung.h"
 #include "support/ScriptedMessages.h"
 
 namespace {

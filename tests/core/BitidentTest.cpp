@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
-#include "core/KernelArbeiter.h"
-#include "core/KernelDruck.h"
+#include "core/kernel/KernelArbeiter.h"
+#include "core/kernel/KernelDruck.h"
 #include "platform/Format.h"
 #include "support/ScriptedMessages.h"
 

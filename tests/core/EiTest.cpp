@@ -124,9 +124,9 @@ TEST(Ei, MatchesBoostMathOverTheWholeRange)
 #include <random>
 #include <vector>
 
-#include "core/KernelDaten.h"
-#include "core/KernelDruck.h"
-#include "core/KernelEi.h"
+#include "core/kernel/KernelDaten.h"
+#include "core/kernel/KernelDruck.h"
+#include "core/kernel/KernelEi.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/KernelArbeiter.h"
+#include "core/kernel/KernelArbeiter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/KernelZahlText.h"
+#include "core/kernel/KernelZahlText.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "AppTestSkript.h"
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 #include "app/CMainFrame.h"
 #include "app/DokumentVerwaltung.h"
 #include "app/LetzteDateien.h"

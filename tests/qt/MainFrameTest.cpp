@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "AppTestSkript.h"
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 #include "app/CMainFrame.h"
 #include "app/StatusLeiste.h"
 #include "app/Symbole.h"

@@ -8,7 +8,7 @@
 //
 // A value type V is double, a GCC vector of doubles (vector_size), a Paar of
 // such vectors, or a lane type of its own with the same operators (the
-// AVX-512 registers of core/KernelVektor512.cpp); its mask type is bool, the
+// AVX-512 registers of core/kernel/KernelVektor512.cpp); its mask type is bool, the
 // vector of signed 64-bit integers that a comparison of two vectors gives, or
 // the lane type's own. Lanes never influence each other: where a branch asks
 // whether any lane needs a step, the other lanes compute it too and drop it,

@@ -1,4 +1,4 @@
-#include "cli/Befehle.h"
+#include "cli/CliBefehle.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/Befehle.h"
+#include "app/Befehlsliste.h"
 
 using namespace Befehl;
 

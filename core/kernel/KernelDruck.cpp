@@ -1,4 +1,4 @@
-#include "core/KernelDruck.h"
+#include "core/kernel/KernelDruck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/CKorvelinDoc.h"
-#include "core/KernelBlock.h"
-#include "core/KernelEi.h"
+#include "core/kernel/Ei.h"
+#include "core/kernel/KernelBlock.h"
+#include "core/kernel/KernelEi.h"
 
 static_assert(KorvelinRecord::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-time and 0");
 
@@ -124,7 +124,7 @@ void KernelDruck::BlockSkalar(const float* t, int n, float* p, float* dp, int sp
                 const float dt = t[s] - e.bisVorher;
                 if (dt > 0.0f) {
                     const double u = b.rr / (m_eta36 * dt * m_F) * 2500;
-                    S = S - CKorvelinDoc::Ei(u) * e.dq;
+                    S = S - kernel_ei::Ei(u) * e.dq;
                 }
             }
             const float dpk = static_cast<float>(m_faktor * S / m_T);
@@ -307,7 +307,7 @@ void KernelDruck::EiFuer(const double* u, double* ei, int n, Befehlssatz satz)
     (void)satz;
 #endif
     for (int i = ganz; i < n; ++i)
-        ei[i] = CKorvelinDoc::Ei(u[i]);
+        ei[i] = kernel_ei::Ei(u[i]);
 }
 
 void KernelDruck::Druecke(const float* t, int n, float* p, float* dp, int spalten) const

@@ -11,8 +11,8 @@
 // linkage, in a file compiled for another instruction set.
 #include <cstring>
 
-#include "core/KernelDaten.h"
-#include "core/KernelEi.h"
+#include "core/kernel/KernelDaten.h"
+#include "core/kernel/KernelEi.h"
 
 namespace kernel_block {
 

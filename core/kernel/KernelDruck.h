@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/KernelDaten.h"
+#include "core/kernel/KernelDaten.h"
 #include "core/KorvelinRecord.h"
 
 class KernelDruck {

@@ -1,6 +1,6 @@
 // A run through the document's LaufAusfuehrung: on a copy of the record,
 // with the messages queued, taken over only when it was not cancelled.
-#include "core/LaufAusfuehrung.h"
+#include "platform/LaufAusfuehrung.h"
 
 #include <string>
 #include <utility>

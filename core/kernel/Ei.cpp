@@ -1,5 +1,6 @@
-#include "core/CKorvelinDoc.h"
-#include "core/KernelEi.h"
+#include "core/kernel/Ei.h"
+
+#include "core/kernel/KernelEi.h"
 
 // The exponential integral E1(u) = integral from u to infinity of e^-s / s ds,
 // the line-source solution of the kernel.
@@ -26,14 +27,13 @@
 // against E1(0.3) = 0.905677). The kernel's results depend on exactly these
 // values, so they must not be "improved".
 //
-// The arithmetic lives in core/KernelEi.h, shared with the vector lanes of
+// The arithmetic lives in core/kernel/KernelEi.h, shared with the vector lanes of
 // the kernel: e^x and ln x are its own (within 1 ulp of the C library's), the
 // point where the series stops is decided from exact bounds on u, and its
 // terms are summed as a polynomial, so that one value and a lane of a vector
 // give the same bits.
-double CKorvelinDoc::Ei(double u)
+double kernel_ei::Ei(double u)
 {
-    using namespace kernel_ei;
     if (u > kNull)
         return 0.0;
 

@@ -5,7 +5,7 @@
 // template, so none of its code can stand in for code of another file.
 //
 // The masks of AVX-512 are bit masks, not vectors: the lane types here wrap
-// the registers and give the operations that core/KernelEi.h writes with
+// the registers and give the operations that core/kernel/KernelEi.h writes with
 // operators, so that the lanes do exactly the operations of the one-value
 // Ei.
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/KernelDaten.h"
+#include "core/kernel/KernelDaten.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-#include "core/KernelBlock.h"
+#include "core/kernel/KernelBlock.h"
 
 } // namespace
 

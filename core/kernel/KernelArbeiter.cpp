@@ -1,4 +1,4 @@
-#include "core/KernelArbeiter.h"
+#include "core/kernel/KernelArbeiter.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,7 +6,7 @@
 // when the work has returned.
 #include <functional>
 
-#include "core/LaufSteuerung.h"
+#include "platform/LaufSteuerung.h"
 
 class LaufAusfuehrung {
 public:

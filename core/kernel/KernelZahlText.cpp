@@ -1,4 +1,4 @@
-#include "core/KernelZahlText.h"
+#include "core/kernel/KernelZahlText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The data of one run as the block loop of the kernel reads it: plain
 // structures without library types, so that the code compiled for a wider
-// instruction set (core/KernelVektor512.cpp) shares nothing else with the
+// instruction set (core/kernel/KernelVektor512.cpp) shares nothing else with the
 // rest of the program.
 #include <cstdint>
 
