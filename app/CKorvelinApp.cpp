@@ -138,14 +138,14 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
     }
 
     // The last size and place, or most of the screen on the first start.
-    if (!m_pFrame->restoreGeometry(m_einstellungen.value(QStringLiteral("Fenster/Geometrie")).toByteArray())) {
+    if (!m_pFrame->restoreGeometry(
+            m_einstellungen.value(QStringLiteral("Fenster/Geometrie")).toByteArray())) {
         const QRect frei = m_pFrame->screen()->availableGeometry();
         m_pFrame->resize(frei.width() * 3 / 4, frei.height() * 4 / 5);
         m_pFrame->move(frei.center() - m_pFrame->rect().center());
     }
-    m_pFrame->geometrieSichern = [this] {
-        m_einstellungen.setValue(QStringLiteral("Fenster/Geometrie"), m_pFrame->saveGeometry());
-    };
+    m_pFrame->geometrieSichern
+        = [this] { m_einstellungen.setValue(QStringLiteral("Fenster/Geometrie"), m_pFrame->saveGeometry()); };
     m_pFrame->show();
     m_nExitCode = 0;
     return true;

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/Befehlsliste.h"
 #include "app/BefehlsVerteiler.h"
+#include "app/Befehlsliste.h"
 #include "app/Dateiauswahl.h"
 #include "app/LetzteDateien.h"
 #include "core/CKorvelinDoc.h"

@@ -4,9 +4,15 @@
 
 #include "core/kernel/Ei.h"
 
-CKorvelinDoc::CKorvelinDoc(Messages& messages) : m_pMessages(&messages) {}
+CKorvelinDoc::CKorvelinDoc(Messages& messages)
+    : m_pMessages(&messages)
+{
+}
 
-double CKorvelinDoc::Ei(double u) { return kernel_ei::Ei(u); }
+double CKorvelinDoc::Ei(double u)
+{
+    return kernel_ei::Ei(u);
+}
 
 bool CKorvelinDoc::OnNewDocument()
 {

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct DlgInputDaten {
-    float m_fAbstandMess[4] = {0, 0, 0, 0};
-    float m_fAbstandPuls[4] = {0, 0, 0, 0};
-    float m_fAbstand[11] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    float m_fAbstandMess[4] = { 0, 0, 0, 0 };
+    float m_fAbstandPuls[4] = { 0, 0, 0, 0 };
+    float m_fAbstand[11] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
     int32_t m_bGeaendert = 0;
     std::vector<std::string> m_arrMesswerte;
     std::vector<std::string> m_arrRatenZeit;

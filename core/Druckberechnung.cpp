@@ -14,8 +14,8 @@
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelZahlText.h"
-#include "platform/LaufSteuerung.h"
 #include "platform/Format.h"
+#include "platform/LaufSteuerung.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 struct KorvelinRecord {
     static constexpr int kMaxPulsbohrungen = 11;
     static constexpr int kMaxBohrungen = 160; // pulse plus image wells in a run
-    static constexpr int kMaxSchema = 100;    // schedule entries
-    static constexpr int kMaxPunkte = 500;    // points per graph series
+    static constexpr int kMaxSchema = 100; // schedule entries
+    static constexpr int kMaxPunkte = 500; // points per graph series
 
     // Declaration order of the test record.
-    float m_fAbstandMess[4] = {0, 0, 0, 0};
-    float m_fAbstandPuls[4] = {0, 0, 0, 0};
+    float m_fAbstandMess[4] = { 0, 0, 0, 0 };
+    float m_fAbstandPuls[4] = { 0, 0, 0, 0 };
     int32_t m_bNeuRechnen = 0;
     int32_t m_bNeueWerte = 0;
     int32_t m_bTage = 0;

@@ -9,8 +9,8 @@
 
 struct StoerungDaten {
     int32_t m_nStoerungen = 0;
-    float m_fAbstandMess[4] = {0, 0, 0, 0};
-    float m_fAbstandPuls[4] = {0, 0, 0, 0};
+    float m_fAbstandMess[4] = { 0, 0, 0, 0 };
+    float m_fAbstandPuls[4] = { 0, 0, 0, 0 };
     float m_fAbstand1 = 0;
     float m_fAbstand2 = 0;
     std::string m_strStatus;

@@ -28,7 +28,7 @@ void DisplayList::Line(Point a, Point b)
 {
     Item it;
     it.kind = Kind::Line;
-    it.pts = {a, b};
+    it.pts = { a, b };
     it.pen = m_pen;
     items.push_back(std::move(it));
 }
@@ -46,7 +46,7 @@ void DisplayList::Rectangle(Point a, Point b)
 {
     Item it;
     it.kind = Kind::Rectangle;
-    it.pts = {a, b};
+    it.pts = { a, b };
     it.pen = m_pen;
     items.push_back(std::move(it));
 }
@@ -55,7 +55,7 @@ void DisplayList::Text(Point at, std::string_view text, Align align)
 {
     Item it;
     it.kind = Kind::Text;
-    it.pts = {at};
+    it.pts = { at };
     it.text = std::string(text);
     it.align = align;
     it.pen = m_pen;

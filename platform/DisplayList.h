@@ -23,10 +23,10 @@ struct Pen {
 };
 
 struct Font {
-    int height = 0;          // character cell height in list units
-    int weight = 400;        // 400 normal, 700 bold
+    int height = 0; // character cell height in list units
+    int weight = 400; // 400 normal, 700 bold
     bool fixedPitch = false; // true: a monospaced face
-    std::string face;        // preferred family; empty lets the painter choose
+    std::string face; // preferred family; empty lets the painter choose
     bool operator==(const Font& o) const
     {
         return height == o.height && weight == o.weight && fixedPitch == o.fixedPitch && face == o.face;
@@ -51,15 +51,15 @@ enum class Kind { Line, Polyline, Rectangle, Text };
 struct Item {
     Kind kind = Kind::Line;
     std::vector<Point> pts; // Line: 2, Polyline: n, Rectangle: 2 opposite corners, Text: 1
-    std::string text;       // UTF-8
+    std::string text; // UTF-8
     Align align = Align::Left;
-    int pen = -1;           // index into pens, -1 none
-    int font = -1;          // index into fonts, -1 the surface's default font
+    int pen = -1; // index into pens, -1 none
+    int font = -1; // index into fonts, -1 the surface's default font
 };
 
 enum class Units {
     Metric, // 1 unit = 0.1 mm, y grows upward
-    Pixels  // device pixels, y grows downward
+    Pixels // device pixels, y grows downward
 };
 
 // Measures texts in list units; the Qt painter supplies the real one, tests a
@@ -92,8 +92,14 @@ public:
     void Rectangle(Point a, Point b);
     void Text(Point at, std::string_view text, Align align = Align::Left);
 
-    const Pen* PenOf(const Item& it) const { return it.pen < 0 ? nullptr : &pens[static_cast<size_t>(it.pen)]; }
-    const Font* FontOf(const Item& it) const { return it.font < 0 ? nullptr : &fonts[static_cast<size_t>(it.font)]; }
+    const Pen* PenOf(const Item& it) const
+    {
+        return it.pen < 0 ? nullptr : &pens[static_cast<size_t>(it.pen)];
+    }
+    const Font* FontOf(const Item& it) const
+    {
+        return it.font < 0 ? nullptr : &fonts[static_cast<size_t>(it.font)];
+    }
 
 private:
     int m_pen = -1;

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/kernel/KernelDaten.h"
 #include "core/KorvelinRecord.h"
+#include "core/kernel/KernelDaten.h"
 
 class KernelDruck {
 public:

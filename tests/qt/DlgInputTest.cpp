@@ -9,13 +9,13 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "support/Testdaten.h"
 #include "dialogs/Schemaeditor.h"
 #include "dialogs/qt/DlgInput.h"
 #include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
 #include "dialogs/qt/QtInputDialog.h"
 #include "support/SkriptMeldungen.h"
+#include "support/Testdaten.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/Testdaten.h"
 #include "faults/qt/DlgStoerung.h"
 #include "platform/DisplayList.h"
 #include "platform/qt/DialogEinheiten.h"
+#include "support/Testdaten.h"
 
 namespace {
 

@@ -16,9 +16,14 @@ public:
     // Answers for the coming questions, in order.
     void Answer(std::initializer_list<bool> answers) { m_answers.insert(m_answers.end(), answers); }
 
-    std::vector<std::string> texts;     // every text, notices and questions, in order
+    std::vector<std::string> texts; // every text, notices and questions, in order
     std::vector<std::string> questions; // questions only
-    void Clear() { texts.clear(); questions.clear(); m_answers.clear(); }
+    void Clear()
+    {
+        texts.clear();
+        questions.clear();
+        m_answers.clear();
+    }
 
 protected:
     std::deque<bool> m_answers;

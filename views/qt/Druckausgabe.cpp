@@ -3,8 +3,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 #include "platform/TextLines.h"
 #include "platform/qt/DisplayListPainter.h"
