@@ -10,6 +10,7 @@ KORVELIN_PAKETE=(
   clang libclang-rt-14-dev
   xdg-utils
   python3-scipy python3-numpy
+  dpkg-dev file lintian appstream man-db
 )
 
 # Installs what is missing when run as root; otherwise prints the command

@@ -62,6 +62,9 @@ bash "$ROOT/scripts/fuzz.sh" "${KORVELIN_FUZZ_SEKUNDEN:-10}" || FEHLER+=("(c) fu
 schritt "Tests (a): pure and Qt"
 ctest --test-dir "$ROOT/build-test" -j "$JOBS" --output-on-failure || FEHLER+=("(a) pure and Qt")
 
+schritt "Debian package (a): cpack, lintian, unpacked into a scratch root"
+bash "$ROOT/scripts/paket.sh" "$ROOT/build-test" || FEHLER+=("(a) Debian package")
+
 schritt "Tests (b): pure, with sanitizers"
 ctest --test-dir "$ROOT/build-test-san" -L pure -j "$JOBS" --output-on-failure || FEHLER+=("(b) with sanitizers")
 

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a build folder (default build-test) and checks
+# it: lintian without errors, the AppStream data valid, the manual pages
+# readable, and korvelin-cli from the unpacked package runs an example to the
+# same report as the build's own program.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$(cd "${1:-$ROOT/build-test}" && pwd)"
+
+cd "$BUILD"
+rm -f korvelin_*_amd64.deb
+cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
+DEB="$(ls korvelin_*_amd64.deb)"
+echo "Package: $BUILD/$DEB"
+
+# Errors fail; the informational tags are listed in the README.
+{ lintian --tag-display-limit 0 "$DEB" 2>&1 || true; } | { grep -v 'running with root privileges' || true; } | tee lintian.log
+if grep -q '^E:' lintian.log; then
+  echo "lintian reports errors for $DEB" >&2
+  exit 1
+fi
+
+appstreamcli validate --no-net "$ROOT/paket/de.korvelin.Korvelin.metainfo.xml"
+
+WURZEL="$(mktemp -d)"
+trap 'rm -rf "$WURZEL"' EXIT
+dpkg -x "$DEB" "$WURZEL"
+for seite in korvelin-cli korvelin; do
+  [ -f "$WURZEL/usr/share/man/man1/$seite.1.gz" ] || continue
+  MANWIDTH=80 man -l "$WURZEL/usr/share/man/man1/$seite.1.gz" 2>&1 >/dev/null | grep . && {
+    echo "The manual page $seite(1) has warnings" >&2
+    exit 1
+  }
+done
+bash -n "$WURZEL/usr/share/bash-completion/completions/korvelin-cli"
+
+"$WURZEL/usr/bin/korvelin-cli" run "$BUILD/examples/eine_stoerung.kor" >"$WURZEL/bericht.txt"
+cmp "$WURZEL/bericht.txt" "$ROOT/tests/cli/golden/eine_stoerung.txt"
+echo "korvelin-cli from the package gives the golden report of eine_stoerung"
