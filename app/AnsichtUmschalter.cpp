@@ -2,12 +2,10 @@
 
 #include <QStackedWidget>
 
-#include "app/Befehlsliste.h"
-
 namespace {
-QString Kennung(int id)
+QString Name(Ansichten::Art art)
 {
-    return QString::number(id);
+    return art == Ansichten::Art::Text ? QStringLiteral("Textansicht") : QStringLiteral("Grafikansicht");
 }
 } // namespace
 
@@ -18,7 +16,7 @@ AnsichtUmschalter::AnsichtUmschalter(
     , m_kontextmenue(std::move(kontextmenue))
 {
     QWidget* text = Ansichten::Erstellen(Ansichten::Art::Text, m_doc, &m_flaeche, m_kontextmenue);
-    text->setObjectName(Kennung(Befehl::AFX_IDW_PANE_FIRST));
+    text->setObjectName(Name(Ansichten::Art::Text));
     m_flaeche.addWidget(text);
     m_flaeche.setCurrentWidget(text);
     Ansichten::InitialUpdate(text);
@@ -27,15 +25,6 @@ AnsichtUmschalter::AnsichtUmschalter(
 QWidget* AnsichtUmschalter::AktiveAnsicht() const
 {
     return m_flaeche.currentWidget();
-}
-
-QWidget* AnsichtUmschalter::Kind(int id) const
-{
-    const QString name = Kennung(id);
-    for (int i = 0; i < m_flaeche.count(); ++i)
-        if (m_flaeche.widget(i)->objectName() == name)
-            return m_flaeche.widget(i);
-    return nullptr;
 }
 
 QWidget* AnsichtUmschalter::Textansicht() const
@@ -62,18 +51,15 @@ void AnsichtUmschalter::SwitchView(int n)
     // two views of a class.
     if (alt && (art == Ansichten::Art::Text ? Ansichten::IstText(alt) : Ansichten::IstGrafik(alt)))
         return;
-    QWidget* neu = Kind(n);
+    QWidget* neu = art == Ansichten::Art::Text ? Textansicht() : Grafikansicht();
     if (!neu) {
         neu = Ansichten::Erstellen(art, m_doc, &m_flaeche, m_kontextmenue);
-        neu->setObjectName(Kennung(n));
+        neu->setObjectName(Name(art));
         m_flaeche.addWidget(neu);
         Ansichten::InitialUpdate(neu);
     }
     m_flaeche.setCurrentWidget(neu);
     neu->setFocus(Qt::OtherFocusReason);
-    if (alt)
-        alt->setObjectName(Kennung(Ansichten::IstText(alt) ? 1 : 2));
-    neu->setObjectName(Kennung(Befehl::AFX_IDW_PANE_FIRST));
 }
 
 void AnsichtUmschalter::InitialUpdateAlle()

@@ -1,9 +1,9 @@
 #pragma once
 // Switching between the text view and the graph view. The text view exists
 // from the start; the graph view is made the first time it is asked for and
-// then kept. The views carry the frame's child-window IDs as object names:
-// the visible view "59648", the hidden text view "1", the hidden graph "2".
-// A hidden view keeps its state and is shown again unchanged.
+// then kept. The views are named "Textansicht" and "Grafikansicht"; the
+// active one is the stack's current widget. A hidden view keeps its state
+// and is shown again unchanged.
 #include <QString>
 
 #include "app/Ansichten.h"
@@ -19,8 +19,7 @@ public:
         CKorvelinDoc& doc, QStackedWidget& flaeche, std::function<void(const QPoint&)> kontextmenue);
 
     QWidget* AktiveAnsicht() const;
-    // The view with a child-window ID, nullptr when there is none.
-    QWidget* Kind(int id) const;
+    // The view of each kind, nullptr until it is made.
     QWidget* Textansicht() const;
     QWidget* Grafikansicht() const;
 

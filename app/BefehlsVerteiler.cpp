@@ -68,7 +68,7 @@ QAction* BefehlsVerteiler::Aktion(int id)
     if (it != m_aktionen.end())
         return it->second;
     auto* aktion = new QAction(this);
-    aktion->setObjectName(QString::number(id));
+    aktion->setObjectName(QString::fromStdString(BefehlName(id)));
     if (const BefehlText* t = BefehlTextVon(id)) {
         aktion->setText(QString::fromUtf8(t->menue));
         aktion->setStatusTip(PromptStatus(t->prompt));
@@ -88,7 +88,7 @@ QAction* BefehlsVerteiler::Aktion(int id)
 QAction* BefehlsVerteiler::KontextAktion(int id, QObject* parent)
 {
     auto* aktion = new QAction(parent);
-    aktion->setObjectName(QString::number(id));
+    aktion->setObjectName(QString::fromStdString(BefehlName(id)));
     if (const BefehlText* t = BefehlTextVon(id)) {
         aktion->setText(QString::fromUtf8(t->kontext));
         aktion->setStatusTip(PromptStatus(t->prompt));

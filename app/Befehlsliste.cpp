@@ -5,36 +5,42 @@ using namespace Befehl;
 const std::vector<BefehlText>& Befehlstexte()
 {
     static const std::vector<BefehlText> tabelle = {
-        { ID_FILE_NEW, "&Neu\tStrg+N", "Datei Neu", "Erstellt ein neues Dokument.\nNeu" },
-        { ID_FILE_OPEN, "Ö&ffnen...\tStrg+O", "Datei Öffnen", "Öffnet ein bestehendes Dokument.\nÖffnen" },
-        { ID_FILE_SAVE, "S&peichern\tStrg+S", "", "Speichert das aktive Dokument.\nSpeichern" },
-        { ID_FILE_SAVE_AS, "Speichern &unter...", "Speichern unter",
+        { ID_FILE_NEW, "ID_FILE_NEW", "&Neu\tStrg+N", "Datei Neu", "Erstellt ein neues Dokument.\nNeu" },
+        { ID_FILE_OPEN, "ID_FILE_OPEN", "Ö&ffnen...\tStrg+O", "Datei Öffnen",
+            "Öffnet ein bestehendes Dokument.\nÖffnen" },
+        { ID_FILE_SAVE, "ID_FILE_SAVE", "S&peichern\tStrg+S", "",
+            "Speichert das aktive Dokument.\nSpeichern" },
+        { ID_FILE_SAVE_AS, "ID_FILE_SAVE_AS", "Speichern &unter...", "Speichern unter",
             "Speichert das aktive Dokument unter neuem Namen.\nSpeichern unter" },
-        { ID_FILE_PRINT, "&Drucken...\tStrg+P", "", "Druckt das aktive Dokument.\nDrucken" },
-        { ID_FILE_PRINT_PREVIEW, "Sei&tenansicht", "", "Zeigt ganze Seiten an.\nSeitenansicht" },
-        { ID_FILE_PRINT_SETUP, "Drucker&einrichtung...", "",
+        { ID_FILE_PRINT, "ID_FILE_PRINT", "&Drucken...\tStrg+P", "", "Druckt das aktive Dokument.\nDrucken" },
+        { ID_FILE_PRINT_PREVIEW, "ID_FILE_PRINT_PREVIEW", "Sei&tenansicht", "",
+            "Zeigt ganze Seiten an.\nSeitenansicht" },
+        { ID_FILE_PRINT_SETUP, "ID_FILE_PRINT_SETUP", "Drucker&einrichtung...", "",
             "Ändert den Drucker und die Druckoptionen.\nDruckereinrichtung" },
-        { ID_GRAFIK_EXPORTIEREN, "Grafik e&xportieren...", "",
+        { ID_GRAFIK_EXPORTIEREN, "ID_GRAFIK_EXPORTIEREN", "Grafik e&xportieren...", "",
             "Speichert die Grafik als PNG-, SVG- oder PDF-Datei.\nGrafik exportieren" },
-        { ID_BERICHT_EXPORTIEREN, "Be&richt als PDF exportieren...", "",
+        { ID_BERICHT_EXPORTIEREN, "ID_BERICHT_EXPORTIEREN", "Be&richt als PDF exportieren...", "",
             "Speichert die Ergebnisse als Druckseiten in einer PDF-Datei.\nBericht exportieren" },
-        { ID_APP_EXIT, "&Beenden", "",
+        { ID_APP_EXIT, "ID_APP_EXIT", "&Beenden", "",
             "Verläßt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden" },
-        { ID_DATEN_AENDERN, "Eingabedaten ändern", "Daten ändern",
+        { ID_DATEN_AENDERN, "ID_DATEN_AENDERN", "Eingabedaten ändern", "Daten ändern",
             "Eingabedatei aufbauen oder ändern\nDaten ändern" },
-        { ID_ERGEBNISSE_EINLESEN, "Ergebnisse einlesen", "", "Liest eine *.TXT-Datei ein" },
-        { ID_ERGEBNISSE_SPEICHERN, "Ergebnisse speichern", "",
+        { ID_ERGEBNISSE_EINLESEN, "ID_ERGEBNISSE_EINLESEN", "Ergebnisse einlesen", "",
+            "Liest eine *.TXT-Datei ein" },
+        { ID_ERGEBNISSE_SPEICHERN, "ID_ERGEBNISSE_SPEICHERN", "Ergebnisse speichern", "",
             "Speichert die Ergebnisse in der Datei AUS.TXT" },
-        { ID_VIEW_TOOLBAR, "&Symbolleiste", "",
+        { ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "&Symbolleiste", "",
             "Blendet die Symbolleiste ein oder aus.\nSymbolleiste ein-/ausschalten" },
-        { ID_VIEW_STATUS_BAR, "S&tatusleiste", "",
+        { ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "S&tatusleiste", "",
             "Blendet die Statusleiste ein oder aus.\nStatusleiste ein-/ausschalten" },
-        { ID_ANSICHT_GRAFIK, "Grafik", "Grafik", "Zeigt die Ergebnisse als Grafik an\nGrafik" },
-        { ID_ANSICHT_TEXT, "Text", "Text", "Zeigt die Ergebnisse als Text mit Tabelle an\nText" },
-        { ID_APP_ABOUT, "Inf&o über Korvelin...", "",
+        { ID_ANSICHT_GRAFIK, "ID_ANSICHT_GRAFIK", "Grafik", "Grafik",
+            "Zeigt die Ergebnisse als Grafik an\nGrafik" },
+        { ID_ANSICHT_TEXT, "ID_ANSICHT_TEXT", "Text", "Text",
+            "Zeigt die Ergebnisse als Text mit Tabelle an\nText" },
+        { ID_APP_ABOUT, "ID_APP_ABOUT", "Inf&o über Korvelin...", "",
             "Zeigt Programminformationen, Versionsnummer und Copyright an.\nInfo" },
-        { ID_HILFE, "Hilfe", "", "Ruft die Online-Hilfe auf" },
-        { ID_GRAFIK_LUPE, "", "", "Grafik Lupe\nGrafik Lupe" },
+        { ID_HILFE, "ID_HILFE", "Hilfe", "", "Ruft die Online-Hilfe auf" },
+        { ID_GRAFIK_LUPE, "ID_GRAFIK_LUPE", "", "", "Grafik Lupe\nGrafik Lupe" },
     };
     return tabelle;
 }
@@ -47,10 +53,19 @@ const BefehlText* BefehlTextVon(int id)
     return nullptr;
 }
 
+std::string BefehlName(int id)
+{
+    if (const BefehlText* t = BefehlTextVon(id))
+        return t->name;
+    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kLetzteDateien)
+        return "ID_FILE_MRU_FILE" + std::to_string(id - ID_FILE_MRU_FILE1 + 1);
+    return std::to_string(id);
+}
+
 const std::vector<Tastenkuerzel>& Tastenkuerzeltabelle()
 {
-    // The edit and pane keys belong to the framework's table; no command
-    // handles them, so they do nothing.
+    // The edit and pane keys are listed as well, but no command handles
+    // them: the window takes the key and nothing happens.
     static const std::vector<Tastenkuerzel> tabelle = {
         { "Ctrl+N", ID_FILE_NEW },
         { "Ctrl+O", ID_FILE_OPEN },

@@ -1,8 +1,10 @@
 #pragma once
-// The program's command vocabulary: command IDs, the texts of the main menu
-// and the context menu, the status prompts with their tool tips, the
-// accelerator table, the tool bar and the menu layout. Plain data, so that
-// the window code only builds widgets from it.
+// The program's commands: their IDs, the texts of the main menu and the
+// context menu, the status prompts with their tool tips, the shortcut keys,
+// the tool bar and the menu layout. Plain data, so that the window code only
+// builds widgets from it. The IDs are only told apart, never stored; the
+// actions carry the enumerator's name as their object name.
+#include <string>
 #include <vector>
 
 namespace Befehl {
@@ -33,17 +35,16 @@ enum : int {
     ID_ERGEBNISSE_EINLESEN = 32778,
     ID_ERGEBNISSE_SPEICHERN = 32779,
     ID_GRAFIK_LUPE = 32781,
-    // Exports of the graph and the report; not in the original vocabulary.
+    // Exports of the graph and the report, added after the commands above.
     ID_GRAFIK_EXPORTIEREN = 32800,
     ID_BERICHT_EXPORTIEREN = 32801,
 };
 constexpr int kLetzteDateien = 4;
-// Child-window IDs the frame gives its views.
-constexpr int AFX_IDW_PANE_FIRST = 59648;
 } // namespace Befehl
 
 struct BefehlText {
     int id;
+    const char* name; // the enumerator's name, the action's object name
     const char* menue; // main menu text with its key text after "\t"; empty: not in the main menu
     const char* kontext; // context menu text; empty: not in the context menu
     const char* prompt; // status text, then "\n" and the tool tip
@@ -53,18 +54,21 @@ struct BefehlText {
 const std::vector<BefehlText>& Befehlstexte();
 // The entry of one command, nullptr for an unknown ID.
 const BefehlText* BefehlTextVon(int id);
+// The enumerator's name of a command ("ID_FILE_NEW", "ID_FILE_MRU_FILE2"),
+// the number for an ID that has none.
+std::string BefehlName(int id);
 
 struct Tastenkuerzel {
     const char* taste; // QKeySequence portable text
     int id;
 };
-// Accelerator table 128.
+// The shortcut keys of the main window.
 const std::vector<Tastenkuerzel>& Tastenkuerzeltabelle();
 
-// Tool bar 128: command IDs, 0 for a separator.
+// The tool bar: command IDs, 0 for a separator.
 const std::vector<int>& Symbolleiste();
 
-// Context menu 132, in order.
+// The context menu of both views, in order.
 const std::vector<int>& Kontextmenue();
 constexpr const char* kKontextmenueTitel = "Kontextmenü";
 
@@ -72,7 +76,7 @@ struct Menue {
     const char* titel;
     std::vector<int> eintraege; // command IDs, 0 for a separator
 };
-// Main menu 128. ID_FILE_MRU_FILE1 stands for the place of the recent files.
+// The main menu. ID_FILE_MRU_FILE1 stands for the place of the recent files.
 const std::vector<Menue>& Hauptmenue();
 
 // Status bar texts.

@@ -105,7 +105,7 @@ void CMainFrame::BefehleEinrichten()
 void CMainFrame::SymbolleisteAufbauen()
 {
     m_wndToolBar = new QToolBar(QStringLiteral("Symbolleiste"), this);
-    m_wndToolBar->setObjectName(QString::number(ID_VIEW_TOOLBAR));
+    m_wndToolBar->setObjectName(QStringLiteral("Symbolleiste"));
     m_wndToolBar->setIconSize(QSize(kSymbolBreite, kSymbolHoehe));
     m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -199,7 +199,7 @@ void CMainFrame::OnHilfe()
 std::unique_ptr<QMenu> CMainFrame::KontextmenueErstellen()
 {
     auto menue = std::make_unique<QMenu>(QString::fromUtf8(kKontextmenueTitel), this);
-    menue->setObjectName(QStringLiteral("132"));
+    menue->setObjectName(QStringLiteral("Kontextmenue"));
     for (int id : Kontextmenue())
         menue->addAction(m_befehle.KontextAktion(id, menue.get()));
     return menue;

@@ -12,19 +12,20 @@
 namespace {
 const char* const kTexte[] = { kAnzeigeUF, kAnzeigeNUM, kAnzeigeRF };
 const char* const kLeds[] = { "capslock", "numlock", "scrolllock" };
+const char* const kNamen[] = { "Grossschreibung", "Ziffernblock", "Rollen" };
 } // namespace
 
 StatusLeiste::StatusLeiste(QWidget* parent)
     : QStatusBar(parent)
     , m_zustand(&StatusLeiste::SysfsTastenzustand)
 {
-    setObjectName(QString::number(Befehl::ID_VIEW_STATUS_BAR));
+    setObjectName(QStringLiteral("Statusleiste"));
     m_pBereit = new QLabel(QString::fromUtf8(kBereit), this);
-    m_pBereit->setObjectName(QStringLiteral("0"));
+    m_pBereit->setObjectName(QStringLiteral("Meldung"));
     addWidget(m_pBereit, 1);
     for (int i = 0; i < 3; ++i) {
         auto* anzeige = new QLabel(this);
-        anzeige->setObjectName(QString::number(59137 + i));
+        anzeige->setObjectName(QString::fromLatin1(kNamen[i]));
         anzeige->setAlignment(Qt::AlignCenter);
         anzeige->setFrameShape(QFrame::Panel);
         anzeige->setFrameShadow(QFrame::Sunken);

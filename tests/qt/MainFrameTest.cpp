@@ -214,8 +214,9 @@ private slots:
             tips << (a->isSeparator() ? QString() : a->toolTip());
         }
         QCOMPARE(ids,
-            (QStringList {
-                "57600", "57601", "57603", "-", "32773", "32772", "32771", "32781", "57607", "57664" }));
+            (QStringList { "ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "-", "ID_ANSICHT_TEXT",
+                "ID_ANSICHT_GRAFIK", "ID_DATEN_AENDERN", "ID_GRAFIK_LUPE", "ID_FILE_PRINT",
+                "ID_APP_ABOUT" }));
         QCOMPARE(tips,
             (QStringList { "Neu", "Öffnen", "Speichern", "", "Text", "Grafik", "Daten ändern", "Grafik Lupe",
                 "Drucken", "Info" }));
@@ -264,7 +265,7 @@ private slots:
         QStringList panes;
         for (QLabel* l : leiste->findChildren<QLabel*>())
             panes << l->objectName();
-        QCOMPARE(panes, (QStringList { "0", "59137", "59138", "59139" }));
+        QCOMPARE(panes, (QStringList { "Meldung", "Grossschreibung", "Ziffernblock", "Rollen" }));
         for (bool an : { true, false }) {
             leiste->SetTastenzustand(
                 [an](StatusLeiste::Taste t) { return an && t != StatusLeiste::Taste::Rollen; });
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&Rahmen()));
         auto* text = qobject_cast<CKorvelinView*>(Rahmen().GetActiveView());
         QVERIFY(text);
-        QCOMPARE(text->objectName(), QStringLiteral("59648"));
+        QCOMPARE(text->objectName(), QStringLiteral("Textansicht"));
         QVERIFY(!Rahmen().Umschalter().Grafikansicht());
         text->verticalScrollBar()->setValue(123);
         const QPoint textPosition = text->ScrollPosition();
@@ -322,8 +323,8 @@ private slots:
         QVERIFY(Rahmen().Befehle().Ausfuehren(ID_ANSICHT_GRAFIK));
         auto* grafik = qobject_cast<CGrafik*>(Rahmen().GetActiveView());
         QVERIFY(grafik);
-        QCOMPARE(grafik->objectName(), QStringLiteral("59648"));
-        QCOMPARE(text->objectName(), QStringLiteral("1"));
+        QCOMPARE(grafik->objectName(), QStringLiteral("Grafikansicht"));
+        QCOMPARE(Rahmen().Umschalter().Textansicht(), text);
         QVERIFY(grafik->isVisible());
         QVERIFY(!text->isVisible());
         QVERIFY(Rahmen().Befehle().Ausfuehren(ID_GRAFIK_LUPE));
@@ -333,8 +334,7 @@ private slots:
         QVERIFY(Rahmen().Befehle().Ausfuehren(ID_ANSICHT_TEXT));
         QCOMPARE(Rahmen().GetActiveView(), text);
         QCOMPARE(text->ScrollPosition(), textPosition);
-        QCOMPARE(grafik->objectName(), QStringLiteral("2"));
-        QCOMPARE(text->objectName(), QStringLiteral("59648"));
+        QCOMPARE(Rahmen().Umschalter().Grafikansicht(), grafik);
         QVERIFY(!Aktion(ID_GRAFIK_LUPE)->isEnabled());
 
         QVERIFY(Rahmen().Befehle().Ausfuehren(ID_ANSICHT_GRAFIK));

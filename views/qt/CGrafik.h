@@ -7,13 +7,13 @@
 //   auto* grafik = new CGrafik(doc, frame);  // observes doc through DocumentView
 //   grafik->OnInitialUpdate();               // after creation and after a file was opened:
 //                                            // shows nothing until the next results
-//   grafik->OnGrafiklupe();                  // magnifier command (32781), a toggle
+//   grafik->OnGrafiklupe();                  // magnifier command (ID_GRAFIK_LUPE), a toggle
 //   action->setChecked(grafik->OnUpdateGrafiklupe()); // its checked state (always enabled
 //                                            // while the graph is shown); also signalled:
 //   connect(grafik, &CGrafik::GrafiklupeGeaendert, action, &QAction::setChecked);
-//   grafik->OnFilePrint();        // print dialog, then one page (57607)
-//   grafik->OnFilePrintDirect();  // default printer, no dialog  (57608)
-//   grafik->OnFilePrintPreview(); // print preview               (57609)
+//   grafik->OnFilePrint();        // print dialog, then one page (ID_FILE_PRINT)
+//   grafik->OnFilePrintDirect();  // default printer, no dialog  (ID_FILE_PRINT_DIRECT)
+//   grafik->OnFilePrintPreview(); // print preview               (ID_FILE_PRINT_PREVIEW)
 //   grafik->Drucken(printerOrPdfWriter); // one page, no dialog at all
 //   connect(grafik, &MetrischeScrollAnsicht::KontextmenuVerlangt, ...); // context menu
 #include <QRect>

@@ -7,9 +7,9 @@
 //   auto* view = new CKorvelinView(doc, frame); // observes doc through DocumentView
 //   view->OnInitialUpdate();                    // after creation and after a file was opened
 //   doc.UpdateAllViews();                       // repaints it
-//   view->OnFilePrint();        // print dialog, then print   (command 57607)
-//   view->OnFilePrintDirect();  // default printer, no dialog (command 57608)
-//   view->OnFilePrintPreview(); // print preview              (command 57609)
+//   view->OnFilePrint();        // print dialog, then print   (ID_FILE_PRINT)
+//   view->OnFilePrintDirect();  // default printer, no dialog (ID_FILE_PRINT_DIRECT)
+//   view->OnFilePrintPreview(); // print preview              (ID_FILE_PRINT_PREVIEW)
 //   view->Drucken(printerOrPdfWriter);          // no dialog at all: returns the pages printed
 //   connect(view, &MetrischeScrollAnsicht::KontextmenuVerlangt, ...); // context menu
 #include <QRect>
