@@ -21,11 +21,14 @@ if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
 fi
 GUI="${KORVELIN_GUI:-ON}"
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DKORVELIN_BENCH=ON -DKORVELIN_GUI="$GUI" >/dev/null
-cmake --build "$BUILD" --target korvelin-bench
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DKORVELIN_BENCH=ON -DKORVELIN_GUI="$GUI" \
+  -DKORVELIN_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3 >/dev/null
+cmake --build "$BUILD" --target korvelin-bench korvelin_python
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 if [ $# -eq 0 ]; then
   set -- --benchmark_repetitions=5
 fi
-exec "$BUILD/bench/korvelin-bench" "$@"
+"$BUILD/bench/korvelin-bench" "$@"
+# The Python module: threads over many documents against one after another.
+/usr/bin/python3 "$ROOT/bench/python_parallel.py" "$BUILD"

@@ -38,3 +38,13 @@ bash -n "$WURZEL/usr/share/bash-completion/completions/korvelin-cli"
 "$WURZEL/usr/bin/korvelin-cli" run "$BUILD/examples/eine_stoerung.kor" >"$WURZEL/bericht.txt"
 cmp "$WURZEL/bericht.txt" "$ROOT/tests/cli/golden/eine_stoerung.txt"
 echo "korvelin-cli from the package gives the golden report of eine_stoerung"
+
+MODUL="$WURZEL/usr/lib/python3/dist-packages"
+if ls "$MODUL"/korvelin.*.so >/dev/null 2>&1; then
+  PYTHONPATH="$MODUL" /usr/bin/python3 - "$BUILD/examples/eine_stoerung.kor" "$ROOT/tests/cli/golden/eine_stoerung.txt" <<'PY'
+import sys, korvelin
+bericht = korvelin.Dokument.laden(sys.argv[1]).rechnen()["bericht"]
+assert "".join(z + "\n" for z in bericht).encode() == open(sys.argv[2], "rb").read()
+PY
+  echo "the Python module from the package gives the same report"
+fi

@@ -11,6 +11,7 @@ KORVELIN_PAKETE=(
   xdg-utils
   python3-scipy python3-numpy
   dpkg-dev file lintian appstream man-db
+  pybind11-dev python3-dev python3-pytest
 )
 
 # Installs what is missing when run as root; otherwise prints the command

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration once and runs all
 # tests through CTest:
-#   (a) build-test:     the full build with the window (pure and Qt tests,
-#                       the Qt ones on the offscreen platform), -Werror;
+#   (a) build-test:     the full build with the window and the Python module
+#                       (pure, Qt and pytest tests, the Qt ones on the
+#                       offscreen platform), -Werror; then the Debian package;
 #   (b) build-test-san: without Qt, with AddressSanitizer and
 #                       UndefinedBehaviorSanitizer; the pure tests once more;
 #   (c) the fuzz targets, a short run each;
@@ -33,7 +34,8 @@ schritt "Configure and build (a): with the window"
 FLAGS=""
 [ "$WERROR" = 1 ] && FLAGS="-Werror"
 cmake -S "$ROOT" -B "$ROOT/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVELIN_GUI=ON -DKORVELIN_SANITIZE=OFF -DKORVELIN_BENCH=ON -DCMAKE_CXX_FLAGS="$FLAGS"
+  -DKORVELIN_GUI=ON -DKORVELIN_SANITIZE=OFF -DKORVELIN_BENCH=ON -DCMAKE_CXX_FLAGS="$FLAGS" \
+  -DKORVELIN_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3
 cmake --build "$ROOT/build-test" -j "$JOBS"
 
 # --- (b) pure build with sanitizers -----------------------------------------

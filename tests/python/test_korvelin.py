@@ -1,0 +1,117 @@
+"""The Python module against korvelin-cli: the same reports byte for byte, the same refusals."""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+import pytest
+
+import korvelin
+
+QUELLE = pathlib.Path(os.environ["KORVELIN_SOURCE_DIR"])
+BAU = pathlib.Path(os.environ["KORVELIN_BINARY_DIR"])
+CLI = BAU / "cli" / "korvelin-cli"
+BEISPIELE = sorted((BAU / "examples").glob("*.kor"))
+
+
+def cli(*args):
+    return subprocess.run([str(CLI), *map(str, args)], capture_output=True)
+
+
+def als_text(zeilen):
+    return ("".join(z + "\n" for z in zeilen)).encode("utf-8")
+
+
+@pytest.mark.parametrize("datei", BEISPIELE, ids=lambda p: p.stem)
+@pytest.mark.parametrize("detail", [False, True])
+def test_bericht_wie_cli(datei, detail):
+    ergebnis = korvelin.Dokument.laden(str(datei)).rechnen(detail=detail)
+    erwartet = cli("run", datei, *(["--detail"] if detail else []))
+    assert erwartet.returncode == 0
+    assert als_text(ergebnis["bericht"]) == erwartet.stdout
+    meldungen = "".join("Korvelin: " + m + "\n" for m in ergebnis["meldungen"])
+    assert meldungen.encode("utf-8") == erwartet.stderr
+
+
+def test_json_hin_und_zurueck_wie_export_und_import(tmp_path):
+    for datei in BEISPIELE:
+        dok = korvelin.Dokument.laden(str(datei))
+        export = json.loads(cli("export", datei).stdout)
+        assert dok.als_json() == export
+        ziel = tmp_path / datei.name
+        korvelin.Dokument.aus_json(export).speichern(str(ziel))
+        assert ziel.read_bytes() == datei.read_bytes()
+
+
+def test_grafikreihen_und_messwerte():
+    dok = korvelin.Dokument.laden(str(BAU / "examples" / "pulstest.kor"))
+    dok.messwerte_laden(str(QUELLE / "examples" / "messwerte_pulstest.txt"))
+    e = dok.rechnen()
+    assert e["zeit"].dtype == np.float32 and len(e["zeit"]) == len(e["druck"]) == len(e["rate1"]) > 10
+    assert np.all(np.diff(e["zeit"]) >= 0)
+    assert len(e["messzeit"]) >= 3 and len(e["messzeit"]) == len(e["messdruck"])
+    assert "rate2" not in e
+    # The arrays look into the result, which stays alive as long as they do.
+    druck = e["druck"]
+    del e
+    assert druck.base is not None and np.isfinite(druck).all()
+    mit = cli("run", BAU / "examples" / "pulstest.kor", "--messwerte", QUELLE / "examples" / "messwerte_pulstest.txt")
+    assert als_text(dok.rechnen()["bericht"]) == mit.stdout
+
+
+def test_zwei_bohrungen_haben_zweite_rate():
+    e = korvelin.Dokument.laden(str(BAU / "examples" / "zwei_bohrungen_stoerungen.kor")).rechnen()
+    assert len(e["rate2"]) == len(e["zeit"])
+
+
+def test_eingabefehler_traegt_die_meldung_des_programms(tmp_path):
+    eingabe = json.loads(cli("export", BAU / "examples" / "eine_bohrung.kor").stdout)
+    eingabe["Zeitschritt"] = 5000
+    dok = korvelin.Dokument.aus_json(eingabe)
+    (tmp_path / "f.json").write_text(json.dumps(eingabe))
+    cli("import", tmp_path / "f.json", tmp_path / "f.kor")
+    erwartet = cli("run", tmp_path / "f.kor")
+    assert erwartet.returncode == 1
+    with pytest.raises(korvelin.Eingabefehler) as fehler:
+        dok.rechnen()
+    assert "Korvelin: " + str(fehler.value) + "\n" == erwartet.stderr.decode("utf-8")
+
+    with pytest.raises(korvelin.Eingabefehler, match="Bohrungen"):
+        del eingabe["Bohrungen"]
+        korvelin.Dokument.aus_json(eingabe)
+
+
+def test_dateifehler_sind_oserror_mit_pfad(tmp_path):
+    fehlt = tmp_path / "fehlt.kor"
+    with pytest.raises(OSError) as fehler:
+        korvelin.Dokument.laden(str(fehlt))
+    assert fehler.value.filename == str(fehlt)
+    kaputt = tmp_path / "kaputt.kor"
+    kaputt.write_bytes(b"\x01\x02")
+    with pytest.raises(OSError) as fehler:
+        korvelin.Dokument.laden(str(kaputt))
+    assert fehler.value.filename == str(kaputt)
+    dok = korvelin.Dokument.laden(str(BAU / "examples" / "eine_bohrung.kor"))
+    with pytest.raises(OSError) as fehler:
+        dok.speichern(str(tmp_path / "kein_ordner" / "x.kor"))
+    assert fehler.value.filename == str(tmp_path / "kein_ordner" / "x.kor")
+    with pytest.raises(OSError):
+        dok.messwerte_laden(str(tmp_path / "keine_messwerte.txt"))
+
+
+def test_threads_geben_dieselben_berichte():
+    dok = [korvelin.Dokument.laden(str(d)) for d in BEISPIELE]
+    nacheinander = [d.rechnen()["bericht"] for d in dok]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        parallel = list(pool.map(lambda d: d.rechnen()["bericht"], dok))
+    assert parallel == nacheinander
+
+
+def test_parameterstudie_des_beispiels():
+    aus = subprocess.run(
+        [sys.executable, str(QUELLE / "examples" / "parameterstudie.py"), str(BAU / "examples" / "pulstest.kor")],
+        capture_output=True, text=True, check=True)
+    assert aus.stdout.startswith("kleinster Druck ")
