@@ -14,6 +14,7 @@ public:
     using Starter = std::function<bool(const QString& programm, const QStringList& argumente)>;
 
     static constexpr const char* kDatei = "KORVELIN.HLP";
+    // "gefundeb": spelled as the program has always shown it; do not correct.
     static constexpr const char* kNichtGefunden = "Onlinehilfe nicht gefundeb!";
 
     Hilfe();

@@ -51,7 +51,8 @@ StoerungDaten StoerungVorbereiten(const DlgInputWerte& w)
 bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
 {
     zurueckschreiben = false;
-    // 2: the fields of wells 1 to 3 are the distances from now on.
+    // The three well fields become the distances before any check, so that
+    // they are taken even when a check below refuses OK.
     w.m_fAbstand[0] = w.m_fAbstand1;
     w.m_fAbstand[1] = w.m_fAbstand2;
     w.m_fAbstand[2] = w.m_fAbstand3;
@@ -99,6 +100,7 @@ bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
     if (schritte > 500) {
         const double bis
             = 500.0 * static_cast<double>(w.m_fZeitschritt) + static_cast<double>(w.m_fStartzeit);
+        // "Zeitschtittes": spelled as the program has always shown it; do not correct.
         messages.Notice(
             Format("Die Grafik wird nur für 500 Punkte,d.h.bis %g Stunden gezeichnet\nBitte erhöhen "
                    "Sie die Dauer des Zeitschtittes",

@@ -8,8 +8,8 @@
 
 // Runs OK of the input dialog on the data, without a window: the field
 // exchange in its order (every float through its field text, the range
-// checks with their messages), then the OK checks 3 to 12 (the schedule check
-// and the fault check on a copy that is thrown away included). Returns true
+// checks with their messages), then OkPruefungen (the schedule check and the
+// fault check on a copy that is thrown away included). Returns true
 // when the dialog would close with OK; the data then holds the values as the
 // dialog hands them back. On false the message that keeps the dialog open
 // has been shown.

@@ -1,6 +1,7 @@
 #pragma once
-// Text is UTF-8 inside the program and Windows-1252 in the files it shares
-// with the original data (document file, result file).
+// Text is UTF-8 inside the program and Windows-1252 in the files it writes
+// and reads (document file, result file), which existing documents were
+// written in.
 #include <string>
 #include <string_view>
 

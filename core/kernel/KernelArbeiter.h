@@ -9,8 +9,8 @@
 //
 // A job can also be let go (Loslassen) once none of its tasks is left to be
 // taken: the starter goes on without waiting for the tasks under way, which
-// end on their own (a thread the machine has put aside for a while holds up
-// nobody). Their task then must keep alive what it works on itself.
+// end on their own (a preempted thread holds up nobody). Their task then
+// must keep alive what it works on itself.
 //
 // A task must not start or wait for a job itself.
 #include <atomic>

@@ -14,9 +14,10 @@ static_assert(KorvelinRecord::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-t
 
 KernelDruck::KernelDruck(const KorvelinRecord& rec)
 {
-    // Working values in the precision the reports were made with: T and eta
-    // in single precision, everything of the superposition sum in double.
-    // Operations are taken literally, left to right:
+    // Working values in the precision that the reports' digits depend on:
+    // T and eta in single precision, everything of the superposition sum in
+    // double. Each operation is written out in this order, left to right,
+    // because a different order changes the last bits:
     //   T   = (k * h) / mu                          single
     //   eta = k / (((phi * mu) * c) / 100000)       single
     //   dt  = t - until-time                        single

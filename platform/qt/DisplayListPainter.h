@@ -7,8 +7,8 @@
 // painter's (0, 0), the surface's top left). Pixel lists: 1:1, y downward.
 //
 // Pens: width in list units, 0 is the thinnest line. A dotted or dashed pen
-// wider than one unit draws solid, as the platform the pictures were designed
-// on did (the graph's marker pen relies on it). Rectangles are outlined with
+// wider than one unit draws solid: the graph's marker pen, dashed and four
+// units wide, is meant to give a solid red line. Rectangles are outlined with
 // the pen and filled white. Texts are black; the point is the text's top, at
 // its left end, centre or right end by the item's alignment.
 //
