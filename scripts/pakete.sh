@@ -12,6 +12,7 @@ KORVELIN_PAKETE=(
   python3-scipy python3-numpy
   dpkg-dev file lintian appstream man-db
   pybind11-dev python3-dev python3-pytest
+  libceres-dev libeigen3-dev libboost-dev libboost-math-dev
 )
 
 # Installs what is missing when run as root; otherwise prints the command

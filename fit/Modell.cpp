@@ -1,0 +1,357 @@
+#include "fit/Modell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "core/CKorvelinDoc.h"
+#include "core/kernel/KernelArbeiter.h"
+#include "core/kernel/KernelDruck.h"
+#include "faults/SpiegelKeil.h"
+#include "fit/ModellBlock.h"
+#include "platform/Format.h"
+
+namespace {
+
+// The run has shown its messages already.
+class OhneMeldungen : public Messages {
+public:
+    void Notice(const std::string&) override { }
+    bool Question(const std::string&) override { return false; }
+};
+
+} // namespace
+
+void EiMitAbleitung(double u, double& e, double& ue)
+{
+    kernel_ei::EiMitAbleitungVektor(u, true, e, ue);
+}
+
+DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
+{
+    OhneMeldungen still;
+    CKorvelinDoc lauf(still);
+    static_cast<KorvelinRecord&>(lauf) = rec;
+    lauf.m_arrErgebnis = TextLines();
+    if (nStoerungen >= 0)
+        lauf.m_nStoerungen = std::min(nStoerungen, std::max(rec.m_nStoerungen, 0));
+    lauf.SchemaUndSpiegelbohrungen();
+
+    m_nStoerungen = std::clamp(static_cast<int>(lauf.m_nStoerungen), 0, 4);
+    m_nSpiegelModus = lauf.m_nSpiegelModus;
+    m_nPuls = std::clamp(lauf.m_nBohrungen - lauf.m_nSpiegelbohrungen, 0, kModellMaxPuls);
+    m_F = rec.m_bTage ? 24.0 : 1.0;
+    m_B = rec.m_fFormationsvolumenfaktor;
+    m_mu = rec.m_fViskositaet;
+    m_h = rec.m_fMaechtigkeit;
+    m_startzeit = rec.m_fStartzeit;
+    m_endzeit = rec.m_fEndzeit;
+
+    m_werte.permeabilitaet = rec.m_fPermeabilitaet;
+    m_werte.porositaet = rec.m_fPorositaet;
+    m_werte.kompressibilitaet = rec.m_fKompressibilitaet;
+    m_werte.startdruck = rec.m_fStartdruck;
+    m_werte.drucktrend = rec.m_fDrucktrend;
+    m_werte.abstand.assign(static_cast<size_t>(m_nPuls), 0.0);
+    for (int N = 0; N < m_nPuls; ++N)
+        m_werte.abstand[N] = lauf.m_fAbstand[N];
+
+    // The wells and their schedule slices as the kernel reads them: in mode
+    // 0 each well its own slice in table order, in mode 1 every well pulse
+    // well 1's, in mode 2 wells 0 and 2 .. h-1 pulse well 1's and the others
+    // pulse well 2's (the image wells of well 1 come first).
+    const int nb = std::clamp(static_cast<int>(lauf.m_nBohrungen), 0, KorvelinRecord::kMaxBohrungen);
+    const int c0 = std::max(lauf.m_nRatenwechsel[0], 0);
+    const int c1 = std::max(lauf.m_nRatenwechsel[1], 0);
+    const int h = lauf.m_nBohrungen / 2 + 1;
+    int laufend = 0;
+    for (int k = 0; k < nb; ++k) {
+        int quelle = k, erster = 0, anzahl = 0;
+        if (m_nSpiegelModus == 1) {
+            quelle = 0;
+            anzahl = c0;
+        } else if (m_nSpiegelModus == 2) {
+            quelle = (k == 0 || (k >= 2 && k < h)) ? 0 : 1;
+            erster = quelle == 0 ? 0 : c0;
+            anzahl = quelle == 0 ? c0 : c1;
+        } else {
+            if (laufend >= KorvelinRecord::kMaxSchema)
+                break;
+            erster = laufend;
+            anzahl = std::max(lauf.m_nRatenwechsel[k], 0);
+            laufend += anzahl;
+        }
+        erster = std::min(erster, KorvelinRecord::kMaxSchema);
+        const int ende = std::min(erster + anzahl, KorvelinRecord::kMaxSchema);
+
+        const double r = lauf.m_fAbstand[k];
+        ModellBohrung mb;
+        mb.puls = quelle + 1;
+        mb.spiegel = quelle != k;
+        mb.rr = r * r;
+        mb.eintraege = ende - erster;
+        ModellBlockBohrung ib;
+        ib.rr = mb.rr;
+        ib.erster = static_cast<int32_t>(m_eintraege.size());
+        for (int j = erster; j < ende; ++j) {
+            const double zeit = j == erster ? 0.0 : lauf.m_fBisZeit[j - 1];
+            const double dq = j == erster ? static_cast<double>(lauf.m_fRate[j])
+                                          : static_cast<double>(lauf.m_fRate[j]) - lauf.m_fRate[j - 1];
+            auto gleich = std::find(m_zeiten.begin(), m_zeiten.end(), zeit);
+            const auto z = static_cast<int32_t>(gleich - m_zeiten.begin());
+            if (gleich == m_zeiten.end())
+                m_zeiten.push_back(zeit);
+            m_eintraege.push_back({ dq, z });
+            mb.zeit.push_back(zeit);
+            mb.dq.push_back(dq);
+        }
+        ib.ende = static_cast<int32_t>(m_eintraege.size());
+        ib.gruppe = quelle < m_nPuls ? quelle : -1;
+        const double rq = quelle < m_nPuls ? m_werte.abstand[quelle] * m_werte.abstand[quelle] : 0.0;
+        m_cSpiegel.push_back(mb.spiegel ? mb.rr - rq : 0.0);
+        m_bohrungen.push_back(mb);
+        m_intern.push_back(ib);
+    }
+
+    // Which distances may be free, and how small they may become.
+    m_abstandMin.assign(static_cast<size_t>(m_nPuls), 0.0);
+    m_abstandGrund.assign(static_cast<size_t>(m_nPuls), std::string());
+    for (int N = 1; N <= m_nPuls; ++N) {
+        std::string& grund = m_abstandGrund[N - 1];
+        if (m_nSpiegelModus == 2) {
+            grund
+                = Format("Der Abstand der %d.Pulsbohrung kann nicht angepaßt werden: mit Störungen und zwei "
+                         "Pulsbohrungen hängen die Spiegelbohrungen der Meßbohrung von beiden Abständen ab.",
+                    N);
+            continue;
+        }
+        if (m_nSpiegelModus != 1)
+            continue;
+        const float p1 = lauf.m_fAbstandPuls[0], p2 = lauf.m_fAbstandPuls[1];
+        const float m1 = lauf.m_fAbstandMess[0], m2 = lauf.m_fAbstandMess[1];
+        if (m_nStoerungen == 2 && !ZweiStoerungenParallel(p1, p2, m1, m2)) {
+            grund = Format(
+                "Der Abstand der %d.Pulsbohrung kann nicht angepaßt werden: im Keil zweier Störungen "
+                "hängen Zahl und Lage der Spiegelbohrungen über den Winkel vom Abstand ab.",
+                N);
+            continue;
+        }
+        // Across fault 1 the wells are |p1 - m1| apart; every image needs
+        // rr_i = r^2 + C_i >= 0.
+        const double d = static_cast<double>(p1) - m1;
+        double minq = d * d;
+        for (size_t i = 0; i < m_bohrungen.size(); ++i)
+            if (m_bohrungen[i].spiegel)
+                minq = std::max(minq, -m_cSpiegel[i]);
+        m_abstandMin[N - 1] = std::sqrt(minq);
+        const double r = m_werte.abstand[N - 1];
+        if (r * r < d * d)
+            grund = Format(
+                "Der Abstand der %d.Pulsbohrung (%g m) widerspricht ihren Abständen zu den Störungen: "
+                "er ist kleiner als %g m.",
+                N, r, std::fabs(d));
+    }
+    Neu();
+}
+
+std::string DruckModell::AbstandNichtAnpassbar(int N) const
+{
+    if (N < 1 || N > m_nPuls)
+        return Format("Es gibt keine %d.Pulsbohrung: der Test rechnet mit %d Pulsbohrung%s.", N, m_nPuls,
+            m_nPuls == 1 ? "" : "en");
+    return m_abstandGrund[N - 1];
+}
+
+double DruckModell::AbstandMinimum(int N) const
+{
+    return N >= 1 && N <= m_nPuls ? m_abstandMin[N - 1] : 0.0;
+}
+
+void DruckModell::SetzeWerte(const ModellWerte& w)
+{
+    if (!(w.permeabilitaet > 0 && w.porositaet > 0 && w.kompressibilitaet > 0))
+        throw std::invalid_argument(
+            "DruckModell: permeability, porosity and compressibility must be above 0");
+    if (w.abstand.size() != static_cast<size_t>(m_nPuls))
+        throw std::invalid_argument("DruckModell: one distance per pulse well");
+    for (int N = 1; N <= m_nPuls; ++N) {
+        const double r = w.abstand[N - 1];
+        if (r == m_werte.abstand[N - 1])
+            continue;
+        if (!m_abstandGrund[N - 1].empty())
+            throw std::invalid_argument(m_abstandGrund[N - 1]);
+        if (!(r > 0 && r >= m_abstandMin[N - 1]))
+            throw std::invalid_argument(Format("DruckModell: distance %d below its minimum", N));
+    }
+    m_werte = w;
+    Neu();
+}
+
+void DruckModell::Neu()
+{
+    const ModellWerte& w = m_werte;
+    m_A = 9.329 * m_B * m_mu / (w.permeabilitaet * m_h);
+    m_g = w.porositaet * m_mu * w.kompressibilitaet / 100000.0 * 2500.0 / (3.6 * w.permeabilitaet * m_F);
+    for (size_t i = 0; i < m_bohrungen.size(); ++i) {
+        const int gi = m_intern[i].gruppe;
+        if (gi < 0)
+            continue;
+        const double r = w.abstand[gi];
+        const double rr = r * r + m_cSpiegel[i];
+        m_bohrungen[i].rr = rr;
+        m_intern[i].rr = rr;
+    }
+}
+
+ModellBlockDaten DruckModell::Daten() const
+{
+    ModellBlockDaten d;
+    d.eintraege = m_eintraege.data();
+    d.bohrungen = m_intern.data();
+    d.nBohrungen = static_cast<int>(m_intern.size());
+    d.zeiten = m_zeiten.data();
+    d.nZeiten = static_cast<int>(m_zeiten.size());
+    d.g = m_g;
+    d.A = m_A;
+    d.p0 = m_werte.startdruck;
+    d.trend = m_werte.drucktrend;
+    d.abstand = m_werte.abstand.data();
+    std::fill(std::begin(d.gruppeGefragt), std::end(d.gruppeGefragt), false);
+    return d;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KORVELIN_MODELL_X86 1
+namespace {
+typedef double V4d __attribute__((vector_size(32)));
+// Eight times in two AVX2 registers side by side.
+using V4x2 = kernel_ei::Paar<V4d>;
+
+__attribute__((target("avx2"))) void BlockAvx2(const ModellBlockDaten& d, const double* t, int n)
+{
+    modell_block::Rechnen<V4x2>(d, t, n);
+}
+} // namespace
+#endif
+
+namespace {
+
+void BlockSkalar(const ModellBlockDaten& d, const double* t, int n)
+{
+    modell_block::Rechnen<double>(d, t, n);
+}
+
+void Block(const ModellBlockDaten& d, const double* t, int n)
+{
+#ifdef KORVELIN_MODELL_X86
+    switch (KernelDruck::Gewaehlt()) {
+    case KernelDruck::Befehlssatz::Avx512:
+#if !defined(__clang__)
+        ModellBlockAvx512(d, t, n);
+        return;
+#endif
+    case KernelDruck::Befehlssatz::Avx2:
+        BlockAvx2(d, t, n);
+        return;
+    default:
+        break;
+    }
+#endif
+    BlockSkalar(d, t, n);
+}
+
+// The block's own pointers: the same layout, moved on by the block's start.
+ModellBlockAusgabe Verschoben(const ModellBlockAusgabe& a, long start, long breite)
+{
+    ModellBlockAusgabe b = a;
+    auto weiter = [&](double*& p) {
+        if (p)
+            p += start;
+    };
+    weiter(b.p);
+    weiter(b.dLnK);
+    weiter(b.dLnPhiC);
+    weiter(b.dZeit);
+    for (int i = 0; i < b.nAbstand; ++i)
+        weiter(b.dAbstand[i]);
+    if (b.beitraege)
+        b.beitraege += start * breite;
+    return b;
+}
+
+} // namespace
+
+void DruckModell::Bloecke(const double* t, int n, const ModellBlockDaten& vorlage) const
+{
+    if (n <= 0)
+        return;
+    const int bloecke = (n + kModellBlock - 1) / kModellBlock;
+    auto aufgabe = [&](int b) {
+        const long start = static_cast<long>(b) * kModellBlock;
+        ModellBlockDaten d = vorlage;
+        d.aus = Verschoben(vorlage.aus, start, vorlage.nBohrungen);
+        Block(d, t + start, static_cast<int>(std::min<long>(kModellBlock, n - start)));
+    };
+    if (bloecke == 1)
+        aufgabe(0);
+    else
+        KernelArbeiter::Gemeinsam().Fuer(bloecke, aufgabe);
+}
+
+void DruckModell::Auswerten(const double* t, int n, const ModellSpalten& spalten, ModellAuswertung& a) const
+{
+    n = std::max(n, 0);
+    const size_t z = static_cast<size_t>(n);
+    a.druck.assign(z, 0.0);
+    a.dLnK.assign(spalten.lnK ? z : 0, 0.0);
+    a.dLnPhiC.assign(spalten.lnPhiC ? z : 0, 0.0);
+    a.dZeit.assign(spalten.zeit ? z : 0, 0.0);
+    a.dAbstand.assign(spalten.abstand.size(), std::vector<double>(z, 0.0));
+
+    ModellBlockDaten d = Daten();
+    d.aus.p = a.druck.data();
+    d.aus.dLnK = spalten.lnK ? a.dLnK.data() : nullptr;
+    d.aus.dLnPhiC = spalten.lnPhiC ? a.dLnPhiC.data() : nullptr;
+    d.aus.dZeit = spalten.zeit ? a.dZeit.data() : nullptr;
+    if (spalten.abstand.size() > static_cast<size_t>(kModellMaxPuls))
+        throw std::invalid_argument("DruckModell: too many distance columns");
+    for (size_t i = 0; i < spalten.abstand.size(); ++i) {
+        const int N = spalten.abstand[i];
+        const std::string grund = AbstandNichtAnpassbar(N);
+        if (!grund.empty())
+            throw std::invalid_argument(grund);
+        d.aus.dAbstand[i] = a.dAbstand[i].data();
+        d.aus.abstandGruppe[i] = N - 1;
+        d.gruppeGefragt[N - 1] = true;
+    }
+    d.aus.nAbstand = static_cast<int>(spalten.abstand.size());
+    Bloecke(t, n, d);
+}
+
+double DruckModell::Druck(double t) const
+{
+    ModellAuswertung a;
+    Auswerten(&t, 1, ModellSpalten(), a);
+    return a.druck[0];
+}
+
+void DruckModell::Beitraege(const double* t, int n, std::vector<double>& dp) const
+{
+    n = std::max(n, 0);
+    dp.assign(static_cast<size_t>(n) * m_intern.size(), 0.0);
+    if (m_intern.empty())
+        return;
+    ModellBlockDaten d = Daten();
+    d.aus.beitraege = dp.data();
+    Bloecke(t, n, d);
+}
+
+int64_t DruckModell::EiAuswertungen(const double* t, int n) const
+{
+    int64_t anzahl = 0;
+    for (int s = 0; s < n; ++s)
+        for (const ModellBlockEintrag& e : m_eintraege)
+            anzahl += t[s] - m_zeiten[e.zeit] > 0.0;
+    return anzahl;
+}
