@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/BatchEingabe.h"
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
+#include "core/Grenzen.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 
@@ -64,10 +67,6 @@ std::string Absolut(const std::string& pfad)
     return ec ? pfad : p.lexically_normal().string();
 }
 
-// Far beyond the JSON of any document; keeps a device or a stray huge file
-// from filling the memory.
-constexpr size_t kMaxJsonGroesse = size_t(64) << 20;
-
 // Reads a whole file; 0 or the errno of the failing step.
 int DateiLesen(const std::string& pfad, std::string& inhalt)
 {
@@ -79,7 +78,7 @@ int DateiLesen(const std::string& pfad, std::string& inhalt)
     char puffer[65536];
     size_t n;
     while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) {
-        if (inhalt.size() + n > kMaxJsonGroesse) {
+        if (inhalt.size() + n > kMaxJsonBytes) {
             std::fclose(f);
             return EFBIG;
         }
@@ -90,9 +89,18 @@ int DateiLesen(const std::string& pfad, std::string& inhalt)
     return err;
 }
 
-// Whether the file can be opened and read (a directory cannot).
+// Whether the file can be opened and read (a directory cannot). A pipe or a
+// device is only asked for the permission: a byte read from it here would be
+// missing from what the reading gets.
 int LesbarkeitPruefen(const std::string& pfad)
 {
+    struct stat st;
+    if (stat(pfad.c_str(), &st) != 0)
+        return errno ? errno : EIO;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return access(pfad.c_str(), R_OK) == 0 ? 0 : (errno ? errno : EACCES);
     errno = 0;
     std::FILE* f = std::fopen(pfad.c_str(), "rb");
     if (!f)

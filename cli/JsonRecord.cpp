@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/Grenzen.h"
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
 
@@ -283,6 +284,10 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
         fehler = "Das Feld \"RatenZeit\" muß eine Liste von Texten sein (eine Zeile des Schemas je Text).";
         return false;
     }
+    if (schema.size() > kMaxSchemazeilen) {
+        fehler = Format("Das Feld \"RatenZeit\" hat mehr als %zu Einträge.", kMaxSchemazeilen);
+        return false;
+    }
     // The document file holds its texts in Windows-1252; a character beyond
     // it would be written as '?' without a word.
     auto darstellbar = [](const std::string& t) { return FromCp1252(ToCp1252(t)) == t; };
@@ -316,13 +321,110 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
     return true;
 }
 
+namespace {
+
+// Raised from the parser's callback: the text is refused before the value
+// that is wrong is built.
+struct JsonAbgelehnt {
+    std::string text;
+};
+
+bool FeldBekannt(const std::string& name)
+{
+    for (const FloatFeld& f : kParameter)
+        if (name == f.name)
+            return true;
+    for (const char* f : kAndereFelder)
+        if (name == f)
+            return true;
+    return false;
+}
+
+// Entries a list of this field may hold before it is refused while reading:
+// the schedule's line limit, for the distances the most wells.
+size_t MaxEintraege(const std::string& feld)
+{
+    return feld == "RatenZeit" ? kMaxSchemazeilen : static_cast<size_t>(kMaxBohrungen);
+}
+
+// The object is parsed with a callback that sees every value before it is
+// built: a field's value is a number, a text, a truth value or a list of
+// numbers or texts, so anything nested deeper, a second field of one name, an
+// unknown name and a list longer than any field holds are refused at once.
+// The memory taken is so bounded by what the record keeps.
+json ObjektLesen(std::string_view text)
+{
+    std::string feld;
+    std::vector<std::string> gesehen;
+    size_t eintraege = 0;
+    json::parser_callback_t pruefen = [&](int tiefe, json::parse_event_t ereignis, json& wert) {
+        switch (ereignis) {
+        case json::parse_event_t::key:
+            if (tiefe == 1) {
+                feld = wert.get<std::string>();
+                if (!FeldBekannt(feld))
+                    throw JsonAbgelehnt { Format("Das Feld \"%s\" ist unbekannt.", feld.c_str()) };
+                if (std::find(gesehen.begin(), gesehen.end(), feld) != gesehen.end())
+                    throw JsonAbgelehnt { Format(
+                        "Das Feld \"%s\" steht zweimal in der Datei.", feld.c_str()) };
+                gesehen.push_back(feld);
+                eintraege = 0;
+            }
+            break;
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            if (tiefe == 0 && ereignis == json::parse_event_t::array_start)
+                throw JsonAbgelehnt { "Die Datei enthält kein JSON-Objekt." };
+            if (tiefe >= 2)
+                throw JsonAbgelehnt { Format(
+                    "Das Feld \"%s\" ist tiefer verschachtelt als erlaubt: es ist eine "
+                    "Zahl, ein Text, true oder false oder eine Liste von Zahlen oder "
+                    "Texten.",
+                    feld.c_str()) };
+            break;
+        case json::parse_event_t::value:
+            if (tiefe == 2 && ++eintraege > MaxEintraege(feld))
+                throw JsonAbgelehnt { Format(
+                    "Das Feld \"%s\" hat mehr als %zu Einträge.", feld.c_str(), MaxEintraege(feld)) };
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    return json::parse(text.begin(), text.end(), pruefen);
+}
+
+} // namespace
+
 bool JsonTextNachEingabe(std::string_view text, KorvelinRecord& r, std::string& fehler)
 {
+    // The parser takes a NUL for the end of the input; what follows it would
+    // go unseen.
+    const size_t nul = text.find('\0');
     json j;
     try {
-        j = json::parse(text.begin(), text.end());
+        j = ObjektLesen(text.substr(0, nul));
+    } catch (const JsonAbgelehnt& e) {
+        fehler = e.text;
+        return false;
+    } catch (const json::parse_error& e) {
+        // The value ended and something other than blanks follows.
+        if (std::string_view(e.what()).find("; expected end of input") != std::string_view::npos) {
+            fehler = Format("Nach dem Ende des JSON-Objekts folgen weitere Zeichen (ab Byte %zu).",
+                e.byte > 0 ? e.byte - 1 : 0);
+            return false;
+        }
+        fehler = nul == std::string_view::npos
+            ? Format("Die Datei enthält kein gültiges JSON: %s", e.what())
+            : Format("Die Datei enthält an Byte %zu ein Nullzeichen, das in JSON nicht stehen darf.", nul);
+        return false;
     } catch (const json::exception& e) {
         fehler = Format("Die Datei enthält kein gültiges JSON: %s", e.what());
+        return false;
+    }
+    if (nul != std::string_view::npos) {
+        fehler = Format("Nach dem Ende des JSON-Objekts folgen weitere Zeichen (ab Byte %zu).", nul);
         return false;
     }
     return JsonNachEingabe(j, r, fehler);

@@ -7,16 +7,13 @@
 #include <unistd.h>
 
 #include "core/CKorvelinDoc.h"
+#include "core/Grenzen.h"
 #include "platform/Archive.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
 
 namespace {
-
-// Far beyond any document this program writes; keeps a device or a stray
-// huge file from filling the memory.
-constexpr size_t kMaxDateigroesse = size_t(64) << 20;
 
 // The stored input, read completely before the record takes any of it.
 struct GespeicherteEingabe {
@@ -61,7 +58,7 @@ int DateiLesen(const std::string& path, std::vector<uint8_t>& bytes)
         }
         if (n == 0)
             break;
-        if (bytes.size() + static_cast<size_t>(n) > kMaxDateigroesse) {
+        if (bytes.size() + static_cast<size_t>(n) > kMaxDokumentBytes) {
             close(fd);
             return EFBIG;
         }
@@ -127,7 +124,7 @@ void CKorvelinDoc::Serialize(Archive& ar)
         zahl(e.abstandMess[k], Format("den Abstand der Meßbohrung zur %d.Störung", k + 1));
         zahl(e.abstandPuls[k], Format("den Abstand der Pulsbohrung zur %d.Störung", k + 1));
     }
-    ar >> e.ratenZeit;
+    e.ratenZeit = ar.ReadStringList(kMaxSchemazeilen);
 
     // Everything was read: take it over.
     for (int i = 0; i < 11; ++i)
@@ -179,6 +176,13 @@ bool CKorvelinDoc::OnSaveDocument(const std::string& path)
     Archive ar;
     Serialize(ar);
     const auto& bytes = ar.Bytes();
+    // A file the program would refuse to open again is not written.
+    if (bytes.size() > kMaxDokumentBytes) {
+        GetMessages().Notice(Format("Die Datei %s kann nicht gespeichert werden: das Dokument wäre %zu Bytes "
+                                    "groß, geöffnet werden Dokumente bis %zu Bytes.",
+            path.c_str(), bytes.size(), kMaxDokumentBytes));
+        return false;
+    }
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const int err = SafeWrite(path, data)) {
         GetMessages().Notice(

@@ -43,18 +43,33 @@ bool StueckLesen(std::FILE* f, std::string& stueck)
 
 void CKorvelinDoc::OnErgebnisseSpeichern()
 {
-    // Written whole into a new file first, so that a failure never leaves a
-    // damaged aus.txt behind.
-    std::string text;
-    for (size_t i = 0; i < m_arrErgebnis.size(); ++i) {
-        if (i == 0) {
-            text += ToCp1252(GetTitle());
-            text += '\n';
-        }
-        text += ToCp1252(m_arrErgebnis[i]);
-        text += '\n';
+    // Written line by line into a new file that replaces aus.txt only when it
+    // is complete, so that a failure never leaves a damaged aus.txt behind and
+    // a long report never stands in memory a second time.
+    SafeWriter aus;
+    int err = aus.Open(kErgebnisdatei);
+    std::string zeile;
+    auto schreiben = [&](std::string_view utf8) {
+        // Report lines are plain ASCII almost always: no conversion then.
+        const bool ascii = std::all_of(
+            utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii)
+            zeile.assign(utf8.data(), utf8.size());
+        else
+            zeile = ToCp1252(utf8);
+        zeile += '\n';
+        return aus.Write(zeile);
+    };
+    for (size_t i = 0; err == 0 && i < m_arrErgebnis.size(); ++i) {
+        if (i == 0)
+            err = schreiben(GetTitle());
+        if (err == 0)
+            err = schreiben(m_arrErgebnis[i]);
     }
-    if (const int err = SafeWrite(kErgebnisdatei, text)) {
+    if (err == 0)
+        err = aus.Commit();
+    if (err != 0) {
+        aus.Cancel();
         GetMessages().Notice(Format("Die Ergebnisse können nicht in die Datei %s geschrieben werden: %s.",
             kErgebnisdatei, Fehlertext(err).c_str()));
         return;

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
+#include "platform/Zeilenlesen.h"
 
 // Parses the schedule lines into the tables, groups the entries by well,
 // compares the number of wells with the entered count and derives the step
@@ -18,15 +18,11 @@ void CKorvelinDoc::RatenZeitSchemaLesen()
 
     const int n = static_cast<int>(std::min<size_t>(m_arrRatenZeit.size(), kMaxSchema));
     for (int i = 0; i < n; ++i) {
-        // Fields that cannot be read keep their 0. "nan", "inf" and numbers
-        // beyond the float range scan as non-finite values; they are treated
-        // as unreadable too, so that no such value reaches the report or the
-        // kernel.
-        std::sscanf(m_arrRatenZeit[i].c_str(), "%d %f %f", &m_nBohrung[i], &m_fRate[i], &m_fBisZeit[i]);
-        if (!std::isfinite(m_fRate[i]))
-            m_fRate[i] = 0.0f;
-        if (!std::isfinite(m_fBisZeit[i]))
-            m_fBisZeit[i] = 0.0f;
+        // Fields that cannot be read keep their 0; the reading is the one of
+        // the schedule check (decimal only, no "nan", "inf" or hexadecimal,
+        // nothing beyond the float range), so no other value reaches the
+        // report or the kernel.
+        ZeileLesenDFF(m_arrRatenZeit[i], m_nBohrung[i], m_fRate[i], m_fBisZeit[i]);
     }
 
     int k = 0;

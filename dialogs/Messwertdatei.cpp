@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dialogs/Zeilenlesen.h"
+#include "core/Grenzen.h"
 #include "platform/Format.h"
+#include "platform/Zeilenlesen.h"
 
 namespace {
 
@@ -62,11 +63,18 @@ MesswertdateiErgebnis MesswertdateiLesen(const std::string& pfad, Messages& mess
                 messages.Notice(Format("Die Zeile enhält keine 2 Werte\n %s", zeile.c_str()));
                 break;
             }
+            if (L >= 2 && e.zeilen.size() >= kMaxMesswerte) {
+                messages.Notice(Format("Die Datei enthält mehr als %zu Meßwerte; es werden die ersten %zu "
+                                       "genommen.",
+                    kMaxMesswerte, kMaxMesswerte));
+                break;
+            }
             if (L >= 2)
                 e.zeilen.push_back(
                     Format("%10.3f   %18.3f  ", static_cast<double>(zeit), static_cast<double>(druck)));
         }
         std::fclose(f);
+        e.zeilen.shrink_to_fit();
     }
     e.status = Format("%d Zeilen wurden eingelesen", static_cast<int>(e.zeilen.size()));
     return e;

@@ -1,7 +1,7 @@
 #include "dialogs/Schemaeditor.h"
 
-#include "dialogs/Zeilenlesen.h"
 #include "platform/Format.h"
+#include "platform/Zeilenlesen.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "core/CKorvelinDoc.h"
 #include "dialogs/EingabePruefung.h"
 #include "dialogs/Messwertdatei.h"
-#include "dialogs/Zeilenlesen.h"
 #include "fuzz/RecordVergleich.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
+#include "platform/Zeilenlesen.h"
 
 namespace robust {
 

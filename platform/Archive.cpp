@@ -118,7 +118,7 @@ std::string Archive::ReadString()
     return FromCp1252(bytes);
 }
 
-std::vector<std::string> Archive::ReadStringList()
+std::vector<std::string> Archive::ReadStringList(uint32_t maxLines)
 {
     const size_t start = m_pos;
     uint32_t n = Take(2, "die Zeilenzahl einer Liste");
@@ -129,6 +129,9 @@ std::vector<std::string> Archive::ReadStringList()
         throw ArchiveError(Format("Die Datei ist beschädigt: die Liste an Byte %zu soll %lu Zeilen haben, "
                                   "es folgen aber nur noch %zu Bytes.",
             start, static_cast<unsigned long>(n), Remaining()));
+    if (n > maxLines)
+        throw ArchiveError(Format("Die Liste an Byte %zu soll %lu Zeilen haben, erlaubt sind höchstens %lu.",
+            start, static_cast<unsigned long>(n), static_cast<unsigned long>(maxLines)));
     std::vector<std::string> lines;
     // Grow with what is really read, not with what the count claims.
     lines.reserve(std::min<uint32_t>(n, 4096));

@@ -42,7 +42,8 @@ public:
     float ReadFloat();
     int32_t ReadInt();
     std::string ReadString();
-    std::vector<std::string> ReadStringList();
+    // A list of more than maxLines lines is refused before any is read.
+    std::vector<std::string> ReadStringList(uint32_t maxLines = UINT32_MAX);
 
     Archive& operator<<(float v)
     {

@@ -1,9 +1,13 @@
 #include "platform/SafeWrite.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,68 +65,234 @@ int WriteAll(int fd, std::string_view data)
     return 0;
 }
 
+// The temporary files being written, for the signal handler: fixed slots of
+// plain characters, since a handler may only call async-signal-safe
+// functions (unlink, sigaction, raise) and must not allocate.
+constexpr int kSlots = 8;
+char g_namen[kSlots][PATH_MAX];
+std::atomic<bool> g_belegt[kSlots];
+const int kSignale[] = { SIGINT, SIGTERM };
+struct sigaction g_vorher[2];
+bool g_eingerichtet[2];
+int g_offen = 0; // slots in use, under g_mutex
+std::mutex g_mutex;
+
+extern "C" void TempEntfernen(int sig)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (g_belegt[i].load())
+            unlink(g_namen[i]);
+    // The signal's own course: the handler that was there before, or the
+    // default end of the process. It is blocked while this runs and comes
+    // again when the handler returns.
+    for (int k = 0; k < 2; ++k)
+        if (kSignale[k] == sig)
+            sigaction(sig, &g_vorher[k], nullptr);
+    raise(sig);
+}
+
+int Anmelden(const std::string& name)
+{
+    if (name.size() >= PATH_MAX)
+        return -1;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (int i = 0; i < kSlots; ++i) {
+        if (g_belegt[i].load())
+            continue;
+        std::memcpy(g_namen[i], name.c_str(), name.size() + 1);
+        g_belegt[i].store(true);
+        if (g_offen++ == 0) {
+            for (int k = 0; k < 2; ++k) {
+                struct sigaction neu { };
+                neu.sa_handler = TempEntfernen;
+                sigemptyset(&neu.sa_mask);
+                g_eingerichtet[k] = false;
+                if (sigaction(kSignale[k], nullptr, &g_vorher[k]) != 0)
+                    continue;
+                // A signal the process ignores stays ignored.
+                if (!(g_vorher[k].sa_flags & SA_SIGINFO) && g_vorher[k].sa_handler == SIG_IGN)
+                    continue;
+                g_eingerichtet[k] = sigaction(kSignale[k], &neu, nullptr) == 0;
+            }
+        }
+        return i;
+    }
+    return -1;
+}
+
+void Abmelden(int slot)
+{
+    if (slot < 0)
+        return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_belegt[slot].store(false);
+    if (--g_offen == 0)
+        for (int k = 0; k < 2; ++k)
+            if (g_eingerichtet[k])
+                sigaction(kSignale[k], &g_vorher[k], nullptr);
+}
+
+constexpr size_t kPuffer = size_t(1) << 16;
+
 } // namespace
 
-int SafeWrite(const std::string& path, std::string_view data)
+SafeWriter::~SafeWriter()
 {
+    if (m_offen)
+        Cancel();
+}
+
+int SafeWriter::Open(const std::string& path)
+{
+    if (m_offen)
+        Cancel();
+    m_err = 0;
+    m_temp.clear();
+    m_puffer.clear();
     if (path.empty())
-        return ENOENT;
-    const std::string ziel = Ziel(path);
+        return m_err = ENOENT;
+    m_ziel = Ziel(path);
 
     struct stat alt;
-    const bool vorhanden = stat(ziel.c_str(), &alt) == 0;
+    const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;
     if (vorhanden && S_ISDIR(alt.st_mode))
-        return EISDIR;
+        return m_err = EISDIR;
     // A device or a pipe has no old content to keep, and a file renamed over
     // it would take its place: write into it.
     if (vorhanden && !S_ISREG(alt.st_mode)) {
-        const int fd = open(ziel.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        int err = WriteAll(fd, data);
-        if (close(fd) != 0 && err == 0 && errno != EINTR)
-            err = errno;
-        return err;
+        m_fd = open(m_ziel.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0)
+            return m_err = errno;
+        fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        m_offen = true;
+        return 0;
     }
 
     // A fresh name beside the target; O_EXCL so that nothing else is hit.
-    std::string temp;
-    int fd = -1;
-    for (int versuch = 0; fd < 0; ++versuch) {
-        temp = Format(
-            "%s/.korvelin-%ld-%d.tmp", Verzeichnis(ziel).c_str(), static_cast<long>(getpid()), versuch);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || versuch >= 100))
-            return errno;
+    for (int versuch = 0; m_fd < 0; ++versuch) {
+        m_temp = Format(
+            "%s/.korvelin-%ld-%d.tmp", Verzeichnis(m_ziel).c_str(), static_cast<long>(getpid()), versuch);
+        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno != EEXIST || versuch >= 100)) {
+            m_temp.clear();
+            return m_err = errno;
+        }
     }
+    m_slot = Anmelden(m_temp);
+    m_offen = true;
 
-    auto aufgeben = [&](int err) {
-        if (fd >= 0)
-            close(fd);
-        unlink(temp.c_str());
-        return err;
-    };
+    // Keep the owner, group and permissions of the file being replaced (the
+    // owner first: a change of owner may clear the set-id bits). What the
+    // process may not set stays its own.
+    if (vorhanden) {
+        if (fchown(m_fd, alt.st_uid, alt.st_gid) != 0 && errno != EPERM) {
+            m_err = errno;
+            Cancel();
+            return m_err;
+        }
+        if (fchmod(m_fd, alt.st_mode & 07777) != 0 && errno != EPERM) {
+            m_err = errno;
+            Cancel();
+            return m_err;
+        }
+    }
+    return 0;
+}
 
-    // Keep the permissions of the file being replaced.
-    if (vorhanden && fchmod(fd, alt.st_mode & 07777) != 0 && errno != EPERM)
-        return aufgeben(errno);
-    if (const int err = WriteAll(fd, data))
-        return aufgeben(err);
-    if (fsync(fd) != 0 && errno != EINVAL)
-        return aufgeben(errno);
-    const int rc = close(fd);
-    fd = -1;
-    if (rc != 0 && errno != EINTR)
-        return aufgeben(errno);
-    if (rename(temp.c_str(), ziel.c_str()) != 0)
-        return aufgeben(errno);
+int SafeWriter::Flush()
+{
+    if (m_err == 0 && !m_puffer.empty())
+        m_err = WriteAll(m_fd, m_puffer);
+    m_puffer.clear();
+    return m_err;
+}
+
+int SafeWriter::Write(std::string_view data)
+{
+    if (!m_offen)
+        return m_err ? m_err : EBADF;
+    if (m_err)
+        return m_err;
+    if (m_puffer.size() + data.size() <= kPuffer) {
+        m_puffer.append(data.data(), data.size());
+        return 0;
+    }
+    if (Flush())
+        return m_err;
+    if (data.size() >= kPuffer)
+        return m_err = WriteAll(m_fd, data);
+    m_puffer.assign(data.data(), data.size());
+    return 0;
+}
+
+int SafeWriter::Commit()
+{
+    if (!m_offen)
+        return m_err ? m_err : EBADF;
+    if (Flush()) {
+        const int err = m_err;
+        Cancel();
+        return m_err = err;
+    }
+    if (m_temp.empty()) {
+        // A device: what it refused when it was closed is a failure too.
+        const int rc = close(m_fd);
+        m_fd = -1;
+        m_offen = false;
+        if (rc != 0 && errno != EINTR)
+            m_err = errno;
+        return m_err;
+    }
+    int err = 0;
+    if (fsync(m_fd) != 0 && errno != EINVAL)
+        err = errno;
+    const int rc = close(m_fd);
+    m_fd = -1;
+    if (err == 0 && rc != 0 && errno != EINTR)
+        err = errno;
+    if (err == 0 && rename(m_temp.c_str(), m_ziel.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        m_err = err;
+        Cancel();
+        return m_err;
+    }
+    Abmelden(m_slot);
+    m_slot = -1;
+    m_temp.clear();
+    m_offen = false;
 
     // Make the rename itself durable; a failure here loses nothing.
-    const int dfd = open(Verzeichnis(ziel).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = open(Verzeichnis(m_ziel).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);
     }
     return 0;
+}
+
+void SafeWriter::Cancel()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty())
+        unlink(m_temp.c_str());
+    Abmelden(m_slot);
+    m_slot = -1;
+    m_temp.clear();
+    m_puffer.clear();
+    m_offen = false;
+}
+
+int SafeWrite(const std::string& path, std::string_view data)
+{
+    SafeWriter w;
+    if (const int err = w.Open(path))
+        return err;
+    if (const int err = w.Write(data)) {
+        w.Cancel();
+        return err;
+    }
+    return w.Commit();
 }

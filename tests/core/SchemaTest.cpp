@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
+#include "platform/Zeilenlesen.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
@@ -83,8 +84,8 @@ TEST(RatenZeitSchemaLesen, FillsTablesAndTreatsUnreadableFieldsAsZero)
     const struct {
         int bohrung;
         float rate, bis;
-    } erwartet[] = { { 1, 100, 10 }, { 1, -25.5f, 12.5f }, { 1, 0, 0 }, { 1, 0, 40 }, { 1, 5, 0 },
-        { 1, 0, 50 }, { 0, 0, 0 } };
+    } erwartet[] = { { 1, 100, 10 }, { 1, -25.5f, 12.5f }, { 1, 0, 0 }, { 1, 0, 0 }, { 1, 5, 0 }, { 1, 0, 0 },
+        { 0, 0, 0 } };
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(d.m_nBohrung[i], erwartet[i].bohrung);
@@ -119,4 +120,40 @@ TEST(RatenZeitSchemaLesen, StepStaysPositiveForTinyGaps)
     d.m_arrRatenZeit = { "1 100 0", "1 0 1.4e-45" };
     d.RatenZeitSchemaLesen();
     EXPECT_GT(d.m_fRechenschritt, 0.0f);
+}
+
+// Every field of a line by one rule, the schedule check's: a hexadecimal form
+// is no value, as "nan" is, and the fields after it are not read either.
+TEST(RatenZeitSchemaLesen, EveryFieldReadAsTheCheckReadsIt)
+{
+    const struct {
+        const char* zeile;
+        int gelesen;
+        int bohrung;
+        float rate, bis;
+    } faelle[] = {
+        { "1 100 10", 3, 1, 100, 10 },
+        { "1 100 0x10", 2, 1, 100, 0 },
+        { "1 100 -0X1p4", 2, 1, 100, 0 },
+        { "1 0x10 10", 1, 1, 0, 0 },
+        { "1 +0x10 10", 1, 1, 0, 0 },
+        { "0x1 100 10", 0, 0, 0, 0 },
+        { "1 100 nan", 2, 1, 100, 0 },
+        { "1 100 0.5e1", 3, 1, 100, 5 },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        int32_t b = 0;
+        float r = 0, t = 0;
+        EXPECT_EQ(ZeileLesenDFF(f.zeile, b, r, t), f.gelesen);
+        StrictMessages m;
+        CKorvelinDoc d(m);
+        d.Standardwerte();
+        d.m_nBohrungen = 1;
+        d.m_arrRatenZeit = { f.zeile };
+        d.RatenZeitSchemaLesen();
+        EXPECT_EQ(d.m_nBohrung[0], f.bohrung);
+        EXPECT_EQ(d.m_fRate[0], f.rate);
+        EXPECT_EQ(d.m_fBisZeit[0], f.bis);
+    }
 }

@@ -228,6 +228,10 @@ TEST(SchemaPruefen, WholeList)
             { "Die Bohrungen müssen fortlaufend nummeriert sein 1 0 30" } },
         { { "1 100 10", "1 100" }, false, { "Zu wenig Werte in der 2.Zeile 1 100" } },
         { { "eins" }, false, { "Zu wenig Werte in der 1.Zeile eins" } },
+        // hexadecimal is no value in any of the three fields
+        { { "1 100 0x10" }, false, { "Zu wenig Werte in der 1.Zeile 1 100 0x10" } },
+        { { "1 0x10 10" }, false, { "Zu wenig Werte in der 1.Zeile 1 0x10 10" } },
+        { { "0x1 100 10" }, false, { "Zu wenig Werte in der 1.Zeile 0x1 100 10" } },
     };
     for (const Fall& f : faelle) {
         RecordingMessages m;

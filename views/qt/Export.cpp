@@ -1,17 +1,21 @@
 #include "views/qt/Export.h"
 
-#include <QFileInfo>
+#include <QBuffer>
+#include <QByteArray>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QString>
 #include <QSvgGenerator>
+#include <cctype>
 #include <cmath>
 
 #include "core/CKorvelinDoc.h"
+#include "platform/Fehlertext.h"
 #include "platform/Format.h"
+#include "platform/SafeWrite.h"
 #include "platform/qt/DisplayListPainter.h"
 #include "views/GrafikSeite.h"
 #include "views/qt/Druckausgabe.h"
@@ -28,55 +32,84 @@ void SeiteEinrichten(QPdfWriter& w, const std::string& titel)
     w.setTitle(QString::fromStdString(titel));
 }
 
-std::string NichtSchreibbar(const std::string& pfad, const QString& grund)
+std::string NichtSchreibbar(const std::string& pfad, const std::string& grund)
 {
-    return Format(
-        "Die Datei \"%s\" kann nicht geschrieben werden: %s", pfad.c_str(), grund.toStdString().c_str());
+    return Format("Die Datei \"%s\" kann nicht geschrieben werden: %s", pfad.c_str(), grund.c_str());
 }
 
-bool Abschliessen(QSaveFile& datei, const std::string& pfad, std::string& fehler)
+// The file's extension in lower case; the path stays the bytes it was given
+// (a name need not be valid in any encoding).
+std::string Endung(const std::string& pfad)
 {
-    if (!datei.commit()) {
-        fehler = NichtSchreibbar(pfad, datei.errorString());
+    const auto punkt = pfad.find_last_of('.');
+    const auto slash = pfad.find_last_of('/');
+    if (punkt == std::string::npos || (slash != std::string::npos && slash > punkt))
+        return {};
+    std::string e = pfad.substr(punkt + 1);
+    for (char& c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+// The bytes of a page made in memory go to the file in one safe write: a
+// failure is the system's, said in German, and the old file stays.
+bool Schreiben(const std::string& pfad, const QByteArray& bytes, std::string& fehler)
+{
+    if (const int err
+        = SafeWrite(pfad, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+        fehler = NichtSchreibbar(pfad, Fehlertext(err));
         return false;
     }
     return true;
 }
 
-bool Oeffnen(QSaveFile& datei, const std::string& pfad, std::string& fehler)
-{
-    if (!datei.open(QIODevice::WriteOnly)) {
-        fehler = NichtSchreibbar(pfad, datei.errorString());
-        return false;
+// A device over a SafeWriter, for output too large to be made in memory
+// first. The first failure is kept and every later write refused.
+class SicheresGeraet : public QIODevice {
+public:
+    explicit SicheresGeraet(SafeWriter& ziel)
+        : m_ziel(ziel)
+    {
     }
-    return true;
-}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* daten, qint64 n) override
+    {
+        if (m_ziel.Write(std::string_view(daten, static_cast<size_t>(n))) != 0)
+            return -1;
+        return n;
+    }
+
+private:
+    SafeWriter& m_ziel;
+};
 
 } // namespace
 
 bool GrafikExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler)
 {
-    const QString datei = QString::fromStdString(pfad);
-    const QString endung = QFileInfo(datei).suffix().toLower();
+    const std::string endung = Endung(pfad);
     if (endung != "png" && endung != "svg" && endung != "pdf") {
         fehler = Format("Unbekanntes Format der Datei \"%s\" (.png, .svg oder .pdf)", pfad.c_str());
         return false;
     }
 
+    // A page of the graph is small: it is made in memory and written at once.
     GrafikSeite seite;
-    QSaveFile aus(datei);
-    if (!Oeffnen(aus, pfad, fehler))
-        return false;
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
 
     if (endung == "png") {
         seite.OnGraf(doc);
         const GrafikBildErgebnis bild = GrafikBild(seite, doc, doc.GetPathName());
-        if (!bild.bild.save(&aus, "PNG")) {
-            aus.cancelWriting();
-            fehler = NichtSchreibbar(pfad, QStringLiteral("PNG"));
+        if (!bild.bild.save(&puffer, "PNG")) {
+            fehler = NichtSchreibbar(pfad, "das PNG-Bild kann nicht erzeugt werden");
             return false;
         }
-        return Abschliessen(aus, pfad, fehler);
+        return Schreiben(pfad, bytes, fehler);
     }
 
     if (endung == "svg") {
@@ -87,57 +120,71 @@ bool GrafikExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::st
         const QSize px(
             static_cast<int>(std::ceil(flaeche.cx * s)), static_cast<int>(std::ceil(flaeche.cy * s)));
         QSvgGenerator svg;
-        svg.setOutputDevice(&aus);
+        svg.setOutputDevice(&puffer);
         svg.setResolution(static_cast<int>(dpi));
         svg.setSize(px);
         svg.setViewBox(QRect(QPoint(0, 0), px));
         svg.setTitle(QString::fromStdString(doc.m_strTitel));
         QPainter p;
         if (!p.begin(&svg)) {
-            aus.cancelWriting();
-            fehler = NichtSchreibbar(pfad, QStringLiteral("SVG"));
+            fehler = NichtSchreibbar(pfad, "die SVG-Grafik kann nicht erzeugt werden");
             return false;
         }
         p.fillRect(QRect(QPoint(0, 0), px), Qt::white);
         const QtTextMeasure mass(&svg, s, s);
         DisplayListPainter::Paint(p, seite.draw(doc, doc.GetPathName(), mass, flaeche), s, s, {});
         p.end();
-        return Abschliessen(aus, pfad, fehler);
+        return Schreiben(pfad, bytes, fehler);
     }
 
     // PDF: the printed page, in the page's orientation.
-    QPdfWriter pdf(&aus);
-    SeiteEinrichten(pdf, doc.m_strTitel);
-    const QRect bereich = Druckbereich(pdf);
-    seite.m_bPrint = 1;
-    seite.m_bHochformat = bereich.height() > bereich.width() ? 1 : 0;
-    seite.OnGraf(doc);
-    QPainter p;
-    if (!p.begin(&pdf)) {
-        aus.cancelWriting();
-        fehler = NichtSchreibbar(pfad, QStringLiteral("PDF"));
-        return false;
+    {
+        QPdfWriter pdf(&puffer);
+        SeiteEinrichten(pdf, doc.m_strTitel);
+        const QRect bereich = Druckbereich(pdf);
+        seite.m_bPrint = 1;
+        seite.m_bHochformat = bereich.height() > bereich.width() ? 1 : 0;
+        seite.OnGraf(doc);
+        QPainter p;
+        if (!p.begin(&pdf)) {
+            fehler = NichtSchreibbar(pfad, "das PDF-Dokument kann nicht erzeugt werden");
+            return false;
+        }
+        const QtTextMeasure mass(&pdf);
+        DisplayListPainter::Paint(
+            p, seite.draw(doc, doc.GetPathName(), mass, { bereich.width(), bereich.height() }));
+        p.end();
     }
-    const QtTextMeasure mass(&pdf);
-    DisplayListPainter::Paint(
-        p, seite.draw(doc, doc.GetPathName(), mass, { bereich.width(), bereich.height() }));
-    p.end();
-    return Abschliessen(aus, pfad, fehler);
+    return Schreiben(pfad, bytes, fehler);
 }
 
 bool BerichtPdfExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler)
 {
-    QSaveFile aus(QString::fromStdString(pfad));
-    if (!Oeffnen(aus, pfad, fehler))
+    // The report may have hundreds of thousands of pages: they go to the
+    // file as they are made.
+    SafeWriter aus;
+    if (const int err = aus.Open(pfad)) {
+        fehler = NichtSchreibbar(pfad, Fehlertext(err));
         return false;
-    {
-        QPdfWriter pdf(&aus);
-        SeiteEinrichten(pdf, doc.GetTitle());
-        if (BerichtDrucken(pdf, doc.m_arrErgebnis, doc.GetPathName()) < 1) {
-            aus.cancelWriting();
-            fehler = NichtSchreibbar(pfad, QStringLiteral("PDF"));
-            return false;
-        }
     }
-    return Abschliessen(aus, pfad, fehler);
+    SicheresGeraet geraet(aus);
+    geraet.open(QIODevice::WriteOnly);
+    int seiten = 0;
+    {
+        QPdfWriter pdf(&geraet);
+        SeiteEinrichten(pdf, doc.GetTitle());
+        seiten = BerichtDrucken(pdf, doc.m_arrErgebnis, doc.GetPathName());
+    }
+    geraet.close();
+    if (aus.Error() == 0 && seiten < 1) {
+        aus.Cancel();
+        fehler = NichtSchreibbar(pfad, "das PDF-Dokument kann nicht erzeugt werden");
+        return false;
+    }
+    if (const int err = aus.Error() ? aus.Error() : aus.Commit()) {
+        aus.Cancel();
+        fehler = NichtSchreibbar(pfad, Fehlertext(err));
+        return false;
+    }
+    return true;
 }
