@@ -59,12 +59,6 @@ public:
     static double Ei(double u);
     void MesswerteFuerGrafik();
 
-    // --- image wells (faults/SpiegelWell.cpp) ---
-    void SpiegelWellVon1Bohrung();
-    int SpiegelWellVon2Bohrungen();
-    void Parallel(float puls1, float puls2);
-    void Stoerung3();
-
     // --- document file (core/CKorvelinDocFile.cpp) ---
     // Reads or writes the stored input; a read past the end raises
     // ArchiveError. Loading fills this record only (no dialog).
@@ -81,11 +75,10 @@ public:
     void InDialogKopieren(DlgInputDaten& d) const;
 
 private:
-    // Image wells of one well; nKeilVorgabe 0 lets two faults be told apart
-    // from the distances, 11 takes them as parallel, 2..7 as a wedge with
-    // that many wells (so that both wells of a two-well run match).
-    void SpiegelWellEinerBohrung(int nKeilVorgabe);
-    void Keil(int nKeilVorgabe);
+    // The image wells of the pulse well(s) of fault mode 1 or 2 (built by
+    // faults/SpiegelWell) become wells of the run; the schedule keeps only
+    // the pulse wells' entries.
+    void SpiegelbohrungenAnfuegen();
 
     Messages* m_pMessages;
     InputDialog* m_pInputDialog = nullptr;

@@ -48,10 +48,10 @@ bool RateZurZeit(const float* bisZeit, const float* rate, int erster, int ende, 
 // as long as any of them holds it; it touches nothing of the document.
 struct Ergebnis;
 struct LaufDaten {
-    LaufDaten(const KorvelinRecord& rec, int spalten_, int ausgabe_, float schritt_)
+    LaufDaten(const KernelEingabe& rec, int spalten_, int ausgabe_, float schritt_)
         : kern(rec)
-        , bisZeit(rec.m_fBisZeit, rec.m_fBisZeit + KorvelinRecord::kMaxSchema)
-        , rate(rec.m_fRate, rec.m_fRate + KorvelinRecord::kMaxSchema)
+        , bisZeit(rec.m_fBisZeit, rec.m_fBisZeit + KernelEingabe::kMaxSchema)
+        , rate(rec.m_fRate, rec.m_fRate + KernelEingabe::kMaxSchema)
         , spalten(spalten_)
         , ausgabe(ausgabe_)
         , schritt(schritt_)

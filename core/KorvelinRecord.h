@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kernel/KernelEingabe.h"
 #include "platform/TextLines.h"
 
 struct KorvelinRecord {
@@ -64,4 +65,9 @@ struct KorvelinRecord {
     std::string m_strLegendeY;
     std::string m_strLegendeY1;
     std::string m_strLegendeY2;
+
+    // The kernel's input, taken from the record in its run state (image
+    // wells added to the wells of the run), so that a kernel can be built
+    // from a record directly.
+    operator KernelEingabe() const;
 };

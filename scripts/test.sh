@@ -29,6 +29,11 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
 
 schritt() { printf '\n=== %s (%ds)\n' "$*" $((SECONDS - START)); }
 
+# --- include directions ------------------------------------------------------
+# Before any build: an include that runs against the layers fails at once.
+schritt "Include directions"
+bash "$ROOT/scripts/schichten.sh"
+
 # --- (a) full build ---------------------------------------------------------
 schritt "Configure and build (a): with the window"
 FLAGS=""

@@ -12,13 +12,13 @@ struct KernelEintrag {
 };
 
 // The most distinct until-times of a run: every bisVorher is 0 or one of the
-// record's schedule until-times.
+// input's schedule until-times.
 constexpr int kKernelMaxZeiten = 128;
 
 struct KernelBohrung {
     double rr; // squared distance, double
     int32_t erster, ende; // into the entries
-    int32_t tabelleErster, tabelleEnde; // into the record's schedule tables
+    int32_t tabelleErster, tabelleEnde; // into the input's schedule tables
 };
 
 struct KernelBlockDaten {

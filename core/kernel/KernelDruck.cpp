@@ -10,9 +10,9 @@
 #include "core/kernel/KernelBlock.h"
 #include "core/kernel/KernelEi.h"
 
-static_assert(KorvelinRecord::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-time and 0");
+static_assert(KernelEingabe::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-time and 0");
 
-KernelDruck::KernelDruck(const KorvelinRecord& rec)
+KernelDruck::KernelDruck(const KernelEingabe& rec)
 {
     // Working values in the precision that the reports' digits depend on:
     // T and eta in single precision, everything of the superposition sum in
@@ -35,12 +35,12 @@ KernelDruck::KernelDruck(const KorvelinRecord& rec)
     m_trend = rec.m_fDrucktrend;
     m_start = rec.m_fStartdruck;
 
-    const int n = std::clamp(rec.m_nBohrungen, 0, KorvelinRecord::kMaxBohrungen);
+    const int n = std::clamp(rec.m_nBohrungen, 0, KernelEingabe::kMaxBohrungen);
     const int c0 = std::max(rec.m_nRatenwechsel[0], 0);
     const int c1 = std::max(rec.m_nRatenwechsel[1], 0);
     const int h = rec.m_nBohrungen / 2 + 1;
     int laufend = 0; // running entry index of mode 0
-    int32_t zeitVonPlatz[KorvelinRecord::kMaxSchema];
+    int32_t zeitVonPlatz[KernelEingabe::kMaxSchema];
     std::fill(std::begin(zeitVonPlatz), std::end(zeitVonPlatz), -1);
     m_bohrungen.reserve(static_cast<size_t>(n));
     m_eintraege.reserve(static_cast<size_t>(n) * static_cast<size_t>(std::max(c0, c1)));
@@ -56,14 +56,14 @@ KernelDruck::KernelDruck(const KorvelinRecord& rec)
             erster = vonBohrung1 ? 0 : c0;
             anzahl = vonBohrung1 ? c0 : c1;
         } else {
-            if (laufend >= KorvelinRecord::kMaxSchema)
+            if (laufend >= KernelEingabe::kMaxSchema)
                 break;
             erster = laufend;
             anzahl = std::max(rec.m_nRatenwechsel[k], 0);
             laufend += anzahl;
         }
-        erster = std::min(erster, KorvelinRecord::kMaxSchema);
-        const int ende = std::min(erster + anzahl, KorvelinRecord::kMaxSchema);
+        erster = std::min(erster, KernelEingabe::kMaxSchema);
+        const int ende = std::min(erster + anzahl, KernelEingabe::kMaxSchema);
 
         KernelBohrung b;
         b.rr = static_cast<double>(rec.m_fAbstand[k]) * rec.m_fAbstand[k];

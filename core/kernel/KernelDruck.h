@@ -1,6 +1,6 @@
 #pragma once
 // The pressure at the observation well for time steps, as a pure function of
-// each step's time. Built once per run from the record (the wells of the run
+// each step's time. Built once per run from its input (the wells of the run
 // with their schedule slices); afterwards the pressures may be asked for any
 // steps, in any order and from any thread, and each step gets the same bits
 // for the same time, whatever block it is computed in.
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/KorvelinRecord.h"
 #include "core/kernel/KernelDaten.h"
+#include "core/kernel/KernelEingabe.h"
 
 class KernelDruck {
 public:
@@ -21,13 +21,13 @@ public:
 
     enum class Befehlssatz { Skalar, Avx2, Avx512 };
 
-    explicit KernelDruck(const KorvelinRecord& rec);
+    explicit KernelDruck(const KernelEingabe& eingabe);
 
     // Wells the well loop reaches (all of the run, unless the schedule table
     // runs out first).
     int Bohrungen() const { return static_cast<int>(m_bohrungen.size()); }
 
-    // Schedule slice of well k: entries [Erster(k), Ende(k)) of the record's
+    // Schedule slice of well k: entries [Erster(k), Ende(k)) of the input's
     // tables.
     int Erster(int k) const { return m_bohrungen[k].tabelleErster; }
     int Ende(int k) const { return m_bohrungen[k].tabelleEnde; }

@@ -215,6 +215,47 @@ TEST_F(Lauf, TwoPulseWellsWithAFault)
     EXPECT_EQ(doc.m_fX2[2], 2.0f);
 }
 
+TEST_F(Lauf, ImageWellsKeepOnlyThePulseWellsSchedule)
+{
+    // One pulse well (mode 1) and two (mode 2), each with the schedule of a
+    // further well behind theirs: that one's entries are cleared, and every
+    // image well takes the entry count of its pulse well.
+    struct Fall {
+        int bohrungen;
+        std::vector<std::string> schema;
+        int behalten;
+        std::vector<int> ratenwechsel;
+    };
+    const Fall faelle[] = {
+        { 1, { "1 100 10", "1 0 20", "2 70 40" }, 2, { 2, 2 } },
+        { 2, { "1 100 10", "1 0 20", "2 -20 30", "3 5 40" }, 3, { 2, 1, 2, 1 } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bohrungen);
+        SetUp();
+        doc.m_nBohrungen = f.bohrungen;
+        doc.m_fAbstand[0] = 100;
+        doc.m_fAbstand[1] = 0.5f;
+        doc.m_nStoerungen = 1;
+        doc.m_fAbstandPuls[0] = 50;
+        doc.m_fAbstandMess[0] = 10;
+        doc.m_arrRatenZeit = f.schema;
+        doc.SchemaUndSpiegelbohrungen();
+        EXPECT_EQ(doc.m_nSpiegelModus, f.bohrungen);
+        EXPECT_EQ(
+            std::vector<int>(doc.m_nRatenwechsel, doc.m_nRatenwechsel + doc.m_nBohrungen), f.ratenwechsel);
+        for (int i = 0; i < KorvelinRecord::kMaxSchema; ++i) {
+            EXPECT_EQ(doc.m_nBohrung[i] != 0, i < f.behalten) << i;
+            if (i >= f.behalten) {
+                EXPECT_EQ(doc.m_fRate[i], 0.0f) << i;
+                EXPECT_EQ(doc.m_fBisZeit[i], 0.0f) << i;
+            }
+        }
+        EXPECT_FLOAT_EQ(doc.m_fRate[1], 0);
+        EXPECT_FLOAT_EQ(doc.m_fBisZeit[1], 20);
+    }
+}
+
 TEST_F(Lauf, MeasuredSeriesFollowsTheRun)
 {
     doc.m_arrMesswerte = { "0.5 99.9", "1.0 99.8", "1.5 99.7" };

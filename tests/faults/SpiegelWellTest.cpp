@@ -7,63 +7,56 @@
 #include <memory>
 #include <vector>
 
-#include "core/CKorvelinDoc.h"
 #include "faults/SpiegelAbstand.h"
 #include "faults/SpiegelKeil.h"
+#include "faults/SpiegelWell.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Geometrie {
-    int stoerungen = 0;
-    float puls[4] = { 0, 0, 0, 0 };
-    float mess[4] = { 0, 0, 0, 0 };
-};
-
 class SpiegelWellTest : public ::testing::Test {
 protected:
     RecordingMessages messages;
-    std::unique_ptr<CKorvelinDoc> doc = std::make_unique<CKorvelinDoc>(messages);
+    SpiegelGeometrie geo;
+    SpiegelBohrungen b;
+    int eintraege[2] = { 0, 0 }; // schedule entries of pulse wells 1 and 2
 
-    // One pulse well at r0 with a schedule of k entries, fault mode 1.
-    void EineBohrung(const Geometrie& g, float r0, int k = 3)
+    // One pulse well at r0 with a schedule of k entries.
+    void EineBohrung(const SpiegelGeometrie& g, float r0, int k = 3)
     {
-        doc->Standardwerte();
-        doc->m_nStoerungen = g.stoerungen;
-        std::copy(g.puls, g.puls + 4, doc->m_fAbstandPuls);
-        std::copy(g.mess, g.mess + 4, doc->m_fAbstandMess);
-        doc->m_fAbstand[0] = r0;
-        doc->m_nBohrungen = 1;
-        doc->m_nSpiegelModus = 1;
-        doc->m_nRatenwechsel[0] = k;
-        for (int i = 0; i < k; ++i) {
-            doc->m_nBohrung[i] = 1;
-            doc->m_fRate[i] = 100.0f * (i + 1);
-            doc->m_fBisZeit[i] = 10.0f * (i + 1);
-        }
+        geo = g;
+        b = SpiegelBohrungen {};
+        b.anzahl = 1;
+        b.abstand[0] = r0;
+        eintraege[0] = k;
+        eintraege[1] = 0;
     }
 
-    // Two pulse wells at r0 and r1 with k1 and k2 schedule entries, mode 2.
-    void ZweiBohrungen(const Geometrie& g, float r0, float r1, int k1 = 2, int k2 = 3)
+    // Two pulse wells at r0 and r1 with k1 and k2 schedule entries.
+    void ZweiBohrungen(const SpiegelGeometrie& g, float r0, float r1, int k1 = 2, int k2 = 3)
     {
         EineBohrung(g, r0, k1);
-        doc->m_fAbstand[1] = r1;
-        doc->m_nBohrungen = 2;
-        doc->m_nSpiegelModus = 2;
-        doc->m_nRatenwechsel[1] = k2;
-        for (int i = k1; i < k1 + k2; ++i) {
-            doc->m_nBohrung[i] = 2;
-            doc->m_fRate[i] = -50.0f;
-            doc->m_fBisZeit[i] = 5.0f * (i + 1);
-        }
+        b.abstand[1] = r1;
+        b.anzahl = 2;
+        eintraege[1] = k2;
     }
 
-    std::vector<float> Abstaende() const
+    void Von1() { SpiegelWellVon1Bohrung(geo, b, messages); }
+    void Von2() { SpiegelWellVon2Bohrungen(geo, b, messages); }
+
+    // The schedule entries well i of the run takes over.
+    int Ratenwechsel(int i) const { return eintraege[b.pulsbohrung[i]]; }
+    std::vector<int> Ratenwechsel() const
     {
-        return std::vector<float>(doc->m_fAbstand, doc->m_fAbstand + doc->m_nBohrungen);
+        std::vector<int> v;
+        for (int i = 0; i < b.anzahl; ++i)
+            v.push_back(Ratenwechsel(i));
+        return v;
     }
+
+    std::vector<float> Abstaende() const { return std::vector<float>(b.abstand, b.abstand + b.anzahl); }
 };
 
 TEST(SpiegelAbstand, MirrorsAcrossOneFault)
@@ -82,53 +75,33 @@ TEST(SpiegelAbstand, MirrorsAcrossOneFault)
 TEST_F(SpiegelWellTest, OneFaultGivesOneImage)
 {
     for (auto [p1, m1] : { std::pair { 30.0f, 10.0f }, std::pair { 10.0f, 30.0f } }) {
-        Geometrie g;
-        g.stoerungen = 1;
-        g.puls[0] = p1;
-        g.mess[0] = m1;
+        SpiegelGeometrie g;
+        g.nStoerungen = 1;
+        g.abstandPuls[0] = p1;
+        g.abstandMess[0] = m1;
         EineBohrung(g, 20, 4);
-        doc->SpiegelWellVon1Bohrung();
-        ASSERT_EQ(doc->m_nBohrungen, 2);
-        EXPECT_FLOAT_EQ(doc->m_fAbstand[1], 40);
-        EXPECT_EQ(doc->m_nRatenwechsel[1], 4);
+        Von1();
+        ASSERT_EQ(b.anzahl, 2);
+        EXPECT_FLOAT_EQ(b.abstand[1], 40);
+        EXPECT_EQ(Ratenwechsel(1), 4);
     }
     EXPECT_TRUE(messages.texts.empty());
 }
 
-TEST_F(SpiegelWellTest, ModeOneDropsScheduleOfFurtherWells)
-{
-    Geometrie g;
-    g.stoerungen = 1;
-    g.puls[0] = 30;
-    g.mess[0] = 10;
-    EineBohrung(g, 20, 2);
-    doc->m_nBohrung[2] = 2;
-    doc->m_fRate[2] = 70;
-    doc->m_fBisZeit[2] = 40;
-    doc->SpiegelWellVon1Bohrung();
-    EXPECT_EQ(doc->m_nBohrung[1], 1);
-    EXPECT_FLOAT_EQ(doc->m_fRate[1], 200);
-    for (int i = 2; i < KorvelinRecord::kMaxSchema; ++i) {
-        EXPECT_EQ(doc->m_nBohrung[i], 0) << i;
-        EXPECT_EQ(doc->m_fRate[i], 0) << i;
-        EXPECT_EQ(doc->m_fBisZeit[i], 0) << i;
-    }
-}
-
 TEST_F(SpiegelWellTest, ParallelFaultsTenImagesInTableOrder)
 {
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = 20;
-    g.puls[1] = 80;
-    g.mess[0] = 50;
-    g.mess[1] = 50;
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = 20;
+    g.abstandPuls[1] = 80;
+    g.abstandMess[0] = 50;
+    g.abstandMess[1] = 50;
     EineBohrung(g, 30);
-    doc->SpiegelWellVon1Bohrung();
+    Von1();
     const std::vector<float> erwartet = { 30, 70, 130, 230, 170, 270, 330, 430, 370, 470, 530 };
     EXPECT_EQ(Abstaende(), erwartet);
     for (int i = 1; i < 11; ++i)
-        EXPECT_EQ(doc->m_nRatenwechsel[i], 3);
+        EXPECT_EQ(Ratenwechsel(i), 3);
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -136,18 +109,18 @@ TEST_F(SpiegelWellTest, ParallelFaultsAlongTheFaults)
 {
     // Fault 1 on x = 0, fault 2 on x = 100; pulse well (20, 0), observation
     // well (50, 40): images at the mirrored x with the same y offset 40.
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = 20;
-    g.puls[1] = 80;
-    g.mess[0] = 50;
-    g.mess[1] = 50;
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = 20;
+    g.abstandPuls[1] = 80;
+    g.abstandMess[0] = 50;
+    g.abstandMess[1] = 50;
     EineBohrung(g, 50);
-    doc->SpiegelWellVon1Bohrung();
-    ASSERT_EQ(doc->m_nBohrungen, 11);
+    Von1();
+    ASSERT_EQ(b.anzahl, 11);
     const double xs[] = { -20, 180, -180, 220, -220, 380, -380, 420, -420, 580 };
     for (int k = 1; k <= 10; ++k)
-        EXPECT_NEAR(doc->m_fAbstand[k], std::hypot(xs[k - 1] - 50, 40.0), 1e-3) << k;
+        EXPECT_NEAR(b.abstand[k], std::hypot(xs[k - 1] - 50, 40.0), 1e-3) << k;
 }
 
 TEST_F(SpiegelWellTest, ParallelTestBoundary)
@@ -161,34 +134,34 @@ TEST_F(SpiegelWellTest, ParallelTestBoundary)
     const float knappDrueber = std::nextafter(80.1f, 100.0f), knappDrunter = std::nextafter(79.9f, 0.0f);
     for (Fall f : { Fall { 80.1f, 11 }, Fall { knappDrueber, 7 }, Fall { 80.2f, 7 }, Fall { 79.9f, 11 },
              Fall { knappDrunter, 7 } }) {
-        Geometrie g;
-        g.stoerungen = 2;
-        g.puls[0] = 20;
-        g.puls[1] = f.p2;
-        g.mess[0] = 50;
-        g.mess[1] = 50;
+        SpiegelGeometrie g;
+        g.nStoerungen = 2;
+        g.abstandPuls[0] = 20;
+        g.abstandPuls[1] = f.p2;
+        g.abstandMess[0] = 50;
+        g.abstandMess[1] = 50;
         EineBohrung(g, 100);
-        doc->SpiegelWellVon1Bohrung();
-        EXPECT_EQ(doc->m_nBohrungen, f.bohrungen) << f.p2;
+        Von1();
+        EXPECT_EQ(b.anzahl, f.bohrungen) << f.p2;
     }
 }
 
 TEST_F(SpiegelWellTest, RightAngleWedge)
 {
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = 56;
-    g.puls[1] = 63;
-    g.mess[0] = 16;
-    g.mess[1] = 33;
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = 56;
+    g.abstandPuls[1] = 63;
+    g.abstandMess[0] = 16;
+    g.abstandMess[1] = 33;
     EineBohrung(g, 50);
     const KeilWinkel k = KeilWinkelBerechnen(56, 63, 16, 33, 50);
     EXPECT_FLOAT_EQ(k.cosbeta, 0);
     EXPECT_NEAR(k.betages, 90, 1e-4);
-    doc->SpiegelWellVon1Bohrung();
+    Von1();
     const std::vector<float> erwartet = { 50, 78, 104, 120 };
     EXPECT_EQ(Abstaende(), erwartet);
-    EXPECT_EQ(doc->m_nRatenwechsel[3], 3);
+    EXPECT_EQ(Ratenwechsel(3), 3);
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -218,24 +191,24 @@ class KeilTest : public SpiegelWellTest, public ::testing::WithParamInterface<Ke
 TEST_P(KeilTest, ImagesMatchDirectReflections)
 {
     const KeilFall f = GetParam();
-    const double b = f.beta * kPi / 180, fp = f.phip * kPi / 180, fm = f.phim * kPi / 180;
+    const double w = f.beta * kPi / 180, fp = f.phip * kPi / 180, fm = f.phim * kPi / 180;
     const double mx = f.rm * std::cos(fm), my = f.rm * std::sin(fm);
     auto bild = [&](double phi) { return std::hypot(f.rp * std::cos(phi) - mx, f.rp * std::sin(phi) - my); };
 
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = static_cast<float>(f.rp * std::sin(fp));
-    g.puls[1] = static_cast<float>(f.rp * std::sin(b - fp));
-    g.mess[0] = static_cast<float>(f.rm * std::sin(fm));
-    g.mess[1] = static_cast<float>(f.rm * std::sin(b - fm));
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = static_cast<float>(f.rp * std::sin(fp));
+    g.abstandPuls[1] = static_cast<float>(f.rp * std::sin(w - fp));
+    g.abstandMess[0] = static_cast<float>(f.rm * std::sin(fm));
+    g.abstandMess[1] = static_cast<float>(f.rm * std::sin(w - fm));
     EineBohrung(g, static_cast<float>(bild(fp)));
-    doc->SpiegelWellVon1Bohrung();
+    Von1();
 
-    ASSERT_EQ(doc->m_nBohrungen, f.bohrungen);
-    const double erwartet[] = { bild(-fp), bild(2 * b - fp), bild(fp - 2 * b), bild(2 * b + fp),
-        bild(-2 * b - fp), bild(4 * b - fp) };
+    ASSERT_EQ(b.anzahl, f.bohrungen);
+    const double erwartet[] = { bild(-fp), bild(2 * w - fp), bild(fp - 2 * w), bild(2 * w + fp),
+        bild(-2 * w - fp), bild(4 * w - fp) };
     for (int k = 1; k <= 6; ++k)
-        EXPECT_NEAR(doc->m_fAbstand[k], erwartet[k - 1], 2e-3 * erwartet[k - 1]) << k;
+        EXPECT_NEAR(b.abstand[k], erwartet[k - 1], 2e-3 * erwartet[k - 1]) << k;
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -249,14 +222,14 @@ TEST_F(SpiegelWellTest, WedgeMessagesForContradictoryDistances)
 {
     // Difference of distances to fault 1 (20) larger than the well distance
     // (10), and (m2 - p2)/r0 = -2.
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = 30;
-    g.puls[1] = 40;
-    g.mess[0] = 10;
-    g.mess[1] = 20;
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = 30;
+    g.abstandPuls[1] = 40;
+    g.abstandMess[0] = 10;
+    g.abstandMess[1] = 20;
     EineBohrung(g, 10);
-    doc->SpiegelWellVon1Bohrung();
+    Von1();
     const std::vector<std::string> erwartet = { "Negatives Argument", "SINUSWERT AUSSERHALB DER GRENZEN" };
     EXPECT_EQ(messages.texts, erwartet);
 }
@@ -280,18 +253,18 @@ TEST_F(SpiegelWellTest, WedgeNeverYieldsNotANumber)
             for (float p2 : werte)
                 for (float m1 : werte)
                     for (float m2 : werte) {
-                        Geometrie g;
-                        g.stoerungen = 2;
-                        g.puls[0] = p1;
-                        g.puls[1] = p2;
-                        g.mess[0] = m1;
-                        g.mess[1] = m2;
+                        SpiegelGeometrie g;
+                        g.nStoerungen = 2;
+                        g.abstandPuls[0] = p1;
+                        g.abstandPuls[1] = p2;
+                        g.abstandMess[0] = m1;
+                        g.abstandMess[1] = m2;
                         EineBohrung(g, r0);
-                        doc->SpiegelWellVon1Bohrung();
-                        ASSERT_GE(doc->m_nBohrungen, 2);
-                        ASSERT_LE(doc->m_nBohrungen, 11);
+                        Von1();
+                        ASSERT_GE(b.anzahl, 2);
+                        ASSERT_LE(b.anzahl, 11);
                         for (int i = 1; i <= 10; ++i)
-                            ASSERT_TRUE(std::isfinite(doc->m_fAbstand[i]))
+                            ASSERT_TRUE(std::isfinite(b.abstand[i]))
                                 << "r0 " << r0 << " p " << p1 << "," << p2 << " m " << m1 << "," << m2
                                 << " i " << i;
                     }
@@ -302,16 +275,16 @@ TEST_F(SpiegelWellTest, WedgeNeverYieldsNotANumber)
 
 TEST_F(SpiegelWellTest, ParallelNegativeArgument)
 {
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = 20;
-    g.puls[1] = 80;
-    g.mess[0] = 50;
-    g.mess[1] = 50;
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = 20;
+    g.abstandPuls[1] = 80;
+    g.abstandMess[0] = 50;
+    g.abstandMess[1] = 50;
     EineBohrung(g, 10); // |m1 - p1| = 30 > 10
-    doc->SpiegelWellVon1Bohrung();
+    Von1();
     EXPECT_EQ(messages.texts, std::vector<std::string> { "NEGATIVES ARGUMENT IN SQRT() IN Parallel()" });
-    EXPECT_FLOAT_EQ(doc->m_fAbstand[1], 70); // y = 0
+    EXPECT_FLOAT_EQ(b.abstand[1], 70); // y = 0
 }
 
 // Faults 1 and 3 on x = 0 and x = s, fault 2 on y = 0 and fault 4 on y = t;
@@ -330,43 +303,43 @@ struct Rechteck {
 TEST_F(SpiegelWellTest, ThreeFaultsTwoRows)
 {
     const Rechteck q { 100, 0, 30, 20, 60, 45 };
-    Geometrie g;
-    g.stoerungen = 3;
-    g.puls[0] = 30;
-    g.puls[1] = 20;
-    g.puls[2] = 70;
-    g.mess[0] = 60;
-    g.mess[1] = 45;
-    g.mess[2] = 40;
+    SpiegelGeometrie g;
+    g.nStoerungen = 3;
+    g.abstandPuls[0] = 30;
+    g.abstandPuls[1] = 20;
+    g.abstandPuls[2] = 70;
+    g.abstandMess[0] = 60;
+    g.abstandMess[1] = 45;
+    g.abstandMess[2] = 40;
     EineBohrung(g, static_cast<float>(q.Abstand(q.p1, q.p2)), 5);
-    doc->SpiegelWellVon1Bohrung();
-    ASSERT_EQ(doc->m_nBohrungen, 22);
+    Von1();
+    ASSERT_EQ(b.anzahl, 22);
     const std::vector<double> xs = q.ReiheX();
     for (int i = 0; i <= 10; ++i) {
-        EXPECT_NEAR(doc->m_fAbstand[i], q.Abstand(xs[i], q.p2), 1e-3) << i;
-        EXPECT_NEAR(doc->m_fAbstand[11 + i], q.Abstand(xs[i], -q.p2), 1e-3) << i;
+        EXPECT_NEAR(b.abstand[i], q.Abstand(xs[i], q.p2), 1e-3) << i;
+        EXPECT_NEAR(b.abstand[11 + i], q.Abstand(xs[i], -q.p2), 1e-3) << i;
     }
     for (int i = 1; i < 22; ++i)
-        EXPECT_EQ(doc->m_nRatenwechsel[i], 5);
+        EXPECT_EQ(Ratenwechsel(i), 5);
     EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(SpiegelWellTest, FourFaultsSevenRows)
 {
     const Rechteck q { 100, 80, 30, 20, 60, 45 };
-    Geometrie g;
-    g.stoerungen = 4;
-    g.puls[0] = 30;
-    g.puls[1] = 20;
-    g.puls[2] = 70;
-    g.puls[3] = 60;
-    g.mess[0] = 60;
-    g.mess[1] = 45;
-    g.mess[2] = 40;
-    g.mess[3] = 35;
+    SpiegelGeometrie g;
+    g.nStoerungen = 4;
+    g.abstandPuls[0] = 30;
+    g.abstandPuls[1] = 20;
+    g.abstandPuls[2] = 70;
+    g.abstandPuls[3] = 60;
+    g.abstandMess[0] = 60;
+    g.abstandMess[1] = 45;
+    g.abstandMess[2] = 40;
+    g.abstandMess[3] = 35;
     EineBohrung(g, static_cast<float>(q.Abstand(q.p1, q.p2)));
-    doc->SpiegelWellVon1Bohrung();
-    ASSERT_EQ(doc->m_nBohrungen, 77);
+    Von1();
+    ASSERT_EQ(b.anzahl, 77);
     const double t = q.t, y = q.p2;
     // Rows: the pulse well's row, then across 2, across 4, across 4 then 2,
     // across 2 then 4, that once more across 2, and across 4, 2, 4.
@@ -374,29 +347,29 @@ TEST_F(SpiegelWellTest, FourFaultsSevenRows)
     const std::vector<double> xs = q.ReiheX();
     for (int reihe = 0; reihe < 7; ++reihe)
         for (int i = 0; i <= 10; ++i)
-            EXPECT_NEAR(doc->m_fAbstand[11 * reihe + i], q.Abstand(xs[i], ys[reihe]), 1e-3)
+            EXPECT_NEAR(b.abstand[11 * reihe + i], q.Abstand(xs[i], ys[reihe]), 1e-3)
                 << "row " << reihe << " well " << i;
-    EXPECT_EQ(doc->m_nRatenwechsel[76], 3);
+    EXPECT_EQ(Ratenwechsel(76), 3);
     EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(SpiegelWellTest, ThreeFaultsNegativeArgument)
 {
-    Geometrie g;
-    g.stoerungen = 3;
-    g.puls[0] = 30;
-    g.puls[1] = -20; // negative distance: R² + 4·m2·p2 far below 0
-    g.puls[2] = 70;
-    g.mess[0] = 30;
-    g.mess[1] = 45;
-    g.mess[2] = 70;
+    SpiegelGeometrie g;
+    g.nStoerungen = 3;
+    g.abstandPuls[0] = 30;
+    g.abstandPuls[1] = -20; // negative distance: R² + 4·m2·p2 far below 0
+    g.abstandPuls[2] = 70;
+    g.abstandMess[0] = 30;
+    g.abstandMess[1] = 45;
+    g.abstandMess[2] = 70;
     EineBohrung(g, 1);
-    doc->m_fAbstand[11] = 123;
-    doc->SpiegelWellVon1Bohrung();
-    EXPECT_EQ(doc->m_nBohrungen, 22);
+    b.abstand[11] = 123;
+    Von1();
+    EXPECT_EQ(b.anzahl, 22);
     ASSERT_FALSE(messages.texts.empty());
     EXPECT_EQ(messages.texts[0], "NEGATIVES ARGUMENT in der Funktion Stoerung3");
-    EXPECT_EQ(doc->m_fAbstand[11], 123); // left unchanged
+    EXPECT_EQ(b.abstand[11], 123); // left unchanged
 }
 
 TEST_F(SpiegelWellTest, TwoWellsOneFaultScalesTheMeasuringWell)
@@ -406,73 +379,53 @@ TEST_F(SpiegelWellTest, TwoWellsOneFaultScalesTheMeasuringWell)
     const double laengs = std::sqrt(100.0 * 100 - 40 * 40) * 0.005;
     const double bild1 = std::hypot(60.0, std::sqrt(100.0 * 100 - 40 * 40));
     const double bild2 = std::hypot(20.2, laengs);
-    Geometrie g;
-    g.stoerungen = 1;
-    g.puls[0] = 50;
-    g.mess[0] = 10;
+    SpiegelGeometrie g;
+    g.nStoerungen = 1;
+    g.abstandPuls[0] = 50;
+    g.abstandMess[0] = 10;
 
     ZweiBohrungen(g, 100, 0.5f, 2, 3);
-    doc->SpiegelWellVon2Bohrungen();
-    ASSERT_EQ(doc->m_nBohrungen, 4);
-    EXPECT_FLOAT_EQ(doc->m_fAbstand[0], 100);
-    EXPECT_FLOAT_EQ(doc->m_fAbstand[1], 0.5f);
-    EXPECT_NEAR(doc->m_fAbstand[2], bild1, 1e-3);
-    EXPECT_NEAR(doc->m_fAbstand[3], bild2, 1e-4);
-    EXPECT_EQ(
-        std::vector<int>(doc->m_nRatenwechsel, doc->m_nRatenwechsel + 4), (std::vector<int> { 2, 3, 2, 3 }));
-    EXPECT_FLOAT_EQ(doc->m_fAbstandPuls[0], 50);
+    Von2();
+    ASSERT_EQ(b.anzahl, 4);
+    EXPECT_FLOAT_EQ(b.abstand[0], 100);
+    EXPECT_FLOAT_EQ(b.abstand[1], 0.5f);
+    EXPECT_NEAR(b.abstand[2], bild1, 1e-3);
+    EXPECT_NEAR(b.abstand[3], bild2, 1e-4);
+    EXPECT_EQ(Ratenwechsel(), (std::vector<int> { 2, 3, 2, 3 }));
 
     ZweiBohrungen(g, 0.5f, 100, 3, 2);
-    doc->SpiegelWellVon2Bohrungen();
-    ASSERT_EQ(doc->m_nBohrungen, 4);
-    EXPECT_NEAR(doc->m_fAbstand[2], bild2, 1e-4);
-    EXPECT_NEAR(doc->m_fAbstand[3], bild1, 1e-3);
-    EXPECT_EQ(
-        std::vector<int>(doc->m_nRatenwechsel, doc->m_nRatenwechsel + 4), (std::vector<int> { 3, 2, 3, 2 }));
-    // The schedule of both wells stays, the rest is cleared.
-    EXPECT_EQ(doc->m_nBohrung[4], 2);
-    EXPECT_EQ(doc->m_nBohrung[5], 0);
+    Von2();
+    ASSERT_EQ(b.anzahl, 4);
+    EXPECT_NEAR(b.abstand[2], bild2, 1e-4);
+    EXPECT_NEAR(b.abstand[3], bild1, 1e-3);
+    EXPECT_EQ(Ratenwechsel(), (std::vector<int> { 3, 2, 3, 2 }));
     EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(SpiegelWellTest, TwoWellsFourFaults)
 {
-    Geometrie g;
-    g.stoerungen = 4;
+    SpiegelGeometrie g;
+    g.nStoerungen = 4;
     const float puls[4] = { 30, 20, 70, 60 }, mess[4] = { 60, 45, 40, 35 };
-    std::copy(puls, puls + 4, g.puls);
-    std::copy(mess, mess + 4, g.mess);
+    std::copy(puls, puls + 4, g.abstandPuls);
+    std::copy(mess, mess + 4, g.abstandMess);
     const float r = static_cast<float>(std::hypot(30.0, 25.0));
     ZweiBohrungen(g, r, 3, 4, 6);
-    doc->SpiegelWellVon2Bohrungen();
-    ASSERT_EQ(doc->m_nBohrungen, 154);
-    EXPECT_EQ(doc->m_nRatenwechsel[0], 4);
-    EXPECT_EQ(doc->m_nRatenwechsel[1], 6);
+    Von2();
+    ASSERT_EQ(b.anzahl, 154);
+    EXPECT_EQ(Ratenwechsel(0), 4);
+    EXPECT_EQ(Ratenwechsel(1), 6);
     for (int i = 2; i <= 77; ++i)
-        EXPECT_EQ(doc->m_nRatenwechsel[i], 4) << i;
+        EXPECT_EQ(Ratenwechsel(i), 4) << i;
     for (int i = 78; i <= 153; ++i)
-        EXPECT_EQ(doc->m_nRatenwechsel[i], 6) << i;
+        EXPECT_EQ(Ratenwechsel(i), 6) << i;
     // The images of well 1 are those it gets alone.
-    std::vector<float> allein;
-    {
-        RecordingMessages m2;
-        CKorvelinDoc einzeln(m2);
-        einzeln.Standardwerte();
-        einzeln.m_nStoerungen = 4;
-        std::copy(puls, puls + 4, einzeln.m_fAbstandPuls);
-        std::copy(mess, mess + 4, einzeln.m_fAbstandMess);
-        einzeln.m_fAbstand[0] = r;
-        einzeln.m_nBohrungen = 1;
-        einzeln.m_nSpiegelModus = 1;
-        einzeln.m_nRatenwechsel[0] = 4;
-        einzeln.SpiegelWellVon1Bohrung();
-        allein.assign(einzeln.m_fAbstand + 1, einzeln.m_fAbstand + 77);
-    }
-    EXPECT_EQ(std::vector<float>(doc->m_fAbstand + 2, doc->m_fAbstand + 78), allein);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(doc->m_fAbstandPuls[i], puls[i]) << i;
-        EXPECT_EQ(doc->m_fAbstandMess[i], mess[i]) << i;
-    }
+    const SpiegelBohrungen zwei = b;
+    EineBohrung(g, r, 4);
+    Von1();
+    ASSERT_EQ(b.anzahl, 77);
+    EXPECT_EQ(std::vector<float>(zwei.abstand + 2, zwei.abstand + 78),
+        std::vector<float>(b.abstand + 1, b.abstand + 77));
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -481,38 +434,36 @@ TEST_F(SpiegelWellTest, TwoWellsNearlyParallelFaultsGetEqualHalves)
     // The pulse well proper sees |p1 + p2 - m1 - m2| = 1 (a wedge); scaled to
     // the measuring well 5 m away the difference shrinks to 0.05, which alone
     // would count as parallel.
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = 20;
-    g.puls[1] = 81;
-    g.mess[0] = 50;
-    g.mess[1] = 50;
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = 20;
+    g.abstandPuls[1] = 81;
+    g.abstandMess[0] = 50;
+    g.abstandMess[1] = 50;
     for (auto [r0, r1] : { std::pair { 100.0f, 5.0f }, std::pair { 5.0f, 100.0f } }) {
         ZweiBohrungen(g, r0, r1);
-        doc->SpiegelWellVon2Bohrungen();
-        EXPECT_EQ(doc->m_nBohrungen, 14) << r0;
+        Von2();
+        EXPECT_EQ(b.anzahl, 14) << r0;
         // The kernel gives well 1's schedule to wells 0 and 2 .. n/2.
-        const int h = doc->m_nBohrungen / 2 + 1;
+        const int h = b.anzahl / 2 + 1;
         for (int i = 2; i < h; ++i)
-            EXPECT_EQ(doc->m_nRatenwechsel[i], 2) << i;
-        for (int i = h; i < doc->m_nBohrungen; ++i)
-            EXPECT_EQ(doc->m_nRatenwechsel[i], 3) << i;
-        EXPECT_FLOAT_EQ(doc->m_fAbstandPuls[0], 20);
-        EXPECT_FLOAT_EQ(doc->m_fAbstandPuls[1], 81);
+            EXPECT_EQ(Ratenwechsel(i), 2) << i;
+        for (int i = h; i < b.anzahl; ++i)
+            EXPECT_EQ(Ratenwechsel(i), 3) << i;
     }
 }
 
 TEST_F(SpiegelWellTest, TwoWellsParallelFaults)
 {
-    Geometrie g;
-    g.stoerungen = 2;
-    g.puls[0] = 20;
-    g.puls[1] = 80;
-    g.mess[0] = 50;
-    g.mess[1] = 50;
+    SpiegelGeometrie g;
+    g.nStoerungen = 2;
+    g.abstandPuls[0] = 20;
+    g.abstandPuls[1] = 80;
+    g.abstandMess[0] = 50;
+    g.abstandMess[1] = 50;
     ZweiBohrungen(g, 50, 2);
-    doc->SpiegelWellVon2Bohrungen();
-    EXPECT_EQ(doc->m_nBohrungen, 22);
+    Von2();
+    EXPECT_EQ(b.anzahl, 22);
     EXPECT_TRUE(messages.texts.empty());
 }
 
