@@ -10,6 +10,7 @@ KORVELIN_PAKETE=(
   clang libclang-rt-14-dev
   xdg-utils
   python3-scipy python3-numpy
+  libflint-arb-dev libeigen3-dev libboost-dev
   dpkg-dev file lintian appstream man-db
   pybind11-dev python3-dev python3-pytest
   libceres-dev libeigen3-dev libboost-dev libboost-math-dev
