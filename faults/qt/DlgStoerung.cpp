@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "faults/Skizze.h"
@@ -39,6 +41,38 @@ void FloatStill(const QLineEdit* edit, float& wert)
     if (TextIstFloat(edit->text().toStdString(), v))
         wert = v;
 }
+
+// A field that no longer reads as its member shows the member.
+void FloatZeigen(QLineEdit* edit, float wert)
+{
+    float v = 0;
+    if (!TextIstFloat(edit->text().toStdString(), v) || v != wert)
+        edit->setText(QString::fromStdString(ZahlText(wert)));
+}
+
+// Passes every message on after the fields were brought up to the members.
+class KorrekturMeldungen : public Messages {
+public:
+    KorrekturMeldungen(Messages& messages, std::function<void()> zeigen)
+        : m_messages(messages)
+        , m_zeigen(std::move(zeigen))
+    {
+    }
+    void Notice(const std::string& text) override
+    {
+        m_zeigen();
+        m_messages.Notice(text);
+    }
+    bool Question(const std::string& text) override
+    {
+        m_zeigen();
+        return m_messages.Question(text);
+    }
+
+private:
+    Messages& m_messages;
+    std::function<void()> m_zeigen;
+};
 
 } // namespace
 
@@ -123,8 +157,8 @@ void DlgStoerung::LabelsVerbreitern()
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         hindernisse.push_back(w->geometry());
     const int legendeY = static_cast<int>(0.6 * height());
-    hindernisse.push_back(QRect(80, legendeY, 1, 1));
-    hindernisse.push_back(QRect(190, legendeY, 1, 1));
+    hindernisse.emplace_back(80, legendeY, 1, 1);
+    hindernisse.emplace_back(190, legendeY, 1, 1);
     for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QRect g = l->geometry();
         int rechts = width();
@@ -164,6 +198,37 @@ void DlgStoerung::StillUebernehmen()
     }
     FloatStill(m_edAbstand1, d.m_fAbstand1);
     FloatStill(m_edAbstand2, d.m_fAbstand2);
+}
+
+void DlgStoerung::KorrekturenZeigen()
+{
+    const StoerungDaten& d = m_daten;
+    int32_t n = 0;
+    if (!TextIstInt(m_edStoerungen->text().toStdString(), n) || n != d.m_nStoerungen)
+        m_edStoerungen->setText(QString::number(d.m_nStoerungen));
+    for (int k = 0; k < 4; ++k) {
+        FloatZeigen(m_edMess[k], d.m_fAbstandMess[k]);
+        FloatZeigen(m_edPuls[k], d.m_fAbstandPuls[k]);
+    }
+    FloatZeigen(m_edAbstand1, d.m_fAbstand1);
+    FloatZeigen(m_edAbstand2, d.m_fAbstand2);
+    m_stStatus->setText(QString::fromStdString(d.m_strStatus));
+}
+
+int DlgStoerung::Pruefen()
+{
+    KorrekturMeldungen meldungen(m_messages, [this] { KorrekturenZeigen(); });
+    const int ergebnis = m_daten.Pruefen(meldungen);
+    KorrekturenZeigen();
+    return ergebnis;
+}
+
+bool DlgStoerung::OkPruefen()
+{
+    KorrekturMeldungen meldungen(m_messages, [this] { KorrekturenZeigen(); });
+    const bool ok = m_daten.OkPruefen(meldungen);
+    KorrekturenZeigen();
+    return ok;
 }
 
 void DlgStoerung::showEvent(QShowEvent* event)
@@ -211,7 +276,7 @@ void DlgStoerung::OnGrafikAktualisieren()
     // A field that is no number is reported once; the check waits until it
     // reads.
     if (UpdateData(true)) {
-        m_daten.Pruefen(m_messages);
+        Pruefen();
         UpdateData(false);
     }
     update();
@@ -221,11 +286,7 @@ void DlgStoerung::OnOk()
 {
     if (!UpdateData(true))
         return;
-    const int32_t vorher = m_daten.m_nStoerungen;
-    const bool ok = m_daten.OkPruefen(m_messages);
-    if (m_daten.m_nStoerungen != vorher)
-        UpdateData(false);
-    if (!ok)
+    if (!OkPruefen())
         return;
     // The members hold the accepted values with the check's corrections: show
     // them and end without taking the fields again, so that the corrections

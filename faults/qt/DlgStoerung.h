@@ -40,6 +40,14 @@ private:
     // Takes every field that reads as a number, without any message; the
     // others keep their last good value.
     void StillUebernehmen();
+    // Writes each member that the check changed into its field (and the
+    // status line), leaving the other fields as typed.
+    void KorrekturenZeigen();
+    // The checks with their messages: before each message the fields show
+    // the corrections made so far, so that neither the message's repaint nor
+    // its focus change can take the typed values back.
+    int Pruefen();
+    bool OkPruefen();
     void LabelsVerbreitern();
 
     Messages& m_messages;

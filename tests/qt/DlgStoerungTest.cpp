@@ -1,14 +1,20 @@
 // The fault dialog driven as a user does: typing, leaving fields, the buttons
 // and keys, with the messages recorded instead of shown.
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <string>
 #include <vector>
 
+#include "core/CKorvelinDoc.h"
+#include "dialogs/qt/DlgInput.h"
+#include "dialogs/qt/QtInputDialog.h"
 #include "faults/qt/DlgStoerung.h"
 #include "platform/DisplayList.h"
 #include "platform/qt/DialogEinheiten.h"
@@ -19,6 +25,35 @@ namespace {
 class Aufzeichnung : public Messages {
 public:
     void Notice(const std::string& text) override { texte.push_back(text); }
+    bool Question(const std::string& text) override
+    {
+        texte.push_back(text);
+        unerwartet.push_back(text);
+        return false;
+    }
+    std::vector<std::string> texte;
+    std::vector<std::string> unerwartet;
+};
+
+// Each notice as a real message box over the active dialog, shown and closed
+// again without waiting on it: the dialog beneath repaints and loses the
+// focus, as it does while a modal box is open.
+class Meldungsfenster : public Messages {
+public:
+    void Notice(const std::string& text) override
+    {
+        texte.push_back(text);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Korvelin"), QString::fromStdString(text),
+            QMessageBox::Ok, QApplication::activeModalWidget());
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        if (QWidget* unten = box.parentWidget())
+            unten->repaint();
+        QCoreApplication::processEvents();
+        box.close();
+        QCoreApplication::processEvents();
+    }
     bool Question(const std::string& text) override
     {
         texte.push_back(text);
@@ -310,6 +345,129 @@ private slots:
         QCOMPARE(meldungen.texte.size(), size_t(2));
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(dlg->Daten().m_fAbstandPuls[0], 40.0f);
+    }
+
+    void CorrectionsStayInTheFieldsWhileMessagesAreShown_data()
+    {
+        QTest::addColumn<int>("stoerungen");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("korrigiert");
+        QTest::addColumn<QStringList>("texte");
+        QTest::addColumn<QStringList>("beiOk");
+        const QStringList zwei_drei
+            = { "Der Abstand der Pulsbohrung von der 2.Störung wurde auf 60 korrogiert",
+                  "Der Abstand der Pulsbohrung von der 3.Störung wurde auf 60 korrigiert" };
+        QTest::newRow("three faults: pulse well to fault 2") << 3 << "1026"
+                                                             << "60.1"
+                                                             << "60" << zwei_drei << zwei_drei;
+        // On OK the corrected rectangle is exact: the check says so for the
+        // pulse well.
+        QTest::newRow("four faults: observation well to fault 4") << 4 << "1032"
+                                                                  << "50"
+                                                                  << "50.6"
+                                                                  << zwei_drei
+                + QStringList { "Der Abstand der Messbohrung zur 4.Störung\nwurde von 50 nach 50.6 "
+                                "korrigiert" }
+                                                                  << zwei_drei
+                + QStringList {
+                      "Der Abstand der Pulsbohrung zur 4.Störung\nwurde von 10.6 nach 10.6 korrigiert"
+                  };
+    }
+
+    void CorrectionsStayInTheFieldsWhileMessagesAreShown()
+    {
+        QFETCH(int, stoerungen);
+        QFETCH(QString, feld);
+        QFETCH(QString, getippt);
+        QFETCH(QString, korrigiert);
+        QFETCH(QStringList, texte);
+        QFETCH(QStringList, beiOk);
+        Meldungsfenster fenster;
+        dlg = std::make_unique<DlgStoerung>(fenster);
+        // A rectangle with p2 + p4 - m2 - m4 = 0.6 for four faults.
+        Zeigen(Daten(stoerungen, 1, 50, 0, { 40, 60, 60, 10.6f }, { 10, 20, 90, 50 }));
+        Tippen(qPrintable(feld), getippt);
+        QTest::mouseClick(Knopf("1060"), Qt::LeftButton);
+        QCOMPARE(Liste(fenster.texte), texte);
+        QCOMPARE(Edit(qPrintable(feld))->text(), korrigiert);
+        QVERIFY(dlg->isVisible());
+
+        fenster.texte.clear();
+        QTest::mouseClick(Knopf("1000"), Qt::LeftButton);
+        QCOMPARE(Liste(fenster.texte), beiOk);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(Edit(qPrintable(feld))->text(), korrigiert);
+        const StoerungDaten& d = dlg->Daten();
+        QCOMPARE(stoerungen == 3 ? d.m_fAbstandPuls[1] : d.m_fAbstandMess[3], korrigiert.toFloat());
+        QCOMPARE(Liste(fenster.unerwartet), QStringList());
+    }
+
+    // The whole way of a correction: the fault dialog from the input dialog,
+    // reopened, the input dialog's OK, the document and the saved file.
+    void CorrectionReachesTheSavedFile()
+    {
+        QTemporaryDir ordner;
+        QVERIFY(ordner.isValid());
+        auto speichern = [&](const QString& getippt, const QString& name, QStringList& gesehen) {
+            Meldungsfenster fenster;
+            CKorvelinDoc doc(fenster);
+            doc.OnNewDocument();
+            QtInputDialog eingabe(fenster);
+            eingabe.m_zeigen = [&](DlgInput& d) {
+                GueltigeEingabe(d);
+                d.m_nStoerungen = 3;
+                const float puls[4] = { 40, 60, 60, 0 }, mess[4] = { 10, 20, 90, 0 };
+                std::copy(puls, puls + 4, d.m_fAbstandPuls);
+                std::copy(mess, mess + 4, d.m_fAbstandMess);
+                d.m_fAbstand[0] = 50;
+                int runde = 0;
+                d.m_modalZeigen = [&](QDialog& s) {
+                    s.show();
+                    s.activateWindow();
+                    if (!QTest::qWaitForWindowActive(&s))
+                        return int(QDialog::Rejected);
+                    auto* e = s.findChild<QLineEdit*>(QStringLiteral("1026"));
+                    gesehen << e->text();
+                    if (runde++ == 0) {
+                        e->setFocus(Qt::TabFocusReason);
+                        e->selectAll();
+                        QTest::keyClicks(e, getippt);
+                        QTest::keyClick(e, Qt::Key_Tab);
+                        QTest::mouseClick(s.findChild<QPushButton*>(QStringLiteral("1060")), Qt::LeftButton);
+                        gesehen << e->text();
+                    }
+                    QTest::mouseClick(s.findChild<QPushButton*>(QStringLiteral("1000")), Qt::LeftButton);
+                    return s.result();
+                };
+                d.show();
+                d.activateWindow();
+                if (!QTest::qWaitForWindowActive(&d))
+                    return int(QDialog::Rejected);
+                for (int i = 0; i < 2; ++i)
+                    QTest::mouseClick(d.Feld<QPushButton>(DlgInputId::StoerungKnopf), Qt::LeftButton);
+                QTest::mouseClick(d.Feld<QPushButton>(DlgInputId::Ok), Qt::LeftButton);
+                return d.result();
+            };
+            doc.SetInputDialog(&eingabe);
+            doc.OnDataChange();
+            gesehen << QString::number(doc.m_fAbstandPuls[1]);
+            const QString pfad = ordner.filePath(name);
+            if (!doc.OnSaveDocument(pfad.toStdString()))
+                return QByteArray();
+            QFile f(pfad);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QStringList korrigiert, direkt;
+        const QByteArray datei
+            = speichern(QStringLiteral("60.1"), QStringLiteral("korrigiert.kor"), korrigiert);
+        const QByteArray erwartet = speichern(QStringLiteral("60"), QStringLiteral("direkt.kor"), direkt);
+        // The field before, after the refresh, on reopening; the document.
+        QCOMPARE(korrigiert, QStringList({ "60", "60", "60", "60" }));
+        QVERIFY(!datei.isEmpty());
+        QCOMPARE(datei, erwartet);
+        const float falsch = 60.1f;
+        QVERIFY(!datei.contains(QByteArray(reinterpret_cast<const char*>(&falsch), sizeof falsch)));
     }
 
     void SketchIsPaintedAndFollowsTyping()
