@@ -26,7 +26,7 @@ void InitialUpdate(QWidget* ansicht);
 void Drucken(QWidget* ansicht, QPrinter& drucker, bool mitDialog);
 void Seitenansicht(QWidget* ansicht, QPrinter& drucker);
 
-void LupeUmschalten(QWidget* grafik);
+void LupeUmschalten(QWidget* ansicht);
 // The magnifier's state as the graph view's update rule gives it.
-bool LupeAn(QWidget* grafik);
+bool LupeAn(QWidget* ansicht);
 } // namespace Ansichten

@@ -3,13 +3,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/CliBefehle.h"
-#include "cli/StderrMessages.h"
+#include "cli/MesswerteImportOptionen.h"
+#include "platform/StderrMessages.h"
 
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>
@@ -69,9 +71,7 @@ std::string EndungPruefen(const std::string& pfad, std::initializer_list<const c
 }
 #endif
 
-} // namespace
-
-int main(int argc, char** argv)
+int Hauptprogramm(int argc, char** argv)
 {
     CLI::App app { "Simulates a stored pulse test without a window and exchanges its input as JSON.",
         "korvelin-cli" };
@@ -107,6 +107,9 @@ int main(int argc, char** argv)
     imp->add_option("FILE.json", importJson, "JSON file with the stored input")->required();
     imp->add_option("OUT.kor", importKor, "Document file to write")->required();
 
+    MesswerteImportAufruf messwerteImport;
+    CLI::App* messwerteImp = MesswerteImportAnmelden(app, messwerteImport);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -125,7 +128,25 @@ int main(int argc, char** argv)
 #endif
         return LaufBefehl(lauf, messages, stdout);
     }
+    if (*messwerteImp)
+        return MesswerteImportBefehl(messwerteImport, messages, stdout);
     if (*exp)
         return ExportBefehl(exportDatei, messages, stdout);
     return ImportBefehl(importJson, importKor, messages);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // What no command catches (no memory left, an error of a library) ends
+    // the program with a message and status 1 rather than an abort.
+    try {
+        return Hauptprogramm(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Korvelin: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Korvelin: unknown error\n");
+    }
+    return kAusgangAbgelehnt;
 }

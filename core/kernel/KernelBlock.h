@@ -93,7 +93,8 @@ KORVELIN_INLINE void Rechnen(
     for (int g = 0; g < gruppen; ++g) {
         for (int z = 0; z < nZeiten; ++z) {
             Zeitpunkt& x = zp[z];
-            const V dt = L::Lade(zeit + g * W, d.zeiten[z]); // t - until-time in single precision
+            // t - until-time in single precision
+            const V dt = L::Lade(zeit + static_cast<std::size_t>(g) * W, d.zeiten[z]);
             x.positiv = dt > 0.0;
             // With ascending times the groups before the first positive one
             // add nothing; in any order the lanes stay masked all the same.

@@ -51,6 +51,7 @@ public:
     void Radio(int ersteId, int32_t& w) override
     {
         std::vector<QAbstractButton*> gruppe;
+        gruppe.reserve(4);
         for (int i = 0; i < 4; ++i)
             gruppe.push_back(m_dlg.Feld<QRadioButton>(ersteId + i));
         m_dx.Radio(gruppe, w);
