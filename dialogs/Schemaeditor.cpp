@@ -145,7 +145,9 @@ void ZeileAnwenden(DlgInputWerte& w, Messages& messages, const std::function<voi
             }
             break;
         case 3:
-            if (messages.Question("Soll diese Zeile wirklich gelöscht werden?\n" + w.m_strZeile)) {
+            // The question names the line that goes, not the field's text.
+            if (messages.Question(
+                    "Soll diese Zeile wirklich gelöscht werden?\n" + w.m_lbZeilen[static_cast<size_t>(k)])) {
                 w.m_lbZeilen.erase(w.m_lbZeilen.begin() + k);
                 w.m_nListAuswahl = -1;
                 w.m_strStatus = Format("%d.Zeile gelöscht", k + 1);

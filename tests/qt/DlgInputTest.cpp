@@ -348,15 +348,17 @@ private slots:
         // With no marked line a change does nothing.
         f.ZeileEingeben(0, "1 75 26");
 
-        // No keeps the list and the status.
+        // No keeps the list and the status. The question names the marked
+        // line, which goes, whatever the field holds.
         f.Markieren(2);
         f.m.Frage("Soll diese Zeile wirklich gelöscht werden?\n    1             0             30", false);
-        f.ZeileEingeben(3, "1 0 30");
+        f.ZeileEingeben(3, "1 0 25");
         QCOMPARE(f.Liste()->count(), 3);
         QCOMPARE(f.L(1039), QStringLiteral("3.Zeile ausgewählt"));
         f.m.Frage("Soll diese Zeile wirklich gelöscht werden?\n    1             0             30", true);
-        f.ZeileEingeben(3, "1 0 30");
+        f.ZeileEingeben(3, "1 0 25");
         QCOMPARE(f.Liste()->count(), 2);
+        QCOMPARE(f.Zeilen().last(), QStringLiteral("    1            75             25"));
         QCOMPARE(f.L(1039), QStringLiteral("3.Zeile gelöscht"));
 
         // Leaving the field again with "append" asks again.
@@ -410,7 +412,7 @@ private slots:
         f.Klick(1038);
         f.E(1033)->setFocus(Qt::MouseFocusReason);
         f.Tab();
-        f.m.Frage("Soll diese Zeile wirklich gelöscht werden?\n    9             9              9", true);
+        f.m.Frage("Soll diese Zeile wirklich gelöscht werden?\n2 1", true);
         f.ZeileEingeben(3, "9 9 9");
         QCOMPARE(f.Liste()->count(), 3);
         // 15 is compared with the well's first time only.
