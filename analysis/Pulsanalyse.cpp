@@ -1,0 +1,451 @@
+#include "analysis/Pulsanalyse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "analysis/BesselK0.h"
+#include "fit/Modell.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kA = 9.329;
+// Relative tolerance for equal cycle lengths; the until-times are single
+// precision.
+constexpr double kGleich = 1e-5;
+
+bool Gleich(double a, double b, double bezug)
+{
+    return std::fabs(a - b) <= kGleich * std::max(std::fabs(bezug), 1e-30);
+}
+
+// The last until-time of pulse well 1 in the schedule lines.
+double LetzteBisZeit(const KorvelinRecord& rec)
+{
+    double ende = -std::numeric_limits<double>::infinity();
+    for (const std::string& zeile : rec.m_arrRatenZeit) {
+        int bohrung = 0;
+        float rate = 0, bis = 0;
+        if (std::sscanf(zeile.c_str(), "%d %f %f", &bohrung, &rate, &bis) == 3 && bohrung == 1)
+            ende = std::max(ende, static_cast<double>(bis));
+    }
+    return ende;
+}
+
+// The measured values as the program reads them ("%f %f"), as long as the
+// times rise.
+analyse::Kurve Messkurve(const KorvelinRecord& rec)
+{
+    analyse::Kurve k;
+    for (const std::string& zeile : rec.m_arrMesswerte) {
+        float zeit = 0, druck = 0;
+        std::sscanf(zeile.c_str(), "%f %f", &zeit, &druck);
+        if (!k.t.empty() && !(zeit > k.t.back()))
+            break;
+        k.t.push_back(zeit);
+        k.p.push_back(druck);
+    }
+    return k;
+}
+
+// The grid of the simulated curve: equal steps over the run, 200 to the
+// shortest pulse, between 2001 and 200001 points.
+std::vector<double> Raster(double von, double bis, const std::vector<analyse::Puls>& pulse)
+{
+    double kuerzester = bis - von;
+    for (const auto& p : pulse)
+        if (p.dauer > 0)
+            kuerzester = std::min(kuerzester, p.dauer);
+    const double schritt = kuerzester / 200;
+    const double n = std::clamp(std::ceil((bis - von) / schritt), 2000.0, 200000.0);
+    const int m = static_cast<int>(n);
+    std::vector<double> t(static_cast<size_t>(m) + 1);
+    for (int i = 0; i <= m; ++i)
+        t[static_cast<size_t>(i)] = von + (bis - von) * i / m;
+    return t;
+}
+
+std::string Zahl(double x)
+{
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.9g", x);
+    return puffer;
+}
+
+// The pressure change of pulse well 1 (with its image wells) under its mean
+// rate, from the first change on, at the times t: what the fit takes off
+// before it looks for the harmonic.
+std::vector<double> MittelwertAntwort(
+    const KorvelinRecord& rec, double t0, double qMittel, double bis, const std::vector<double>& t)
+{
+    KorvelinRecord r = rec;
+    std::vector<std::string> schema;
+    if (t0 > 0)
+        schema.push_back("1 0 " + Zahl(t0));
+    schema.push_back("1 " + Zahl(qMittel) + " " + Zahl(std::max(bis, t0) + 1));
+    for (const std::string& zeile : rec.m_arrRatenZeit) {
+        int bohrung = 0;
+        if (std::sscanf(zeile.c_str(), "%d", &bohrung) == 1 && bohrung != 1)
+            schema.push_back(zeile);
+    }
+    r.m_arrRatenZeit = schema;
+    const DruckModell m(r);
+    std::vector<double> dp;
+    m.Beitraege(t.data(), static_cast<int>(t.size()), dp);
+    const size_t nb = m.Bohrungen().size();
+    std::vector<double> aus(t.size(), 0.0);
+    for (size_t s = 0; s < t.size(); ++s)
+        for (size_t i = 0; i < nb; ++i)
+            if (m.Bohrungen()[i].puls == 1)
+                aus[s] += dp[s * nb + i];
+    return aus;
+}
+
+} // namespace
+
+std::vector<analyse::Puls> analyse::PulseBilden(
+    const std::vector<double>& zeit, const std::vector<double>& rate, double ende)
+{
+    std::vector<Puls> aus;
+    double vorher = 0;
+    for (size_t j = 0; j < zeit.size() && j < rate.size(); ++j) {
+        if (rate[j] == vorher)
+            continue;
+        if (!aus.empty() && zeit[j] <= aus.back().beginn)
+            aus.pop_back(); // a period of no length is no pulse
+        Puls p;
+        p.beginn = zeit[j];
+        p.rate = rate[j];
+        p.aenderung = rate[j] - vorher;
+        if (!aus.empty())
+            aus.back().ende = p.beginn;
+        aus.push_back(p);
+        vorher = rate[j];
+    }
+    if (!aus.empty())
+        aus.back().ende = std::max(ende, aus.back().beginn);
+    for (size_t n = 0; n < aus.size(); ++n) {
+        aus[n].nummer = static_cast<int>(n) + 1;
+        aus[n].dauer = aus[n].ende - aus[n].beginn;
+    }
+    for (size_t n = 0; n < aus.size(); ++n) {
+        const size_t ungerade = n % 2 == 0 ? n : n - 1;
+        const double fluss = aus[ungerade].dauer;
+        const double pause = ungerade + 1 < aus.size() ? aus[ungerade + 1].dauer : 0;
+        aus[n].zyklus = fluss + pause;
+        aus[n].fStrich = aus[n].zyklus > 0 ? fluss / aus[n].zyklus : 0;
+    }
+    return aus;
+}
+
+int analyse::GleicheZyklen(const std::vector<Puls>& pulse)
+{
+    if (pulse.size() < 2)
+        return 0;
+    const Puls& a = pulse[0];
+    const Puls& b = pulse[1];
+    int n = 0;
+    for (size_t i = 0; i + 1 < pulse.size(); i += 2) {
+        const Puls& x = pulse[i];
+        const Puls& y = pulse[i + 1];
+        const double bezug = std::max(std::fabs(a.rate), std::fabs(b.rate));
+        if (!Gleich(x.dauer, a.dauer, a.zyklus) || !Gleich(y.dauer, b.dauer, a.zyklus)
+            || std::fabs(x.rate - a.rate) > 1e-6 * bezug || std::fabs(y.rate - b.rate) > 1e-6 * bezug)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+std::vector<analyse::PulsKennwerte> analyse::PulseAuswerten(const Kurve& k,
+    const std::vector<Extremum>& extrema, const std::vector<Puls>& pulse, const Umrechnung& u,
+    double aufloesung)
+{
+    std::vector<PulsKennwerte> aus;
+    if (k.size() < 3)
+        return aus;
+    const double t0 = pulse.empty() ? k.t.front() : pulse.front().beginn;
+    size_t naechstes = 0; // the first turning point not yet given to a pulse
+    for (const Puls& p : pulse) {
+        PulsKennwerte w;
+        w.puls = p;
+        // A rise of the rate lowers the pressure: the pulse's turning point
+        // is a minimum. It is looked for within one cycle after the pulse's
+        // end, after the turning point of the pulse before.
+        const bool minimum = p.aenderung > 0;
+        size_t e = naechstes;
+        while (e < extrema.size() && (extrema[e].t <= p.ende || extrema[e].maximum == minimum)
+            && extrema[e].t <= p.ende + p.zyklus)
+            ++e;
+        if (e < extrema.size() && extrema[e].t > p.ende && extrema[e].t <= p.ende + p.zyklus
+            && extrema[e].maximum != minimum) {
+            const double lo = e >= 2 ? extrema[e - 2].t : std::max(k.t.front(), t0);
+            const double hi = e + 2 < extrema.size() ? extrema[e + 2].t : k.t.back();
+            const Tangente L = TangenteBilden(k, lo, extrema[e].t, hi, minimum);
+            if (L.ok) {
+                w.extremum = true;
+                w.wendepunkt = extrema[e];
+                w.tangente = L;
+                w.zeitverzug = L.tStern - p.ende;
+                w.amplitude = L.amplitude;
+                w.zeitverzugZuZyklus = p.zyklus > 0 ? w.zeitverzug / p.zyklus : 0;
+                const double dq = std::fabs(p.aenderung);
+                const double pD = u.permeabilitaet * u.maechtigkeit * w.amplitude
+                    / (2 * kA * dq * u.formationsvolumenfaktor * u.viskositaet);
+                w.pdMalQuadrat = pD * w.zeitverzugZuZyklus * w.zeitverzugZuZyklus;
+                w.tdZuRdQuadrat = 36 * u.permeabilitaet * w.zeitverzug * u.stundenProEinheit
+                    / (u.phiC * u.viskositaet * u.abstand * u.abstand);
+                w.zuAufloesung = w.amplitude / aufloesung;
+                w.unterDrei = w.zuAufloesung < 3;
+                naechstes = e + 1;
+            }
+        }
+        aus.push_back(w);
+    }
+    return aus;
+}
+
+namespace {
+
+using namespace analyse;
+
+// The harmonic response of one curve (samples t, p already less the mean
+// rate's response; the curve covers [erste, letzte]) for the cycles of the
+// schedule.
+HarmonischeAntwort Harmonisch(const std::vector<Puls>& pulse, int zyklen, const std::vector<double>& t,
+    const std::vector<double>& p, double erste, double letzte, const LinienquelleDaten& d, double xVorgabe)
+{
+    HarmonischeAntwort h;
+    h.zyklen = zyklen;
+    h.periode = pulse[0].zyklus;
+    h.omega = 2 * kPi / h.periode;
+    h.t0 = pulse[0].beginn;
+    h.ratenZeiger = RatenZeiger({ { pulse[0].dauer, pulse[0].rate }, { pulse[1].dauer, pulse[1].rate } });
+    h.mittlereRate = (pulse[0].dauer * pulse[0].rate + pulse[1].dauer * pulse[1].rate) / h.periode;
+    // Whole cycles inside the data; the first quarter of the schedule's
+    // cycles is the start-up and is left out when later ones remain.
+    auto innen = [&](int m) {
+        const double a = h.t0 + m * h.periode, b = a + h.periode;
+        return a >= erste - kGleich * h.periode && b <= letzte + kGleich * h.periode;
+    };
+    const int anlauf = (zyklen + 3) / 4;
+    int von = -1, bis = -1;
+    for (int runde = 0; runde < 2 && von < 0; ++runde)
+        for (int m = runde == 0 ? anlauf : 0; m < zyklen; ++m)
+            if (innen(m)) {
+                if (von < 0)
+                    von = m;
+                bis = m;
+            }
+    if (von < 0) {
+        h.grund = "kein ganzer Zyklus im Zeitbereich";
+        return h;
+    }
+    h.ersterZyklus = von;
+    h.benutzteZyklen = bis - von + 1;
+    h.von = h.t0 + von * h.periode;
+    h.bis = h.t0 + (bis + 1) * h.periode;
+    h.anpassung
+        = HarmonischAnpassen(t, p, h.omega, h.t0, h.von - kGleich * h.periode, h.bis + kGleich * h.periode);
+    if (!h.anpassung.ok) {
+        h.grund = "zu wenige Punkte für die Anpassung";
+        return h;
+    }
+    h.amplitude = std::abs(h.anpassung.zeiger);
+    const std::complex<double> H = -h.anpassung.zeiger / h.ratenZeiger;
+    h.phase = std::arg(H);
+    h.inversion = PhasorInvertieren(H, d, K0Phase(xVorgabe));
+    h.ok = true;
+    return h;
+}
+
+Empfindlichkeit Empfindlichkeiten(const DruckModell& m, const std::vector<double>& t)
+{
+    Empfindlichkeit e;
+    ModellSpalten spalten;
+    spalten.lnK = true;
+    spalten.lnPhiC = true;
+    ModellAuswertung a;
+    m.Auswerten(t.data(), static_cast<int>(t.size()), spalten, a);
+    e.t = t;
+    e.dLnK = a.dLnK;
+    e.dLnPhiC = a.dLnPhiC;
+    double sab = 0, saa = 0, sbb = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (std::fabs(e.dLnK[i]) > std::fabs(e.maxLnK)) {
+            e.maxLnK = e.dLnK[i];
+            e.tMaxLnK = t[i];
+        }
+        if (std::fabs(e.dLnPhiC[i]) > std::fabs(e.maxLnPhiC)) {
+            e.maxLnPhiC = e.dLnPhiC[i];
+            e.tMaxLnPhiC = t[i];
+        }
+        sab += e.dLnK[i] * e.dLnPhiC[i];
+        saa += e.dLnK[i] * e.dLnK[i];
+        sbb += e.dLnPhiC[i] * e.dLnPhiC[i];
+    }
+    e.korrelation = saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+    return e;
+}
+
+// The first time the difference of the pressures with and without fault f
+// exceeds the limit, on the grid and then by bisection between grid points.
+StoerungsSicht Stoerungssicht(const KorvelinRecord& rec, int f, const std::vector<double>& t, double grenze)
+{
+    StoerungsSicht s;
+    s.stoerung = f;
+    const DruckModell mit(rec, f), ohne(rec, f - 1);
+    ModellAuswertung a, b;
+    mit.Auswerten(t.data(), static_cast<int>(t.size()), ModellSpalten(), a);
+    ohne.Auswerten(t.data(), static_cast<int>(t.size()), ModellSpalten(), b);
+    for (size_t i = 0; i < t.size(); ++i)
+        if (std::fabs(a.druck[i] - b.druck[i]) > grenze) {
+            double lo = i > 0 ? t[i - 1] : t[i], hi = t[i];
+            for (int k = 0; k < 60 && hi - lo > 1e-12 * std::max(1.0, std::fabs(hi)); ++k) {
+                const double mitte = 0.5 * (lo + hi);
+                (std::fabs(mit.Druck(mitte) - ohne.Druck(mitte)) > grenze ? hi : lo) = mitte;
+            }
+            s.erkennbar = true;
+            s.zeit = hi;
+            return s;
+        }
+    return s;
+}
+
+} // namespace
+
+analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, const AnalyseOptionen& o)
+{
+    PulsanalyseErgebnis erg;
+    erg.tage = rec.m_bTage != 0;
+    erg.aufloesung = o.aufloesung;
+    erg.endzeit = rec.m_fEndzeit;
+    const DruckModell modell(rec);
+    if (modell.Bohrungen().empty() || modell.Pulsbohrungen() < 1) {
+        erg.grund = "Die Eingabe enthält keine Pulsbohrung.";
+        return erg;
+    }
+    const ModellWerte& w = modell.Werte();
+    const double F = rec.m_bTage ? 24.0 : 1.0;
+    const double phiC = w.porositaet * w.kompressibilitaet;
+    const ModellBohrung& b1 = modell.Bohrungen()[0];
+    std::vector<double> rate(b1.dq.size());
+    double q = 0;
+    for (size_t j = 0; j < b1.dq.size(); ++j)
+        rate[j] = q += b1.dq[j];
+    erg.pulse = PulseBilden(b1.zeit, rate, LetzteBisZeit(rec));
+    // Pulses that start after the run are not part of it.
+    while (!erg.pulse.empty() && erg.pulse.back().beginn >= modell.Endzeit())
+        erg.pulse.pop_back();
+    if (erg.pulse.empty()) {
+        erg.grund = "Die 1. Bohrung ändert ihre Rate im Zeitbereich nicht: es gibt keinen Puls.";
+        return erg;
+    }
+
+    const Umrechnung u { w.permeabilitaet, phiC, rec.m_fViskositaet, rec.m_fMaechtigkeit,
+        rec.m_fFormationsvolumenfaktor, w.abstand[0], F };
+    const LinienquelleDaten d { w.abstand[0], rec.m_fMaechtigkeit, rec.m_fViskositaet,
+        rec.m_fFormationsvolumenfaktor, 0 };
+    const int zyklen = GleicheZyklen(erg.pulse);
+    LinienquelleDaten dh = d;
+    double xVorgabe = 1;
+    if (zyklen >= 2) {
+        dh.omegaProStunde = 2 * kPi / (erg.pulse[0].zyklus * F);
+        xVorgabe = w.abstand[0]
+            * std::sqrt(dh.omegaProStunde * phiC * rec.m_fViskositaet / (36 * w.permeabilitaet));
+    }
+
+    // The simulated curve.
+    const std::vector<double> t = Raster(modell.Startzeit(), modell.Endzeit(), erg.pulse);
+    {
+        Kennwertreihe& s = erg.simuliert;
+        s.vorhanden = true;
+        ModellAuswertung a;
+        modell.Auswerten(t.data(), static_cast<int>(t.size()), ModellSpalten(), a);
+        s.kurve.t = t;
+        s.kurve.p = a.druck;
+        s.kurve.f = [&modell](double z) { return modell.Druck(z); };
+        s.extrema = Extrema(s.kurve, 1e-7);
+        s.pulse = PulseAuswerten(s.kurve, s.extrema, erg.pulse, u, o.aufloesung);
+        if (zyklen >= 2) {
+            // 256 midpoints to a cycle, so that cos and sin are orthogonal
+            // over whole cycles.
+            std::vector<double> th;
+            const double T = erg.pulse[0].zyklus;
+            for (int m = 0; m < zyklen; ++m)
+                for (int i = 0; i < 256; ++i) {
+                    const double z = erg.pulse[0].beginn + m * T + (i + 0.5) * T / 256;
+                    if (z >= modell.Startzeit() && z <= modell.Endzeit())
+                        th.push_back(z);
+                }
+            ModellAuswertung ah;
+            modell.Auswerten(th.data(), static_cast<int>(th.size()), ModellSpalten(), ah);
+            const double qm
+                = (erg.pulse[0].dauer * erg.pulse[0].rate + erg.pulse[1].dauer * erg.pulse[1].rate) / T;
+            const std::vector<double> mittel
+                = MittelwertAntwort(rec, erg.pulse[0].beginn, qm, modell.Endzeit(), th);
+            for (size_t i = 0; i < th.size(); ++i)
+                ah.druck[i] -= mittel[i];
+            s.harmonisch = Harmonisch(
+                erg.pulse, zyklen, th, ah.druck, modell.Startzeit(), modell.Endzeit(), dh, xVorgabe);
+        } else {
+            s.harmonisch.grund = "der Ablauf hat keine gleichen Zyklen";
+        }
+        // The function refers to this model, which ends here.
+        s.kurve.f = nullptr;
+    }
+
+    // The measured curve.
+    if (rec.m_bMesswerte) {
+        Kennwertreihe& g = erg.gemessen;
+        g.kurve = Messkurve(rec);
+        if (g.kurve.size() >= 3) {
+            g.vorhanden = true;
+            g.extrema = Extrema(g.kurve, o.aufloesung);
+            g.pulse = PulseAuswerten(g.kurve, g.extrema, erg.pulse, u, o.aufloesung);
+            if (zyklen >= 2) {
+                const double T = erg.pulse[0].zyklus;
+                const double qm
+                    = (erg.pulse[0].dauer * erg.pulse[0].rate + erg.pulse[1].dauer * erg.pulse[1].rate) / T;
+                std::vector<double> p = g.kurve.p;
+                const std::vector<double> mittel
+                    = MittelwertAntwort(rec, erg.pulse[0].beginn, qm, modell.Endzeit(), g.kurve.t);
+                for (size_t i = 0; i < p.size(); ++i)
+                    p[i] -= mittel[i];
+                g.harmonisch = Harmonisch(
+                    erg.pulse, zyklen, g.kurve.t, p, g.kurve.t.front(), g.kurve.t.back(), dh, xVorgabe);
+            } else {
+                g.harmonisch.grund = "der Ablauf hat keine gleichen Zyklen";
+            }
+        }
+    }
+
+    // Design figures.
+    for (int N = 0; N < modell.Pulsbohrungen(); ++N) {
+        const double r = w.abstand[static_cast<size_t>(N)];
+        erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (144 * w.permeabilitaet) / F);
+    }
+    erg.untersuchungsradius
+        = 12 * std::sqrt(w.permeabilitaet * modell.Endzeit() * F / (phiC * rec.m_fViskositaet));
+    for (int f = 1; f <= modell.Stoerungen(); ++f)
+        erg.stoerungen.push_back(Stoerungssicht(rec, f, t, 3 * o.aufloesung));
+    // The sensitivities on at most 4001 points of the grid.
+    std::vector<double> te;
+    const size_t schritt = std::max<size_t>(1, (t.size() + 3999) / 4000);
+    for (size_t i = 0; i < t.size(); i += schritt)
+        te.push_back(t[i]);
+    if (te.back() != t.back())
+        te.push_back(t.back());
+    erg.empfindlichkeit = Empfindlichkeiten(modell, te);
+
+    if (modell.Pulsbohrungen() > 1)
+        erg.hinweise.push_back("Die Pulse sind die der 1. Bohrung; die Pulse weiterer Bohrungen gegen den "
+                               "Hintergrund der anderen werden nicht getrennt ausgewertet.");
+    if (modell.Stoerungen() > 0)
+        erg.hinweise.push_back("Die Umrechnung der harmonischen Antwort in k und phi*c nimmt eine "
+                               "unbegrenzte Lagerstätte an (ohne Störungen).");
+    erg.ok = true;
+    return erg;
+}
