@@ -14,6 +14,7 @@
 #include "core/CKorvelinDoc.h"
 #include "platform/Archive.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -67,14 +68,10 @@ TEST(RobustGrossCli, AMillionStepsAMillionMeasuredLinesAndAusTxt)
         StrictMessages m;
         CKorvelinDoc d(m);
         d.OnNewDocument();
+        Rechenbeispiel(d);
         d.m_fEndzeit = 1000;
         d.m_fZeitschritt = 0.001f;
-        d.m_fStartdruck = 100;
-        d.m_fMaechtigkeit = 10;
-        d.m_fPermeabilitaet = 100;
-        d.m_fAbstand[0] = 100;
-        d.m_nAusgabe = 1;
-        d.m_arrRatenZeit = { "    1           100             10", "    1             0             20" };
+        d.m_arrRatenZeit.push_back("    1             0             20");
         Archive ar;
         d.Serialize(ar);
         DateiSchreiben(dir / "gross.kor", std::string(ar.Bytes().begin(), ar.Bytes().end()));

@@ -8,13 +8,14 @@
 
 #include "core/CKorvelinDoc.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
 const char* kNegativ = "ABBRUCH!! DER DRUCK WIRD NEGATIV";
 const char* kZuHoch = "ABBRUCH!! DER DRUCK IST GRÖSSER ALS 2000 BAR";
 
-// The worked example: 100 mD, 10 m, 1 cp, porosity 0.2, compressibility 1,
+// The worked example (Rechenbeispiel): 100 mD, 10 m, 1 cp, porosity 0.2, compressibility 1,
 // factor 1, 100 bar, no trend, one well at 100 m; every step reported.
 class Kernel : public ::testing::Test {
 protected:
@@ -24,14 +25,10 @@ protected:
     void SetUp() override
     {
         doc.Standardwerte();
-        doc.m_fPermeabilitaet = 100;
-        doc.m_fMaechtigkeit = 10;
-        doc.m_fStartdruck = 100;
-        doc.m_fAbstand[0] = 100;
+        Rechenbeispiel(doc);
         doc.m_fStartzeit = 0;
         doc.m_fEndzeit = 100;
         doc.m_fZeitschritt = 1;
-        doc.m_nAusgabe = 1;
     }
 
     void Rechne(const std::vector<std::string>& schema)

@@ -13,6 +13,7 @@
 #include "dialogs/Messwertdatei.h"
 #include "platform/Format.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -41,12 +42,8 @@ private:
 void EineBohrung(CKorvelinDoc& d)
 {
     d.OnNewDocument();
-    d.m_fStartdruck = 100;
-    d.m_fMaechtigkeit = 10;
-    d.m_fPermeabilitaet = 100;
-    d.m_fAbstand[0] = 100;
-    d.m_nAusgabe = 1;
-    d.m_arrRatenZeit = { "    1           100             10", "    1             0             20" };
+    Rechenbeispiel(d);
+    d.m_arrRatenZeit.push_back("    1             0             20");
 }
 
 size_t Zeilenbytes(const TextLines& t)

@@ -17,7 +17,9 @@
 #include "core/CKorvelinDoc.h"
 #include "fuzz/RecordVergleich.h"
 #include "platform/Format.h"
+#include "support/OhneSchreibrecht.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -78,11 +80,9 @@ protected:
         ASSERT_NE(mkdtemp(muster), nullptr);
         dir = muster;
         doc.OnNewDocument();
+        Rechenbeispiel(doc);
         doc.m_fEndzeit = 20;
-        doc.m_fStartdruck = 100;
-        doc.m_fAbstand[0] = 100;
         doc.m_strTitel = std::string(400, 'T'); // larger than the size limit below
-        doc.m_arrRatenZeit = { "    1           100             10" };
         for (int i = 0; i < 50; ++i)
             doc.m_arrErgebnis.push_back(Format("Zeile %d des Berichts", i));
         doc.SetPathName(dir + "/vorher.kor");
@@ -95,16 +95,17 @@ protected:
         ASSERT_EQ(std::system(befehl.c_str()), 0);
     }
 
-    // Saves to pfad, which must fail with the cause; the earlier file alt
-    // (when given) is unchanged and the directory holds what it held.
-    void SpeichernScheitert(const std::string& pfad, const std::string& ursache, const std::string& alt,
-        const std::function<void()>& waehrend = {})
+    // Saves to pfad, under a file size limit of 200 bytes when grenze is
+    // set, which must fail with the cause; the earlier file alt (when given)
+    // is unchanged and the directory holds what it held.
+    void SpeichernScheitert(
+        const std::string& pfad, const std::string& ursache, const std::string& alt, bool grenze = false)
     {
         const std::string altInhalt = alt.empty() ? "" : Inhalt(alt);
         const auto vorher = Eintraege(dir);
         const KorvelinRecord record = doc;
         bool ok = true;
-        if (waehrend) {
+        if (grenze) {
             Groessengrenze g(200);
             ok = doc.OnSaveDocument(pfad);
         } else {
@@ -153,7 +154,7 @@ protected:
 TEST_F(RobustSchreiben, FileSizeLimitKeepsTheEarlierDocument)
 {
     Schreiben(dir + "/test.kor", "das alte Dokument");
-    SpeichernScheitert(dir + "/test.kor", "Datei zu groß", dir + "/test.kor", [] {});
+    SpeichernScheitert(dir + "/test.kor", "Datei zu groß", dir + "/test.kor", true);
 }
 
 TEST_F(RobustSchreiben, FullDeviceSaysSo)
@@ -214,10 +215,9 @@ TEST_F(RobustSchreiben, DanglingLinkGetsItsFile)
 
 TEST_F(RobustSchreiben, DirectoryWithoutWritePermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any directory; this case runs for an ordinary user only";
     Schreiben(dir + "/test.kor", "das alte Dokument");
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    OhneSchreibrecht schutz(dir);
+    ASSERT_TRUE(schutz.Ok());
     SpeichernScheitert(dir + "/test.kor", "Zugriff verweigert", dir + "/test.kor");
 }
 
@@ -277,11 +277,12 @@ TEST_F(RobustSchreiben, ResultFileFailuresKeepTheEarlierOne)
 
 TEST_F(RobustSchreiben, ResultFileInADirectoryWithoutWritePermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any directory; this case runs for an ordinary user only";
     Schreiben(dir + "/aus.txt", "die alten Ergebnisse\n");
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-    EXPECT_EQ(ErgebnisseSpeichern(), std::vector<std::string> { AusFehler("Zugriff verweigert") });
+    {
+        OhneSchreibrecht schutz(dir);
+        ASSERT_TRUE(schutz.Ok());
+        EXPECT_EQ(ErgebnisseSpeichern(), std::vector<std::string> { AusFehler("Zugriff verweigert") });
+    }
     EXPECT_EQ(Inhalt(dir + "/aus.txt"), "die alten Ergebnisse\n");
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/Fehlertext.h"
 #include "platform/SafeWrite.h"
+#include "support/OhneSchreibrecht.h"
 
 namespace {
 
@@ -129,12 +130,12 @@ TEST_F(SafeWriteTest, FailuresLeaveTheOldFileAndNoTemporary)
 
 TEST_F(SafeWriteTest, ADirectoryWithoutWritePermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     Schreiben(dir + "/alt.kor", "old");
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-    EXPECT_EQ(SafeWrite(dir + "/alt.kor", "new"), EACCES);
-    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    {
+        OhneSchreibrecht schutz(dir);
+        ASSERT_TRUE(schutz.Ok());
+        EXPECT_EQ(SafeWrite(dir + "/alt.kor", "new"), EACCES);
+    }
     EXPECT_EQ(Lesen(dir + "/alt.kor"), "old");
     EXPECT_EQ(Namen(), std::vector<std::string> { "alt.kor" });
 }

@@ -26,6 +26,21 @@ inline void GueltigeEingabe(DlgInputDaten& d)
     d.m_arrRatenZeit = { "    1           100             10" };
 }
 
+// The worked example, set on a document after Standardwerte or
+// OnNewDocument (1 cp, porosity 0.2, compressibility 1, factor 1, no trend):
+// 100 mD, 10 m, 100 bar, one well at 100 m producing 100 m3/day until 10 h,
+// every step reported. Times and the rest stay the caller's.
+template <class T> void Rechenbeispiel(T& d)
+{
+    d.m_fPermeabilitaet = 100;
+    d.m_fMaechtigkeit = 10;
+    d.m_fStartdruck = 100;
+    d.m_nBohrungen = 1;
+    d.m_fAbstand[0] = 100;
+    d.m_nAusgabe = 1;
+    d.m_arrRatenZeit = { "    1           100             10" };
+}
+
 // Fault data: n faults, N wells, distances r1/r2 of wells 1/2, then the
 // pulse well's and the observation well's distances to the faults.
 inline StoerungDaten StoerungDatenVon(
