@@ -1,30 +1,22 @@
 #include "platform/qt/DialogEinheiten.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QWidget>
-
-namespace {
-
-// a * b / c rounded to the nearest integer (c > 0).
-int MalDurch(int a, int b, int c)
-{
-    const long long p = static_cast<long long>(a) * b;
-    return static_cast<int>(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
-}
-
-} // namespace
 
 DialogEinheiten::DialogEinheiten(const QFont& font)
 {
-    const QFontMetrics fm(font);
-    // The average width over the 52 Latin letters, rounded.
-    const int w
-        = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_breite = (w / 26 + 1) / 2;
-    m_hoehe = fm.height();
-    if (m_breite < 1)
+    // The average width over the 52 Latin letters, kept to the fraction of a
+    // pixel: rounded to whole pixels it would lose up to a twelfth of the
+    // width of a scalable face, and the templates' texts with it.
+    const QFontMetricsF fm(font);
+    m_breite
+        = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    m_hoehe = QFontMetrics(font).height();
+    if (!(m_breite >= 1))
         m_breite = 1;
     if (m_hoehe < 1)
         m_hoehe = 1;
@@ -32,17 +24,17 @@ DialogEinheiten::DialogEinheiten(const QFont& font)
 
 int DialogEinheiten::X(int einheiten) const
 {
-    return MalDurch(einheiten, m_breite, 4);
+    return static_cast<int>(std::lround(einheiten * m_breite / 4.0));
 }
 
 int DialogEinheiten::Y(int einheiten) const
 {
-    return MalDurch(einheiten, m_hoehe, 8);
+    return static_cast<int>(std::lround(einheiten * m_hoehe / 8.0));
 }
 
 QRect DialogEinheiten::Rechteck(int x, int y, int breite, int hoehe) const
 {
-    return QRect(X(x), Y(y), X(breite), Y(hoehe));
+    return QRect(QPoint(X(x), Y(y)), QPoint(X(x + breite) - 1, Y(y + hoehe) - 1));
 }
 
 QSize DialogEinheiten::Groesse(int breite, int hoehe) const

@@ -12,11 +12,15 @@ class DialogEinheiten {
 public:
     explicit DialogEinheiten(const QFont& font);
 
-    int Basisbreite() const { return m_breite; }
+    // Pixels per four horizontal and per eight vertical units.
+    double Basisbreite() const { return m_breite; }
     int Basishoehe() const { return m_hoehe; }
 
     int X(int einheiten) const;
     int Y(int einheiten) const;
+    // Left and top edges at X(x), Y(y); right and bottom edges at
+    // X(x + breite), Y(y + hoehe), so that controls that meet in units meet
+    // in pixels too.
     QRect Rechteck(int x, int y, int breite, int hoehe) const;
     QSize Groesse(int breite, int hoehe) const;
 
@@ -27,6 +31,6 @@ public:
     void Platzieren(QWidget* w, int x, int y) const;
 
 private:
-    int m_breite;
+    double m_breite;
     int m_hoehe;
 };

@@ -12,8 +12,9 @@
 
 namespace {
 
-// The templates were drawn for an 8 point sans serif; Liberation Sans has
-// the widths they expect where it is installed.
+// The templates were drawn for an 8 point sans serif. Liberation Sans at 8
+// points sets their texts somewhat wider than that face did; with dialog
+// units from its exact average width every text still fits its control.
 QFont VorlagenSchrift(QFont f)
 {
     if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
