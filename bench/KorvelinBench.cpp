@@ -37,6 +37,10 @@
 #include <QApplication>
 void MalenRegistrieren(); // TextAnsichtMalen.cpp
 #endif
+#include <functional>
+// MessdatenBench.cpp
+void MessdatenRegistrieren();
+void MessdatenZusammenfassen(const std::function<double(const std::string&)>& zeit);
 
 namespace {
 
@@ -440,11 +444,13 @@ int main(int argc, char** argv)
 #ifdef KORVELIN_BENCH_GUI
     MalenRegistrieren();
 #endif
+    MessdatenRegistrieren();
     benchmark::RegisterBenchmark("Boden/exp/danach", BodenExp);
 
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
     Zusammenfassung(sammler);
+    MessdatenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,108 @@
+#include "cli/MesswerteImportBefehl.h"
+
+#include <filesystem>
+
+#include "cli/CliBefehle.h"
+#include "core/CKorvelinDoc.h"
+#include "messdaten/Dateilesen.h"
+#include "platform/Fehlertext.h"
+#include "platform/Format.h"
+#include "platform/SafeWrite.h"
+
+namespace {
+
+// Loading without a run: the input dialog is cancelled at once.
+class NurLesen : public InputDialog {
+public:
+    bool DoModal(DlgInputDaten&) override
+    {
+        geladen = true;
+        return false;
+    }
+    bool geladen = false;
+};
+
+std::string Absolut(const std::string& pfad)
+{
+    std::error_code ec;
+    const auto p = std::filesystem::absolute(pfad, ec);
+    return ec ? pfad : p.lexically_normal().string();
+}
+
+int TrendEintragen(const std::string& datei, const Grundlinie& g, bool tage, Messages& messages)
+{
+    CKorvelinDoc doc(messages);
+    doc.OnNewDocument();
+    NurLesen lesen;
+    doc.SetInputDialog(&lesen);
+    if (!doc.OnOpenDocument(Absolut(datei)))
+        return kAusgangAbgelehnt;
+    if (!lesen.geladen) {
+        messages.Notice(Format("Die Datei %s ist leer: sie enthält keine Eingabe.", datei.c_str()));
+        return kAusgangAbgelehnt;
+    }
+    if ((doc.m_bTage != 0) != tage) {
+        messages.Notice(Format("Der Test in %s rechnet in %s, die Meßwerte wurden in %s umgerechnet; der "
+                               "Drucktrend wurde nicht eingetragen.",
+            datei.c_str(), doc.m_bTage ? "Tagen" : "Stunden", tage ? "Tagen" : "Stunden"));
+        return kAusgangAbgelehnt;
+    }
+    doc.m_fDrucktrend = static_cast<float>(g.steigung);
+    return doc.OnSaveDocument(Absolut(datei)) ? kAusgangOk : kAusgangAbgelehnt;
+}
+
+} // namespace
+
+std::string GrundlinieText(const Grundlinie& g, bool tage)
+{
+    const char* e = tage ? "bar/d" : "bar/h";
+    return Format(
+        "Drucktrend vor dem Teststart: %.6g %s, Standardfehler %.3g %s, t = %.3f bei %d Freiheitsgraden "
+        "(kritisch %.3f, p = %.3g): %s",
+        g.steigung, e, g.standardfehler, e, g.tWert, static_cast<int>(g.n) - 2, g.tKritisch, g.pWert,
+        g.signifikant ? "signifikant (5 %)" : "nicht signifikant (5 %)");
+}
+
+int MesswerteImportBefehl(const MesswerteImportAufruf& a, Messages& messages, std::FILE* out)
+{
+    std::string text, luft;
+    if (const int err = GaugeDateiLesen(a.ein, text)) {
+        messages.Notice(GaugeLeseFehler(a.ein, err));
+        return kAusgangAbgelehnt;
+    }
+    ImportEinstellungen e = a.einstellungen;
+    e.luftdruck = !a.luftdruckDatei.empty();
+    if (e.luftdruck) {
+        if (const int err = GaugeDateiLesen(a.luftdruckDatei, luft)) {
+            messages.Notice(GaugeLeseFehler(a.luftdruckDatei, err));
+            return kAusgangAbgelehnt;
+        }
+    }
+    if (!a.trendDokument.empty() && !e.grundlinie) {
+        messages.Notice("Ein Drucktrend kann nur aus einer Grundlinie eingetragen werden (--grundlinie).");
+        return kAusgangAufruf;
+    }
+    const ImportErgebnis r = MesswerteImportieren(text, a.ein, e, luft, a.luftdruckDatei);
+    if (!r.hinweis.empty())
+        messages.Notice(r.hinweis);
+    if (!r.fehler.empty()) {
+        messages.Notice(r.fehler);
+        return kAusgangAbgelehnt;
+    }
+    if (const int err = SafeWrite(a.aus, r.Dateitext())) {
+        messages.Notice(Format(
+            "Die Datei %s kann nicht geschrieben werden: %s.", a.aus.c_str(), Fehlertext(err).c_str()));
+        return kAusgangAbgelehnt;
+    }
+    std::fprintf(out, "%s\n", r.Zusammenfassung().c_str());
+    if (r.grundlinie)
+        std::fprintf(out, "%s\n", GrundlinieText(*r.grundlinie, e.tage).c_str());
+    if (r.grundlinie && !a.trendDokument.empty()) {
+        const int s = TrendEintragen(a.trendDokument, *r.grundlinie, e.tage, messages);
+        if (s != kAusgangOk)
+            return s;
+        std::fprintf(out, "Drucktrend %.6g in %s eingetragen\n",
+            static_cast<double>(static_cast<float>(r.grundlinie->steigung)), a.trendDokument.c_str());
+    }
+    return std::fflush(out) == 0 ? kAusgangOk : kAusgangAbgelehnt;
+}

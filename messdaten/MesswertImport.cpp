@@ -1,0 +1,587 @@
+#include "messdaten/MesswertImport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "messdaten/Luftdruck.h"
+#include "messdaten/Zahlenlesen.h"
+#include "messdaten/Zeitstempel.h"
+#include "platform/Format.h"
+
+const char* ZeitformName(Zeitform f)
+{
+    switch (f) {
+    case Zeitform::DatumZeit:
+        return "datum";
+    case Zeitform::Sekunden:
+        return "s";
+    case Zeitform::Minuten:
+        return "min";
+    case Zeitform::Stunden:
+        return "h";
+    case Zeitform::Tage:
+        return "d";
+    }
+    return "";
+}
+
+const char* WerteinheitName(Werteinheit e)
+{
+    switch (e) {
+    case Werteinheit::Bar:
+        return "bar";
+    case Werteinheit::KPa:
+        return "kPa";
+    case Werteinheit::MPa:
+        return "MPa";
+    case Werteinheit::Psi:
+        return "psi";
+    case Werteinheit::Meter:
+        return "m";
+    }
+    return "";
+}
+
+namespace {
+
+constexpr size_t kHinweiseHoechstens = 10;
+constexpr size_t kZeilenErkennung = 50;
+constexpr size_t kZeileImText = 80;
+
+// Walks the lines of a text; a byte-order mark at its start is dropped.
+class Zeilen {
+public:
+    explicit Zeilen(std::string_view text)
+        : m_rest(text)
+    {
+        if (m_rest.substr(0, 3) == "\xEF\xBB\xBF")
+            m_rest.remove_prefix(3);
+    }
+    bool Naechste(std::string_view& zeile)
+    {
+        if (m_rest.empty())
+            return false;
+        const size_t n = m_rest.find('\n');
+        zeile = m_rest.substr(0, n);
+        m_rest = n == std::string_view::npos ? std::string_view() : m_rest.substr(n + 1);
+        if (!zeile.empty() && zeile.back() == '\r')
+            zeile.remove_suffix(1);
+        ++m_nummer;
+        return true;
+    }
+    int Nummer() const { return m_nummer; }
+
+private:
+    std::string_view m_rest;
+    int m_nummer = 0;
+};
+
+bool Leer(std::string_view z)
+{
+    return z.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// A line for a message: cut at a character boundary.
+std::string Gekuerzt(std::string_view z)
+{
+    if (z.size() <= kZeileImText)
+        return std::string(z);
+    size_t n = kZeileImText;
+    while (n > 0 && (static_cast<unsigned char>(z[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(z.substr(0, n)) + "…";
+}
+
+std::string ZeileDerDatei(std::string_view text, int nummer)
+{
+    Zeilen zeilen(text);
+    std::string_view z;
+    while (zeilen.Naechste(z))
+        if (zeilen.Nummer() == nummer)
+            return Gekuerzt(OhneRand(z));
+    return {};
+}
+
+double Sekunden(Zeitform f)
+{
+    switch (f) {
+    case Zeitform::Minuten:
+        return 60;
+    case Zeitform::Stunden:
+        return 3600;
+    case Zeitform::Tage:
+        return 86400;
+    default:
+        return 1;
+    }
+}
+
+double BarJe(Werteinheit e, bool absenkung)
+{
+    switch (e) {
+    case Werteinheit::KPa:
+        return 0.01;
+    case Werteinheit::MPa:
+        return 10;
+    case Werteinheit::Psi:
+        return kBarJePsi;
+    case Werteinheit::Meter:
+        return absenkung ? -kBarJeMeter : kBarJeMeter;
+    default:
+        return 1;
+    }
+}
+
+bool GleichOhneGross(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The 0-based field index of a column; sets fehler when a name is not found.
+int SpaltenIndex(const Spalte& s, const std::vector<std::string>& namen, const std::string& datei,
+    int kopfzeile, std::string& fehler)
+{
+    if (s.name.empty()) {
+        if (s.nummer < 1)
+            fehler = Format("Die Spaltennummer %d gibt es nicht; die Spalten zählen ab 1.", s.nummer);
+        return s.nummer - 1;
+    }
+    if (namen.empty()) {
+        fehler = Format("Die Spalte „%s“ kann nur über eine Kopfzeile gefunden werden; die Datei „%s“ wird "
+                        "ohne Kopfzeile gelesen.",
+            s.name.c_str(), datei.c_str());
+        return -1;
+    }
+    for (size_t i = 0; i < namen.size(); ++i)
+        if (namen[i] == s.name)
+            return static_cast<int>(i);
+    for (size_t i = 0; i < namen.size(); ++i)
+        if (GleichOhneGross(namen[i], s.name))
+            return static_cast<int>(i);
+    std::string liste;
+    for (const std::string& n : namen)
+        liste += (liste.empty() ? "" : ", ") + ("„" + n + "“");
+    fehler = Format("Die Spalte „%s“ steht nicht in der Kopfzeile (Zeile %d der Datei „%s“: %s).",
+        s.name.c_str(), kopfzeile, datei.c_str(), liste.c_str());
+    return -1;
+}
+
+struct Kopf {
+    std::vector<std::string> namen;
+    int kopfzeile = 0;
+    Trennzeichen trenner = Trennzeichen::Leerzeichen;
+    std::string_view daten; // the text from the first data line on
+    int ersteNummer = 1; // its line number
+};
+
+Kopf KopfLesen(std::string_view text, const Tabellenform& form)
+{
+    Kopf k;
+    Zeilen zeilen(text);
+    std::string_view z;
+    std::string_view kopfText;
+    // The data start behind the header lines; find where by walking them.
+    std::string_view rest = text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;
+    for (int i = 0; i < form.kopfzeilen && zeilen.Naechste(z); ++i) {
+        kopfText = z;
+        k.kopfzeile = zeilen.Nummer();
+        const size_t n = rest.find('\n');
+        rest = n == std::string_view::npos ? std::string_view() : rest.substr(n + 1);
+    }
+    k.daten = rest;
+    k.ersteNummer = k.kopfzeile + 1;
+    if (form.trenner)
+        k.trenner = *form.trenner;
+    else {
+        std::vector<std::string_view> probe;
+        Zeilen daten(rest);
+        while (probe.size() < kZeilenErkennung && daten.Naechste(z))
+            if (!Leer(z))
+                probe.push_back(z);
+        k.trenner = TrennzeichenErkennen(probe);
+    }
+    if (form.kopfzeilen > 0 && k.kopfzeile > 0) {
+        std::vector<std::string_view> felder;
+        if (FelderTeilen(kopfText, k.trenner, felder))
+            for (std::string_view f : felder)
+                k.namen.push_back(FeldText(f));
+    }
+    return k;
+}
+
+// The thousandths "%.3f" writes for t >= 0: printf rounds the exact binary
+// value to nearest, ties to even. t*1000 is rounded itself, so the side of the
+// midpoint is decided by a fused multiply-add, whose one rounding keeps the
+// sign of the exact difference.
+int64_t TausendstelWieGedruckt(double t)
+{
+    const double k = std::floor(t * 1000);
+    const double d = std::fma(t, 1000, -(k + 0.5));
+    const auto ki = static_cast<int64_t>(k);
+    if (d > 0)
+        return ki + 1;
+    if (d < 0)
+        return ki;
+    return ki % 2 == 0 ? ki : ki + 1;
+}
+
+std::string ZeitText(double sekunden, bool tage)
+{
+    return Format("%.3f %s", sekunden / (tage ? 86400.0 : 3600.0), tage ? "d" : "h");
+}
+
+} // namespace
+
+Tabellenblick TabelleAnsehen(std::string_view text, const Tabellenform& form, size_t zeilen)
+{
+    Tabellenblick b;
+    const Kopf k = KopfLesen(text, form);
+    b.trenner = k.trenner;
+    b.namen = k.namen;
+    Zeilen daten(k.daten);
+    std::string_view z;
+    std::vector<std::string_view> felder;
+    while (b.zeilen.size() < zeilen && daten.Naechste(z)) {
+        if (Leer(z))
+            continue;
+        std::vector<std::string> reihe;
+        if (FelderTeilen(z, k.trenner, felder))
+            for (std::string_view f : felder)
+                reihe.push_back(FeldText(f));
+        else
+            reihe.push_back(std::string(z));
+        b.zeilen.push_back(std::move(reihe));
+    }
+    return b;
+}
+
+TabellenLesung TabelleLesen(
+    std::string_view text, const Tabellenform& form, const std::string& teststart, const std::string& datei)
+{
+    TabellenLesung l;
+    if (form.kopfzeilen < 0) {
+        l.fehler = "Die Zahl der Kopfzeilen kann nicht negativ sein.";
+        return l;
+    }
+    // The test start in the time column's own form.
+    Zeitstempel start {};
+    double startZahl = 0;
+    const bool datum = form.zeitform == Zeitform::DatumZeit;
+    if (datum) {
+        if (!ZeitstempelLesen(teststart, start)) {
+            l.fehler = teststart.empty()
+                ? std::string("Für Zeiten mit Datum ist der Teststart als Datum mit Uhrzeit anzugeben "
+                              "(z. B. 2024-03-01T08:00:00 oder 01.03.2024 08:00:00).")
+                : Format("Der Teststart „%s“ ist kein Datum mit Uhrzeit (z. B. 2024-03-01T08:00:00 oder "
+                         "01.03.2024 08:00:00).",
+                    teststart.c_str());
+            return l;
+        }
+    } else if (!OhneRand(teststart).empty() && !DezimalzahlLesen(teststart, false, startZahl)
+        && !DezimalzahlLesen(teststart, true, startZahl)) {
+        l.fehler = Format("Der Teststart „%s“ ist keine Zahl (in %s wie die Zeitspalte).", teststart.c_str(),
+            ZeitformName(form.zeitform));
+        return l;
+    }
+
+    const Kopf k = KopfLesen(text, form);
+    l.trenner = k.trenner;
+    const int zi = SpaltenIndex(form.zeit, k.namen, datei, k.kopfzeile, l.fehler);
+    if (!l.fehler.empty())
+        return l;
+    const int wi = SpaltenIndex(form.wert, k.namen, datei, k.kopfzeile, l.fehler);
+    if (!l.fehler.empty())
+        return l;
+    const size_t braucht = static_cast<size_t>(std::max(zi, wi)) + 1;
+    const double faktor = Sekunden(form.zeitform);
+    const double barJe = BarJe(form.einheit, form.absenkung);
+    const bool absolut = form.einheit != Werteinheit::Meter;
+
+    Zeilen daten(k.daten);
+    std::string_view z;
+    std::vector<std::string_view> felder;
+    felder.reserve(16);
+    std::string hinweise;
+    while (daten.Naechste(z)) {
+        const int nummer = k.ersteNummer + daten.Nummer() - 1;
+        if (Leer(z))
+            continue;
+        ++l.datenzeilen;
+        std::string grund;
+        double t = 0, v = 0;
+        if (!FelderTeilen(z, k.trenner, felder))
+            grund = "Anführungszeichen nicht geschlossen";
+        else if (felder.size() < braucht)
+            grund = Format("nur %d Spalten", static_cast<int>(felder.size()));
+        else {
+            const std::string_view zf = felder[static_cast<size_t>(zi)];
+            const std::string_view wf = felder[static_cast<size_t>(wi)];
+            if (datum) {
+                Zeitstempel ts {};
+                if (ZeitstempelLesen(zf, ts))
+                    t = static_cast<double>((ts - start).count()) * 1e-6;
+                else
+                    grund = "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist kein Datum mit Uhrzeit";
+            } else if (DezimalzahlLesen(zf, form.dezimalkomma, t))
+                t = (t - startZahl) * faktor;
+            else
+                grund = "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist keine Zahl";
+            if (grund.empty() && !DezimalzahlLesen(wf, form.dezimalkomma, v))
+                grund = "Wert „" + Gekuerzt(OhneRand(wf)) + "“ ist keine Zahl";
+        }
+        if (!grund.empty()) {
+            if (l.uebersprungen < kHinweiseHoechstens)
+                hinweise
+                    += Format("\nZeile %d: %s (%s)", nummer, Gekuerzt(OhneRand(z)).c_str(), grund.c_str());
+            ++l.uebersprungen;
+            continue;
+        }
+        if (absolut && v < 0) {
+            l.fehler
+                = Format("Der Druck in Zeile %d der Datei „%s“ ist negativ (%s %s): ein Absolutdruck kann "
+                         "nicht negativ sein. Spalte und Einheit prüfen; es wurde nichts geschrieben.",
+                    nummer, datei.c_str(), Gekuerzt(OhneRand(felder[static_cast<size_t>(wi)])).c_str(),
+                    WerteinheitName(form.einheit));
+            return l;
+        }
+        if (!l.werte.t.empty() && t <= l.werte.t.back()) {
+            const int vorige = l.werte.zeile.back();
+            l.fehler = t == l.werte.t.back()
+                ? Format(
+                    "Die Zeit in Zeile %d der Datei „%s“ ist dieselbe wie in Zeile %d (%s). Jede Zeit darf "
+                    "nur einmal vorkommen; es wurde nichts geschrieben.",
+                    nummer, datei.c_str(), vorige,
+                    Gekuerzt(OhneRand(felder[static_cast<size_t>(zi)])).c_str())
+                : Format(
+                    "Die Zeit in Zeile %d der Datei „%s“ (%s) liegt vor der Zeit in Zeile %d. Die Zeiten "
+                    "müssen ansteigen; es wurde nichts geschrieben.",
+                    nummer, datei.c_str(), Gekuerzt(OhneRand(felder[static_cast<size_t>(zi)])).c_str(),
+                    vorige);
+            return l;
+        }
+        l.werte.t.push_back(t);
+        l.werte.p.push_back(v * barJe);
+        l.werte.zeile.push_back(nummer);
+    }
+    if (l.uebersprungen > 0) {
+        l.hinweis
+            = Format("In der Datei „%s“ wurden %d Zeilen übersprungen, die nicht gelesen werden konnten:",
+                  datei.c_str(), static_cast<int>(l.uebersprungen))
+            + hinweise;
+        if (l.uebersprungen > kHinweiseHoechstens)
+            l.hinweis += Format("\nund %d weitere", static_cast<int>(l.uebersprungen - kHinweiseHoechstens));
+    }
+    return l;
+}
+
+std::string ImportErgebnis::Dateitext() const
+{
+    std::string s = kopf + "\n";
+    for (const std::string& z : zeilen)
+        s += z + "\n";
+    return s;
+}
+
+std::string ImportErgebnis::Zusammenfassung() const
+{
+    std::string s
+        = Format("%d Datenzeilen gelesen (Trennzeichen: %s), %d übersprungen, %d Meßwerte geschrieben",
+            static_cast<int>(datenzeilen), TrennzeichenName(trenner), static_cast<int>(uebersprungen),
+            static_cast<int>(zeilen.size()));
+    if (vorStart)
+        s += Format("; %d Meßwerte vor dem Teststart nur für die Grundlinie", static_cast<int>(vorStart));
+    if (aufloesung)
+        s += Format("; %d Meßwerte innerhalb von 0.001 Zeiteinheiten nach dem vorigen ausgelassen",
+            static_cast<int>(aufloesung));
+    return s;
+}
+
+ImportErgebnis MesswerteImportieren(std::string_view text, const std::string& datei,
+    const ImportEinstellungen& e, std::string_view luftdruckText, const std::string& luftdruckDatei)
+{
+    ImportErgebnis r;
+    const double einheit = e.tage ? 86400.0 : 3600.0;
+    const char* einheitName = e.tage ? "d" : "h";
+    if ((e.ausduennung == Ausduennung::Intervall || e.ausduennung == Ausduennung::Mittelwert)
+        && !(e.intervall >= 0.001)) {
+        r.fehler = Format("Das Intervall der Ausdünnung muss mindestens 0.001 %s betragen (die Zeiten der "
+                          "Meßwertdatei haben drei Nachkommastellen).",
+            einheitName);
+        return r;
+    }
+    if (e.ausduennung == Ausduennung::Logarithmisch && e.anzahl < 3) {
+        r.fehler = "Die Zahl der Meßwerte nach dem Ausdünnen muss mindestens 3 betragen.";
+        return r;
+    }
+    if (e.luftdruck && !(e.effizienz >= 0 && e.effizienz <= 1)) {
+        r.fehler = Format(
+            "Die barometrische Effizienz muss zwischen 0 und 1 liegen (angegeben: %g).", e.effizienz);
+        return r;
+    }
+
+    TabellenLesung l = TabelleLesen(text, e.tabelle, e.teststart, datei);
+    r.trenner = l.trenner;
+    r.datenzeilen = l.datenzeilen;
+    r.uebersprungen = l.uebersprungen;
+    r.hinweis = l.hinweis;
+    if (!l.fehler.empty()) {
+        r.fehler = l.fehler;
+        return r;
+    }
+    if (l.werte.t.empty()) {
+        r.fehler = Format(
+            "Die Datei „%s“ enthält keine lesbaren Meßwerte; es wurde nichts geschrieben.", datei.c_str());
+        return r;
+    }
+    r.roh = l.werte;
+    Ablesungen& k = r.korrigiert;
+    k = std::move(l.werte);
+    const size_t vor = static_cast<size_t>(std::lower_bound(k.t.begin(), k.t.end(), 0.0) - k.t.begin());
+    if (vor > 0 && !e.grundlinie) {
+        r.fehler = Format(
+            "Die Zeit in Zeile %d der Datei „%s“ liegt vor dem Teststart (%s davor): %s. Meßwerte vor "
+            "dem Teststart werden nur für eine Grundlinie genommen; es wurde nichts geschrieben.",
+            k.zeile[0], datei.c_str(), ZeitText(-k.t[0], e.tage).c_str(),
+            ZeileDerDatei(text, k.zeile[0]).c_str());
+        return r;
+    }
+
+    if (e.luftdruck) {
+        TabellenLesung b = TabelleLesen(luftdruckText, e.luftdruckTabelle, e.teststart, luftdruckDatei);
+        if (!b.hinweis.empty())
+            r.hinweis += (r.hinweis.empty() ? "" : "\n\n") + b.hinweis;
+        if (!b.fehler.empty()) {
+            r.fehler = b.fehler;
+            return r;
+        }
+        if (b.werte.t.empty()) {
+            r.fehler
+                = Format("Die Luftdruckdatei „%s“ enthält keine lesbaren Werte; es wurde nichts geschrieben.",
+                    luftdruckDatei.c_str());
+            return r;
+        }
+        // The zero of the air pressure's change: the test start, or the first
+        // reading when the air pressure begins later.
+        const double bezug = b.werte.t.front() <= 0 && b.werte.t.back() >= 0 ? 0.0 : k.t.front();
+        size_t aussen = 0;
+        if (!LuftdruckAbziehen(b.werte.t, b.werte.p, e.effizienz, bezug, k.t, k.p, aussen)) {
+            const size_t i = aussen < k.size() ? aussen : 0;
+            r.fehler
+                = Format("Der Luftdruck der Datei „%s“ reicht von %s bis %s nach dem Teststart; die Zeit in "
+                         "Zeile %d der Datei „%s“ (%s) liegt außerhalb. Es wurde nichts geschrieben.",
+                    luftdruckDatei.c_str(), ZeitText(b.werte.t.front(), e.tage).c_str(),
+                    ZeitText(b.werte.t.back(), e.tage).c_str(), k.zeile[i], datei.c_str(),
+                    ZeitText(k.t[i], e.tage).c_str());
+            return r;
+        }
+    }
+
+    if (e.druckAuf) {
+        // The reading at the test start: the last one at or before it, else
+        // the first.
+        const size_t bis = static_cast<size_t>(std::upper_bound(k.t.begin(), k.t.end(), 0.0) - k.t.begin());
+        const double verschiebung = *e.druckAuf - k.p[bis > 0 ? bis - 1 : 0];
+        for (double& p : k.p)
+            p += verschiebung;
+    }
+
+    if (e.grundlinie) {
+        std::vector<double> tv(k.t.begin(), k.t.begin() + static_cast<std::ptrdiff_t>(vor));
+        for (double& t : tv)
+            t /= einheit;
+        const std::vector<double> pv(k.p.begin(), k.p.begin() + static_cast<std::ptrdiff_t>(vor));
+        Grundlinie g;
+        if (!GrundlinieAnpassen(tv, pv, g)) {
+            r.fehler = Format(
+                "Für die Grundlinie sind mindestens 3 Meßwerte vor dem Teststart nötig (die Datei „%s“ "
+                "hat %d); es wurde nichts geschrieben.",
+                datei.c_str(), static_cast<int>(vor));
+            return r;
+        }
+        r.grundlinie = g;
+    }
+    r.vorStart = vor;
+    if (vor == k.size()) {
+        r.fehler
+            = Format("In der Datei „%s“ liegt kein Meßwert nach dem Teststart; es wurde nichts geschrieben.",
+                datei.c_str());
+        return r;
+    }
+    for (size_t i = vor; i < k.size(); ++i)
+        if (k.p[i] < 0) {
+            r.fehler
+                = Format("Der Druck in Zeile %d der Datei „%s“ ist nach Umrechnung und Korrekturen negativ "
+                         "(%.3f bar). Für Wasserstand oder Absenkung den Druck beim Teststart angeben; es "
+                         "wurde nichts geschrieben.",
+                    k.zeile[i], datei.c_str(), k.p[i]);
+            return r;
+        }
+
+    // What is written: readings from the test start on, in the output unit.
+    std::vector<double> t, p;
+    t.reserve(k.size() - vor);
+    p.reserve(k.size() - vor);
+    for (size_t i = vor; i < k.size(); ++i) {
+        t.push_back(k.t[i] / einheit);
+        p.push_back(k.p[i]);
+    }
+    auto schluessel = [](const std::vector<double>& ts) {
+        std::vector<int64_t> s(ts.size());
+        for (size_t i = 0; i < ts.size(); ++i)
+            s[i] = TausendstelWieGedruckt(ts[i]);
+        return s;
+    };
+    auto auswaehlen = [](const std::vector<double>& v, const std::vector<size_t>& idx) {
+        std::vector<double> a(idx.size());
+        for (size_t i = 0; i < idx.size(); ++i)
+            a[i] = v[idx[i]];
+        return a;
+    };
+    if (e.ausduennung == Ausduennung::Mittelwert) {
+        std::vector<double> tm, pm;
+        MittelwertJeIntervall(t, p, e.intervall, tm, pm);
+        const auto idx = JeSchluesselNaechster(tm, schluessel(tm));
+        r.aufloesung = tm.size() - idx.size();
+        r.tAus = auswaehlen(tm, idx);
+        r.pAus = auswaehlen(pm, idx);
+    } else {
+        const auto idx = JeSchluesselNaechster(t, schluessel(t));
+        r.aufloesung = t.size() - idx.size();
+        t = auswaehlen(t, idx);
+        p = auswaehlen(p, idx);
+        if (e.ausduennung == Ausduennung::Keine) {
+            r.tAus = std::move(t);
+            r.pAus = std::move(p);
+        } else {
+            const auto wahl = e.ausduennung == Ausduennung::Logarithmisch
+                ? LogarithmischAusduennen(t, e.anzahl)
+                : IntervallAusduennen(t, e.intervall);
+            r.tAus = auswaehlen(t, wahl);
+            r.pAus = auswaehlen(p, wahl);
+        }
+    }
+
+    r.zeilen.reserve(r.tAus.size());
+    char puffer[96];
+    for (size_t i = 0; i < r.tAus.size(); ++i) {
+        std::snprintf(puffer, sizeof puffer, "%10.3f   %18.3f  ", r.tAus[i], r.pAus[i]);
+        r.zeilen.emplace_back(puffer);
+    }
+    std::string name = datei;
+    const size_t schraeg = name.find_last_of('/');
+    if (schraeg != std::string::npos)
+        name = name.substr(schraeg + 1);
+    r.kopf = std::string(e.tage ? "Zeit(Tage)" : "Zeit(Stunden)") + "   Druck(Bar)   importiert aus " + name;
+    // The reader takes at most 99 characters a line.
+    if (r.kopf.size() > 99) {
+        size_t n = 99;
+        while (n > 0 && (static_cast<unsigned char>(r.kopf[n]) & 0xC0) == 0x80)
+            --n;
+        r.kopf.resize(n);
+    }
+    return r;
+}
