@@ -56,26 +56,5 @@ void CKorvelinDoc::Standardwerte()
 
 void CKorvelinDoc::InDialogKopieren(DlgInputDaten& d) const
 {
-    d.m_arrRatenZeit = m_arrRatenZeit;
-    d.m_arrMesswerte = m_arrMesswerte;
-    d.m_fStartzeit = m_fStartzeit;
-    d.m_fEndzeit = m_fEndzeit;
-    d.m_fZeitschritt = m_fZeitschritt;
-    d.m_fStartdruck = m_fStartdruck;
-    d.m_fDrucktrend = m_fDrucktrend;
-    d.m_fFormationsvolumenfaktor = m_fFormationsvolumenfaktor;
-    d.m_fMaechtigkeit = m_fMaechtigkeit;
-    d.m_fPermeabilitaet = m_fPermeabilitaet;
-    d.m_fViskositaet = m_fViskositaet;
-    d.m_fPorositaet = m_fPorositaet;
-    d.m_fKompressibilitaet = m_fKompressibilitaet;
-    d.m_nBohrungen = m_nBohrungen;
-    d.m_bTage = m_bTage;
-    d.m_bDetail = m_bDetail;
-    d.m_nStoerungen = m_nStoerungen;
-    d.m_strTitel = m_strTitel;
-    std::copy(m_fAbstand, m_fAbstand + 11, d.m_fAbstand);
-    d.m_nAusgabe = m_nAusgabe;
-    std::copy(std::begin(m_fAbstandPuls), std::end(m_fAbstandPuls), d.m_fAbstandPuls);
-    std::copy(std::begin(m_fAbstandMess), std::end(m_fAbstandMess), d.m_fAbstandMess);
+    static_cast<KorvelinEingabe&>(d) = *this;
 }

@@ -1,45 +1,27 @@
 #pragma once
-// The test record: every datum of one simulated pulse test, input and
-// results. Plain data, so that a run can work on a copy.
+// The test record: every datum of one simulated pulse test, the input (the
+// part the input dialog shares) and what the runs make of it. Plain data, so
+// that a run can work on a copy.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/KorvelinEingabe.h"
 #include "core/kernel/KernelEingabe.h"
 #include "platform/TextLines.h"
 
-struct KorvelinRecord {
-    static constexpr int kMaxPulsbohrungen = 11;
-    static constexpr int kMaxBohrungen = 160; // pulse plus image wells in a run
+struct KorvelinRecord : KorvelinEingabe {
     static constexpr int kMaxSchema = 100; // schedule entries
     static constexpr int kMaxPunkte = 500; // points per graph series
 
-    // Declaration order of the test record.
-    float m_fAbstandMess[4] = { 0, 0, 0, 0 };
-    float m_fAbstandPuls[4] = { 0, 0, 0, 0 };
+    // The rest of the test record, in its declaration order.
     int32_t m_bNeuRechnen = 0;
     int32_t m_bNeueWerte = 0;
-    int32_t m_bTage = 0;
     int32_t m_bMesswerte = 0;
-    int32_t m_bDetail = 0;
-    std::vector<std::string> m_arrRatenZeit;
     TextLines m_arrErgebnis;
-    std::vector<std::string> m_arrMesswerte;
-    float m_fStartzeit = 0;
-    float m_fEndzeit = 0;
-    float m_fZeitschritt = 0;
-    float m_fStartdruck = 0;
-    float m_fDrucktrend = 0;
-    float m_fFormationsvolumenfaktor = 0;
-    float m_fMaechtigkeit = 0;
-    float m_fPermeabilitaet = 0;
-    float m_fViskositaet = 0;
-    float m_fPorositaet = 0;
-    float m_fKompressibilitaet = 0;
     float m_fRechenschritt = 0;
     float m_fRate[kMaxSchema] = {};
     float m_fBisZeit[kMaxSchema] = {};
-    float m_fAbstand[kMaxBohrungen] = {};
     float m_fX[kMaxPunkte] = {};
     float m_fX1[kMaxPunkte] = {};
     float m_fY[kMaxPunkte] = {};
@@ -48,17 +30,13 @@ struct KorvelinRecord {
     float m_fY2[kMaxPunkte] = {};
     float m_fXMess[kMaxPunkte] = {};
     float m_fYMess[kMaxPunkte] = {};
-    int32_t m_nBohrungen = 0;
-    int32_t m_nStoerungen = 0;
     int32_t m_nBohrung[kMaxSchema] = {};
     int32_t m_nRatenwechsel[kMaxBohrungen] = {};
     int32_t m_nSpiegelbohrungen = 0;
     int32_t m_nSpiegelModus = 0;
-    int32_t m_nAusgabe = 0;
     int32_t m_MaxWerte = 0;
     int32_t m_Max2Werte = 0;
     int32_t m_Max3Werte = 0;
-    std::string m_strTitel;
     std::string m_strAchseX;
     std::string m_strAchseY;
     std::string m_strAchseY1;

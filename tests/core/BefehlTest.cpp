@@ -248,6 +248,20 @@ TEST_F(BefehlTest, WhatCountsAsAChange)
     }
 }
 
+TEST(EingabeGeaendert, ComparesAsNotEqualDoes)
+{
+    // Exactly, as != compares floats: a NaN differs from itself, -0 equals 0.
+    KorvelinEingabe vorher;
+    vorher.m_fPorositaet = std::nanf("");
+    KorvelinEingabe nachher = vorher;
+    EXPECT_TRUE(EingabeGeaendert(vorher, nachher));
+    vorher.m_fPorositaet = nachher.m_fPorositaet = 0.2f;
+    nachher.m_fStartzeit = -0.0f;
+    EXPECT_FALSE(EingabeGeaendert(vorher, nachher));
+    nachher.m_fAbstand[2] = std::nextafter(0.0f, 1.0f);
+    EXPECT_TRUE(EingabeGeaendert(vorher, nachher));
+}
+
 TEST_F(BefehlTest, TheNewReportUsesTheNewOutputInterval)
 {
     doc.m_fEndzeit = 20;
