@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,8 +15,10 @@
 #include "app/Dateiauswahl.h"
 #include "app/DokumentVerwaltung.h"
 #include "core/CKorvelinDoc.h"
+#include "dialogs/BatchEingabe.h"
 #include "dialogs/qt/QtInputDialog.h"
 #include "platform/Format.h"
+#include "platform/StderrMessages.h"
 #include "platform/qt/QtLaufAusfuehrung.h"
 #include "platform/qt/QtMessages.h"
 
@@ -89,6 +92,14 @@ void CKorvelinApp::SetDateiauswahl(Dateiauswahl& auswahl)
 bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
 {
     m_nExitCode = 1;
+    m_bGerechnet = false;
+    // A print from the command line has nobody at the screen: what a message
+    // box would say goes to stderr.
+    const bool ohneFenster = bz.drucken;
+    if (ohneFenster && m_pMessages == m_pFensterMeldungen.get()) {
+        m_pStderrMeldungen = std::make_unique<StderrMessages>();
+        m_pMessages = m_pStderrMeldungen.get();
+    }
     // Settings and the list of recent files.
     m_letzte.Laden();
 
@@ -97,14 +108,21 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     if (!m_pFrame->OnCreate())
         return false;
-    // Runs on a worker thread, with a progress dialog when they take long.
-    static QtLaufAusfuehrung laufAusfuehrung;
-    m_pDoc->SetLaufAusfuehrung(&laufAusfuehrung);
-    if (!m_pInputDialog) {
-        m_pEingabe = std::make_unique<QtInputDialog>(*m_pMessages, m_pFrame.get());
-        m_pInputDialog = m_pEingabe.get();
+    if (ohneFenster) {
+        // The input is confirmed as OK would, without a dialog; the run
+        // stays on this thread, without a progress window.
+        m_pBatch = std::make_unique<BatchEingabe>(*m_pMessages);
+        m_pDoc->SetInputDialog(m_pBatch.get());
+    } else {
+        // Runs on a worker thread, with a progress dialog when they take long.
+        static QtLaufAusfuehrung laufAusfuehrung;
+        m_pDoc->SetLaufAusfuehrung(&laufAusfuehrung);
+        if (!m_pInputDialog) {
+            m_pEingabe = std::make_unique<QtInputDialog>(*m_pMessages, m_pFrame.get());
+            m_pInputDialog = m_pEingabe.get();
+        }
+        m_pDoc->SetInputDialog(m_pInputDialog);
     }
-    m_pDoc->SetInputDialog(m_pInputDialog);
     m_pVerwaltung = std::make_unique<DokumentVerwaltung>(*m_pDoc, m_letzte, *m_pAuswahl);
     m_pVerwaltung->SetFenster(m_pFrame.get());
     m_pVerwaltung->geoeffnet = [this](bool gerechnet) { NachOeffnen(gerechnet); };
@@ -123,6 +141,10 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
     };
     m_pFrame->LetzteDateienAnzeigen(m_letzte.Eintraege());
 
+    // A printer that is not there is reported before any work is done.
+    if (bz.drucken && !DruckerWaehlen(bz))
+        return false;
+
     // The command line: a new document, or the named file.
     if (bz.datei.isEmpty()) {
         if (!m_pDoc->OnNewDocument())
@@ -133,7 +155,8 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
     m_pFrame->TitelAktualisieren();
     m_pFrame->BefehleAktualisieren();
     if (bz.drucken) {
-        m_nExitCode = Drucken(bz) ? 0 : 1;
+        if (m_pBatch->Gerechnet(bz.datei.toStdString(), m_bGerechnet))
+            m_nExitCode = Drucken(bz) ? 0 : 1;
         return false;
     }
 
@@ -153,6 +176,7 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
 
 void CKorvelinApp::NachOeffnen(bool gerechnet)
 {
+    m_bGerechnet = gerechnet;
     m_pFrame->Umschalter().InitialUpdateAlle();
     // A graph view that already took the new results (it painted while a
     // message of the run was shown) has just been reset by its initial
@@ -163,9 +187,14 @@ void CKorvelinApp::NachOeffnen(bool gerechnet)
     }
 }
 
-bool CKorvelinApp::Drucken(const Befehlszeile& bz)
+bool CKorvelinApp::DruckerWaehlen(const Befehlszeile& bz)
 {
     QPrinter& drucker = m_pFrame->Drucker();
+    if (!m_strDruckdatei.isEmpty()) {
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(m_strDruckdatei);
+        return true;
+    }
     if (!bz.drucker.isEmpty()) {
         if (QPrinterInfo::printerInfo(bz.drucker).isNull()) {
             m_pMessages->Notice(
@@ -181,7 +210,21 @@ bool CKorvelinApp::Drucken(const Befehlszeile& bz)
         }
         drucker.setPrinterName(standard.printerName());
     }
+    return true;
+}
+
+bool CKorvelinApp::Drucken(const Befehlszeile& bz)
+{
+    QPrinter& drucker = m_pFrame->Drucker();
+    drucker.setDocName(QFileInfo(bz.datei).fileName());
+    // Painting ends with the job handed to the print system (or the file
+    // written); nothing of it is left to wait for.
     Ansichten::Drucken(m_pFrame->GetActiveView(), drucker, false);
+    if (drucker.printerState() == QPrinter::Error) {
+        const QString ziel = m_strDruckdatei.isEmpty() ? drucker.printerName() : m_strDruckdatei;
+        m_pMessages->Notice(Format("Der Druck auf %s ist fehlgeschlagen.", ziel.toStdString().c_str()));
+        return false;
+    }
     return true;
 }
 

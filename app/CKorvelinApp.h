@@ -10,6 +10,7 @@
 
 #include "app/LetzteDateien.h"
 
+class BatchEingabe;
 class CKorvelinDoc;
 class CMainFrame;
 class Dateiauswahl;
@@ -46,8 +47,14 @@ public:
     void SetDialogAusfuehrer(DialogAusfuehrer ausfuehrer) { m_dialog = std::move(ausfuehrer); }
 
     // Start: settings, document and frame, the command line, the window.
-    // False when the program is to end now (see ExitCode).
+    // False when the program is to end now (see ExitCode). A print asked for
+    // on the command line shows no window: its notices go to stderr (unless
+    // SetMessages replaced them), the input is confirmed as korvelin-cli run
+    // does, and the program ends once the job is handed to the printer
+    // (exit status 0), or after the message that refused it (1).
     bool InitInstance(const Befehlszeile& bz);
+    // Prints into this PDF file instead of a printer (for tests).
+    void SetDruckdatei(const QString& pdf) { m_strDruckdatei = pdf; }
     int ExitCode() const { return m_nExitCode; }
 
     void OnAppAbout();
@@ -60,15 +67,20 @@ public:
     DokumentVerwaltung& Verwaltung() { return *m_pVerwaltung; }
 
 private:
+    bool DruckerWaehlen(const Befehlszeile& bz);
     bool Drucken(const Befehlszeile& bz);
     void NachOeffnen(bool gerechnet);
 
     QSettings m_einstellungen;
     LetzteDateien m_letzte;
     std::unique_ptr<Messages> m_pFensterMeldungen;
+    std::unique_ptr<Messages> m_pStderrMeldungen;
     Messages* m_pMessages = nullptr;
     std::unique_ptr<InputDialog> m_pEingabe;
     InputDialog* m_pInputDialog = nullptr;
+    std::unique_ptr<BatchEingabe> m_pBatch;
+    QString m_strDruckdatei;
+    bool m_bGerechnet = false;
     std::unique_ptr<Dateiauswahl> m_pQtAuswahl;
     Dateiauswahl* m_pAuswahl = nullptr;
     DialogAusfuehrer m_dialog;

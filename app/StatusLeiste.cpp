@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/Befehlsliste.h"
+#include "app/X11Tastatur.h"
 
 namespace {
 const char* const kTexte[] = { kAnzeigeUF, kAnzeigeNUM, kAnzeigeRF };
@@ -17,7 +18,7 @@ const char* const kNamen[] = { "Grossschreibung", "Ziffernblock", "Rollen" };
 
 StatusLeiste::StatusLeiste(QWidget* parent)
     : QStatusBar(parent)
-    , m_zustand(&StatusLeiste::SysfsTastenzustand)
+    , m_zustand(Systemzustand())
 {
     setObjectName(QStringLiteral("Statusleiste"));
     m_pBereit = new QLabel(QString::fromUtf8(kBereit), this);
@@ -34,8 +35,9 @@ StatusLeiste::StatusLeiste(QWidget* parent)
         addPermanentWidget(anzeige);
         m_anzeigen[i] = anzeige;
     }
-    // The lock keys change the state at any moment; read it after every key
-    // and now and then for changes made outside the window.
+    // The lock keys change the state at any moment; read it after every key,
+    // when a window of the program becomes active, and now and then for keys
+    // pressed while another program had the keyboard.
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
     m_pTimer = new QTimer(this);
@@ -73,9 +75,28 @@ QString StatusLeiste::Anzeigetext(Taste t) const
 
 bool StatusLeiste::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease)
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::WindowActivate:
         QTimer::singleShot(0, this, &StatusLeiste::AnzeigenAktualisieren);
+        break;
+    default:
+        break;
+    }
     return QStatusBar::eventFilter(watched, event);
+}
+
+StatusLeiste::Tastenzustand StatusLeiste::Systemzustand()
+{
+    if (X11Tastatur::Verfuegbar())
+        return &StatusLeiste::X11Tastenzustand;
+    return &StatusLeiste::SysfsTastenzustand;
+}
+
+bool StatusLeiste::X11Tastenzustand(Taste t)
+{
+    return X11Tastatur::An(static_cast<X11Tastatur::Sperre>(static_cast<int>(t)));
 }
 
 bool StatusLeiste::SysfsTastenzustand(Taste t)

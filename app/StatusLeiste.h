@@ -26,7 +26,13 @@ public:
     QString Meldungstext() const;
     QString Anzeigetext(Taste t) const;
 
-    // Lock states from the keyboard LEDs the kernel exposes in sysfs.
+    // The lock states of the display server where it tells them (X11, through
+    // its keyboard extension), else the keyboard LEDs the kernel exposes in
+    // sysfs. Qt has no way to ask a Wayland compositor for the locks; there
+    // the LEDs of a local keyboard, which the compositor sets, stand in, and
+    // the panes stay blank where there are none (offscreen, a remote seat).
+    static Tastenzustand Systemzustand();
+    static bool X11Tastenzustand(Taste t);
     static bool SysfsTastenzustand(Taste t);
 
 protected:

@@ -8,8 +8,26 @@
 #include "app/Symbole.h"
 #include "platform/qt/QtPlatform.h"
 
+namespace {
+bool DruckAufruf(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--print" || a == "-print" || a == "--print-to" || a == "-print-to"
+            || a.startsWith("--print-to=") || a.startsWith("-print-to="))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // A print from the command line shows no window, so it needs no display:
+    // where there is none (a cron job, a remote shell) it runs offscreen.
+    if (DruckAufruf(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
     KorvelinNumerischesGebietsschema();
     QCoreApplication::setOrganizationName(QString::fromUtf8(CKorvelinApp::kOrganisation));

@@ -1,34 +1,4 @@
 #pragma once
-// The input dialog of a run without a window: it confirms the loaded data as
-// OK in the window would, after setting what the command line asks for.
-#include <string>
-
-#include "core/DlgInputDaten.h"
-#include "platform/Messages.h"
-
-class BatchEingabe : public InputDialog {
-public:
-    explicit BatchEingabe(Messages& messages)
-        : m_messages(messages)
-    {
-    }
-
-    // "Ergebnisse im Detail" ticked before OK.
-    void SetDetail(bool detail) { m_bDetail = detail; }
-    // A measured-values file read with "Meßwertdatei öffnen" before OK; the
-    // path as the file dialog hands it over (absolute).
-    void SetMesswertdatei(const std::string& pfad) { m_strMesswertdatei = pfad; }
-
-    bool DoModal(DlgInputDaten& daten) override;
-
-    bool WurdeGezeigt() const { return m_bGezeigt; }
-    // OK refused the data (its message has been shown).
-    bool Abgelehnt() const { return m_bAbgelehnt; }
-
-private:
-    Messages& m_messages;
-    bool m_bDetail = false;
-    std::string m_strMesswertdatei;
-    bool m_bGezeigt = false;
-    bool m_bAbgelehnt = false;
-};
+// The batch confirmation of the input lives with the dialogs, where the
+// window's print from the command line uses it too.
+#include "dialogs/BatchEingabe.h"

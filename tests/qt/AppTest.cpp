@@ -145,7 +145,8 @@ private slots:
         bz.drucker = QStringLiteral("Kein Drucker 4711");
         QVERIFY(!App().InitInstance(bz));
         QCOMPARE(App().ExitCode(), 1);
-        QCOMPARE(m_start->eingabe.aufrufe, 1);
+        // The printer is looked for before the document is loaded and run.
+        QCOMPARE(m_start->eingabe.aufrufe, 0);
         QCOMPARE(m_start->meldungen.texte,
             (std::vector<std::string> { "Der Drucker Kein Drucker 4711 ist nicht vorhanden." }));
         QVERIFY(!App().Rahmen().isVisible());

@@ -1,4 +1,4 @@
-#include "cli/StderrMessages.h"
+#include "platform/StderrMessages.h"
 
 void StderrMessages::Notice(const std::string& text)
 {

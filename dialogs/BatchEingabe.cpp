@@ -1,7 +1,8 @@
-#include "cli/BatchEingabe.h"
+#include "dialogs/BatchEingabe.h"
 
 #include "dialogs/EingabePruefung.h"
 #include "dialogs/Messwertdatei.h"
+#include "platform/Format.h"
 
 bool BatchEingabe::DoModal(DlgInputDaten& daten)
 {
@@ -17,4 +18,13 @@ bool BatchEingabe::DoModal(DlgInputDaten& daten)
     const bool ok = EingabeBestaetigen(daten, m_messages);
     m_bAbgelehnt = !ok;
     return ok;
+}
+
+bool BatchEingabe::Gerechnet(const std::string& datei, bool gerechnet)
+{
+    if (!m_bGezeigt) {
+        m_messages.Notice(Format("Die Datei %s ist leer: es gibt keine Eingabe zu rechnen.", datei.c_str()));
+        return false;
+    }
+    return !m_bAbgelehnt && gerechnet;
 }
