@@ -5,10 +5,7 @@
 
 #include "core/CKorvelinDoc.h"
 
-#if __has_include(<boost/math/special_functions/expint.hpp>)
 #include <boost/math/special_functions/expint.hpp>
-#define KORVELIN_HAVE_BOOST_EXPINT 1
-#endif
 
 namespace {
 
@@ -105,7 +102,6 @@ TEST(Ei, EdgesOfTheRange)
     EXPECT_TRUE(std::isnan(Ei(std::nan(""))));
 }
 
-#ifdef KORVELIN_HAVE_BOOST_EXPINT
 TEST(Ei, MatchesBoostMathOverTheWholeRange)
 {
     // Geometric sweep from 1e-7 to 155.
@@ -116,7 +112,6 @@ TEST(Ei, MatchesBoostMathOverTheWholeRange)
         ASSERT_NEAR(Ei(u) / e1, 1.0, Toleranz(u)) << "u = " << u;
     }
 }
-#endif
 
 // --- the arithmetic shared by the one-value Ei and the kernel's lanes -------
 
