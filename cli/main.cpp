@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/CliBefehle.h"
+#include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
 #include "platform/StderrMessages.h"
 
@@ -110,6 +111,9 @@ int Hauptprogramm(int argc, char** argv)
     MesswerteImportAufruf messwerteImport;
     CLI::App* messwerteImp = MesswerteImportAnmelden(app, messwerteImport);
 
+    FitAufruf fitAufruf;
+    CLI::App* fit = FitAnmelden(app, fitAufruf);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -130,6 +134,8 @@ int Hauptprogramm(int argc, char** argv)
     }
     if (*messwerteImp)
         return MesswerteImportBefehl(messwerteImport, messages, stdout);
+    if (*fit)
+        return FitBefehl(fitAufruf, messages, stdout);
     if (*exp)
         return ExportBefehl(exportDatei, messages, stdout);
     return ImportBefehl(importJson, importKor, messages);

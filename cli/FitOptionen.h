@@ -1,0 +1,7 @@
+#pragma once
+// The options of korvelin-cli fit.
+#include <CLI/CLI.hpp>
+
+#include "cli/FitBefehl.h"
+
+CLI::App* FitAnmelden(CLI::App& app, FitAufruf& a);

@@ -1,0 +1,81 @@
+#include "fit/FitBericht.h"
+
+#include <algorithm>
+
+#include "platform/Format.h"
+
+std::string FitEinheit(const FitParameter& p, bool tage)
+{
+    switch (p.groesse) {
+    case FitGroesse::Permeabilitaet:
+        return "MD";
+    case FitGroesse::Porositaet:
+        return "-";
+    case FitGroesse::Kompressibilitaet:
+        return "1/10**5 BAR";
+    case FitGroesse::Startdruck:
+        return "BAR";
+    case FitGroesse::Drucktrend:
+        return tage ? "BAR/TAG" : "BAR/STUNDE";
+    case FitGroesse::Abstand:
+        return "M";
+    }
+    return {};
+}
+
+std::string FitHinweisUnabhaengig()
+{
+    return "Die Standardfehler setzen unabhängige Meßfehler voraus. Die Reste von Drucktests sind meist "
+           "korreliert; bei hoher Autokorrelation sind die Vertrauensbereiche zu eng.";
+}
+
+std::vector<std::string> FitBericht(const FitErgebnis& r, const std::string& titel, bool tage)
+{
+    std::vector<std::string> z;
+    z.push_back("ANPASSUNG AN DIE MESSWERTE");
+    z.push_back(" ");
+    z.push_back(titel);
+    z.push_back(" ");
+    z.push_back(Format("    ANZAHL DER MESSWERTE:           %7d", r.punkte));
+    z.push_back(Format("    FREIE PARAMETER:                %7zu", r.parameter.size()));
+    z.push_back(Format("    FREIHEITSGRADE:                 %7d", r.freiheitsgrade));
+    z.push_back(" ");
+    z.push_back(Format("    %-28s %15s %15s %15s   %s", "PARAMETER", "STARTWERT", "ANGEPASST",
+        "STANDARDFEHLER", "95%-VERTRAUENSBEREICH"));
+    for (const FitParameterErgebnis& p : r.parameter) {
+        const std::string name = p.name + " (" + FitEinheit(p.parameter, tage) + ")";
+        z.push_back(Format("    %-28s %15.8g %15.8g %15.6g   %.8g .. %.8g", name.c_str(), p.start, p.wert,
+            p.standardfehler, p.vertrauensbereich[0], p.vertrauensbereich[1]));
+    }
+    for (const FitParameterErgebnis& p : r.parameter)
+        if (!p.amRand.empty())
+            z.push_back(Format("    %s endet an der %s Grenze %g des Eingabebereichs.", p.name.c_str(),
+                p.amRand.c_str(), p.grenze));
+    z.push_back(Format("    t(0.975; %d) = %.6g", r.freiheitsgrade, r.tQuantil));
+    z.push_back(" ");
+    z.push_back("    KORRELATIONSMATRIX");
+    std::string kopf = Format("    %-18s", "");
+    for (const FitParameterErgebnis& p : r.parameter)
+        kopf += Format(" %17s", p.name.c_str());
+    z.push_back(kopf);
+    for (size_t i = 0; i < r.parameter.size(); ++i) {
+        std::string zeile = Format("    %-18s", r.parameter[i].name.c_str());
+        for (size_t j = 0; j < r.parameter.size(); ++j)
+            zeile += Format(" %17.6f", r.korrelation[i][j]);
+        z.push_back(zeile);
+    }
+    z.push_back(" ");
+    z.push_back(Format("    RMSE (BAR):                     %.6g", r.rmse));
+    z.push_back(Format("    STANDARDABWEICHUNG (BAR):       %.6g", r.standardabweichung));
+    z.push_back(Format("    MITTLERER REST (BAR):           %.6g", r.mittlererRest));
+    z.push_back(Format("    AUTOKORRELATION (LAG 1):        %.6g", r.autokorrelation1));
+    z.push_back(Format("    DURBIN-WATSON:                  %.6g", r.durbinWatson));
+    z.push_back(" ");
+    z.push_back(Format("    ITERATIONEN:                    %7d", r.iterationen));
+    z.push_back("    ABBRUCH: " + r.abbruchgrund);
+    if (r.linearEliminiert)
+        z.push_back("    Startdruck und Drucktrend sind in jedem Schritt exakt gelöst.");
+    z.push_back(" ");
+    z.push_back("    " + FitHinweisUnabhaengig());
+    return z;
+}
