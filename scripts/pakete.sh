@@ -5,10 +5,12 @@ KORVELIN_PAKETE=(
   cmake ninja-build g++
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-liberation2 fonts-dejavu-core
   clang libclang-rt-14-dev
   xdg-utils
+  xvfb xdotool x11-xserver-utils imagemagick
+  cups cups-client printer-driver-cups-pdf poppler-utils
   python3-scipy python3-numpy
   libflint-arb-dev libeigen3-dev libboost-dev
   dpkg-dev file lintian appstream man-db

@@ -3,7 +3,9 @@
 # tests through CTest:
 #   (a) build-test:     the full build with the window and the Python module
 #                       (pure, Qt and pytest tests, the Qt ones on the
-#                       offscreen platform), -Werror; then the Debian package;
+#                       offscreen platform), -Werror; then the window under
+#                       Xvfb, a print into a CUPS PDF printer and the Debian
+#                       package;
 #   (b) build-test-san: without Qt, with AddressSanitizer and
 #                       UndefinedBehaviorSanitizer; the pure tests once more;
 #   (c) the fuzz targets, a short run each;
@@ -68,6 +70,13 @@ bash "$ROOT/scripts/fuzz.sh" "${KORVELIN_FUZZ_SEKUNDEN:-10}" || FEHLER+=("(c) fu
 # --- tests -------------------------------------------------------------------
 schritt "Tests (a): pure and Qt"
 ctest --test-dir "$ROOT/build-test" -j "$JOBS" --output-on-failure || FEHLER+=("(a) pure and Qt")
+
+# The window under a real X server, and a print from the command line into
+# a CUPS PDF printer; each skips with its reason where it cannot run.
+schritt "Window walk (a): korvelin under Xvfb"
+bash "$ROOT/scripts/gui-rundgang.sh" "$ROOT/build-test" || FEHLER+=("(a) window walk")
+schritt "Print from the command line (a): korvelin --print-to a CUPS PDF printer"
+bash "$ROOT/scripts/druck-test.sh" "$ROOT/build-test" || FEHLER+=("(a) command-line print")
 
 schritt "Debian package (a): cpack, lintian, unpacked into a scratch root"
 bash "$ROOT/scripts/paket.sh" "$ROOT/build-test" || FEHLER+=("(a) Debian package")
