@@ -1,0 +1,20 @@
+#pragma once
+// The pulse analysis as German text lines, for the batch program and the
+// window's table: the pulses with their metrics, the harmonic response and
+// the design figures, with more digits than the run's report.
+#include <string>
+#include <vector>
+
+#include "analysis/Pulsanalyse.h"
+
+namespace analyse {
+
+std::vector<std::string> AnalyseBericht(const PulsanalyseErgebnis& e, const std::string& titel);
+
+// The table of one series of pulses (heading lines, then a line per pulse).
+std::vector<std::string> PulsTabelle(const std::vector<PulsKennwerte>& pulse);
+
+// The kind of a pulse as the table names it.
+const char* PulsArt(const Puls& p);
+
+} // namespace analyse

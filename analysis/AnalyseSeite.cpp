@@ -1,0 +1,248 @@
+#include "analysis/AnalyseSeite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/AnalyseBericht.h"
+#include "platform/Format.h"
+
+namespace {
+
+using namespace analyse;
+
+constexpr dl::Color kSchwarz { 0, 0, 0 };
+constexpr dl::Color kGrau { 170, 170, 170 };
+constexpr dl::Color kBlau { 0, 0, 200 };
+constexpr dl::Color kRot { 220, 0, 0 };
+constexpr dl::Color kGruen { 0, 150, 0 };
+constexpr dl::Color kOrange { 230, 120, 0 };
+
+dl::Pen Stift(dl::Color c, int breite = 0, dl::PenStyle s = dl::PenStyle::Solid)
+{
+    dl::Pen p;
+    p.color = c;
+    p.width = breite;
+    p.style = s;
+    return p;
+}
+
+dl::Font Schrift(int hoehe, int gewicht = 400, bool fest = false)
+{
+    dl::Font f;
+    f.height = hoehe;
+    f.weight = gewicht;
+    f.fixedPitch = fest;
+    return f;
+}
+
+// A plot frame: world [x0, x1] x [y0, y1] onto the page rectangle whose top
+// left corner is (links, oben), width b, height h.
+struct Rahmen {
+    int links, oben, b, h;
+    double x0, x1, y0, y1;
+    dl::Point P(double x, double y) const
+    {
+        const double fx = x1 > x0 ? (x - x0) / (x1 - x0) : 0.5;
+        const double fy = y1 > y0 ? (y - y0) / (y1 - y0) : 0.5;
+        return { links + static_cast<int>(std::lround(std::clamp(fx, -0.01, 1.01) * b)),
+            oben - h + static_cast<int>(std::lround(std::clamp(fy, -0.01, 1.01) * h)) };
+    }
+};
+
+std::string Achsenzahl(double v, double schritt)
+{
+    const int stellen = std::clamp(static_cast<int>(std::ceil(-std::log10(schritt))), 0, 8);
+    return Format("%.*f", stellen, std::fabs(v) < 1e-12 * schritt ? 0.0 : v);
+}
+
+void Achsen(dl::DisplayList& l, const Rahmen& r, const std::string& xText, const std::string& yText)
+{
+    l.SelectPen(Stift(kSchwarz));
+    l.Rectangle({ r.links, r.oben }, { r.links + r.b, r.oben - r.h });
+    l.SelectFont(Schrift(30));
+    const double sx = Teilung(r.x1 - r.x0, 8), sy = Teilung(r.y1 - r.y0, 6);
+    for (double x = std::ceil(r.x0 / sx) * sx; x <= r.x1 + 1e-9 * sx; x += sx) {
+        const dl::Point p = r.P(x, r.y0);
+        l.SelectPen(Stift(kGrau, 0, dl::PenStyle::Dot));
+        l.Line(p, { p.x, r.oben });
+        l.Text({ p.x, p.y - 10 }, Achsenzahl(x, sx), dl::Align::Center);
+    }
+    for (double y = std::ceil(r.y0 / sy) * sy; y <= r.y1 + 1e-9 * sy; y += sy) {
+        const dl::Point p = r.P(r.x0, y);
+        l.SelectPen(Stift(kGrau, 0, dl::PenStyle::Dot));
+        l.Line(p, { r.links + r.b, p.y });
+        l.Text({ p.x - 10, p.y + 15 }, Achsenzahl(y, sy), dl::Align::Right);
+    }
+    l.Text({ r.links + r.b / 2, r.oben - r.h - 55 }, xText, dl::Align::Center);
+    l.Text({ r.links, r.oben + 45 }, yText, dl::Align::Left);
+}
+
+// The polyline of a curve, at most about 2000 points (the extremes of each
+// stretch kept, so that no swing gets lost).
+void Kurvenzug(
+    dl::DisplayList& l, const Rahmen& r, const std::vector<double>& t, const std::vector<double>& p)
+{
+    std::vector<dl::Point> pts;
+    const size_t n = std::min(t.size(), p.size());
+    const size_t schritt = std::max<size_t>(1, n / 1000);
+    for (size_t i = 0; i < n; i += schritt) {
+        const size_t bis = std::min(n, i + schritt);
+        size_t lo = i, hi = i;
+        for (size_t j = i; j < bis; ++j) {
+            if (p[j] < p[lo])
+                lo = j;
+            if (p[j] > p[hi])
+                hi = j;
+        }
+        for (size_t j : { std::min(lo, hi), std::max(lo, hi) })
+            pts.push_back(r.P(t[j], p[j]));
+    }
+    if (pts.size() >= 2)
+        l.Polyline(pts);
+}
+
+void Bereich(const std::vector<double>& v, double& lo, double& hi)
+{
+    for (double x : v)
+        if (std::isfinite(x)) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+}
+
+} // namespace
+
+double analyse::Teilung(double spanne, int n)
+{
+    if (!(spanne > 0) || !std::isfinite(spanne))
+        return 1;
+    const double roh = spanne / std::max(n, 1);
+    const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
+    for (double f : { 1.0, 2.0, 5.0, 10.0 })
+        if (f * zehn >= roh)
+            return f * zehn;
+    return 10 * zehn;
+}
+
+dl::DisplayList analyse::GrafikSeite(const PulsanalyseErgebnis& e, const std::string& titel)
+{
+    dl::DisplayList l;
+    l.origin = { 0, 0 };
+    l.extent = { kSeitenBreite, kSeitenHoehe };
+    l.SelectFont(Schrift(45, 700));
+    l.Text({ 150, -100 }, "PULSANALYSE" + (titel.empty() ? std::string() : " – " + titel));
+    if (!e.ok) {
+        l.SelectFont(Schrift(35));
+        l.Text({ 150, -200 }, e.grund);
+        return l;
+    }
+    const char* einheit = e.tage ? "Tagen" : "Stunden";
+    const Kurve& ks = e.simuliert.kurve;
+
+    // Pressure, tangents and t*.
+    double t0 = ks.t.front(), t1 = ks.t.back(), p0 = ks.p.front(), p1 = ks.p.front();
+    Bereich(ks.p, p0, p1);
+    if (e.gemessen.vorhanden)
+        Bereich(e.gemessen.kurve.p, p0, p1);
+    const double rand = std::max(1e-6, 0.05 * (p1 - p0));
+    const Rahmen a { 250, -250, 1750, 1050, t0, t1, p0 - rand, p1 + rand };
+    Achsen(l, a, std::string("Zeit in ") + einheit, "Druck (Bar)");
+    if (e.gemessen.vorhanden) {
+        l.SelectPen(Stift(kOrange));
+        const Kurve& km = e.gemessen.kurve;
+        const size_t schritt = std::max<size_t>(1, km.size() / 1500);
+        for (size_t i = 0; i < km.size(); i += schritt) {
+            const dl::Point p = a.P(km.t[i], km.p[i]);
+            l.Line({ p.x - 5, p.y }, { p.x + 5, p.y });
+            l.Line({ p.x, p.y - 5 }, { p.x, p.y + 5 });
+        }
+    }
+    l.SelectPen(Stift(kBlau, 4));
+    Kurvenzug(l, a, ks.t, ks.p);
+    for (const PulsKennwerte& w : e.simuliert.pulse) {
+        if (!w.extremum)
+            continue;
+        const Tangente& L = w.tangente;
+        l.SelectPen(Stift(kGruen, 0, dl::PenStyle::Dash));
+        l.Line(a.P(L.t1, L.p1), a.P(L.t2, L.L(L.t2)));
+        l.SelectPen(Stift(kRot, 4));
+        l.Line(a.P(L.tStern, L.lStern), a.P(L.tStern, L.pStern));
+    }
+    l.SelectFont(Schrift(30));
+    l.SelectPen(Stift(kBlau, 4));
+    const int ly = -250 - 1050 - 110;
+    l.Line({ 250, ly - 15 }, { 330, ly - 15 });
+    l.Text({ 345, ly }, "Druck, simuliert");
+    l.SelectPen(Stift(kGruen, 0, dl::PenStyle::Dash));
+    l.Line({ 700, ly - 15 }, { 780, ly - 15 });
+    l.Text({ 795, ly }, "Tangente je Puls");
+    l.SelectPen(Stift(kRot, 4));
+    l.Line({ 1150, ly - 15 }, { 1230, ly - 15 });
+    l.Text({ 1245, ly }, "t* und Amplitude");
+    if (e.gemessen.vorhanden) {
+        l.SelectPen(Stift(kOrange));
+        l.Line({ 1600, ly - 15 }, { 1680, ly - 15 });
+        l.Text({ 1695, ly }, "gemessen");
+    }
+
+    // The sensitivities.
+    const Empfindlichkeit& s = e.empfindlichkeit;
+    double s0 = 0, s1 = 0;
+    Bereich(s.dLnK, s0, s1);
+    Bereich(s.dLnPhiC, s0, s1);
+    const double srand = std::max(1e-9, 0.05 * (s1 - s0));
+    const Rahmen b { 250, -1600, 1750, 950, t0, t1, s0 - srand, s1 + srand };
+    Achsen(l, b, std::string("Zeit in ") + einheit, "Empfindlichkeit (Bar)");
+    l.SelectPen(Stift(kGrau));
+    l.Line(b.P(t0, 0), b.P(t1, 0));
+    l.SelectPen(Stift(kBlau, 4));
+    Kurvenzug(l, b, s.t, s.dLnK);
+    l.SelectPen(Stift(kRot, 4));
+    Kurvenzug(l, b, s.t, s.dLnPhiC);
+    const int sy = -1600 - 950 - 110;
+    l.SelectFont(Schrift(30));
+    l.SelectPen(Stift(kBlau, 4));
+    l.Line({ 250, sy - 15 }, { 330, sy - 15 });
+    l.Text({ 345, sy }, Format("dp/d ln k (größter Wert %.6f bei %.4f)", s.maxLnK, s.tMaxLnK));
+    l.SelectPen(Stift(kRot, 4));
+    l.Line({ 250, sy - 60 }, { 330, sy - 60 });
+    l.Text(
+        { 345, sy - 45 }, Format("dp/d ln(phi*c) (größter Wert %.6f bei %.4f)", s.maxLnPhiC, s.tMaxLnPhiC));
+    l.Text({ 345, sy - 90 }, Format("Korrelation der beiden: %.6f", s.korrelation));
+    return l;
+}
+
+std::vector<dl::DisplayList> analyse::Textseiten(
+    const std::vector<std::string>& zeilen, const dl::TextMeasure& mass)
+{
+    std::vector<dl::DisplayList> seiten;
+    const int breite = kSeitenBreite - 300;
+    dl::Font f = Schrift(30, 400, true);
+    int breitest = 1;
+    for (const std::string& z : zeilen)
+        breitest = std::max(breitest, mass.Extent(f, z).cx);
+    if (breitest > breite)
+        f.height = std::max(10, f.height * breite / breitest);
+    const int zeile = std::max(1, mass.Extent(f, "X").cy);
+    const int proSeite = std::max(1, (kSeitenHoehe - 300) / zeile);
+    for (size_t i = 0; i < zeilen.size(); i += static_cast<size_t>(proSeite)) {
+        dl::DisplayList l;
+        l.origin = { 0, 0 };
+        l.extent = { kSeitenBreite, kSeitenHoehe };
+        l.SelectFont(f);
+        for (size_t j = i; j < zeilen.size() && j < i + static_cast<size_t>(proSeite); ++j)
+            l.Text({ 150, -150 - static_cast<int>(j - i) * zeile }, zeilen[j]);
+        seiten.push_back(std::move(l));
+    }
+    return seiten;
+}
+
+std::vector<dl::DisplayList> analyse::AnalyseSeiten(
+    const PulsanalyseErgebnis& e, const std::string& titel, const dl::TextMeasure& mass)
+{
+    std::vector<dl::DisplayList> seiten { GrafikSeite(e, titel) };
+    if (e.ok)
+        for (dl::DisplayList& l : Textseiten(AnalyseBericht(e, titel), mass))
+            seiten.push_back(std::move(l));
+    return seiten;
+}

@@ -1,0 +1,111 @@
+// The view "Pulsanalyse" offscreen: nothing before a run; after one the
+// analysis, its pages on the screen, printed and exported.
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+
+#include "ViewTestDaten.h"
+#include "analysis/qt/CPulsanalyse.h"
+
+namespace {
+
+// Twenty cycles of 100 m3/day for an hour and an hour off at 100 m.
+void Pulstest(CKorvelinDoc& doc)
+{
+    doc.OnNewDocument();
+    doc.m_fStartzeit = 0;
+    doc.m_fEndzeit = 40;
+    doc.m_fZeitschritt = 0.1f;
+    doc.m_fStartdruck = 100;
+    doc.m_fMaechtigkeit = 10;
+    doc.m_fPermeabilitaet = 100;
+    doc.m_fPorositaet = 0.2f;
+    doc.m_nAusgabe = 10;
+    doc.m_fAbstand[0] = 100;
+    doc.m_strTitel = "Zwanzig Zyklen";
+    char zeile[80];
+    doc.m_arrRatenZeit.clear();
+    for (int m = 0; m < 20; ++m) {
+        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, 100.0, 2.0 * m + 1);
+        doc.m_arrRatenZeit.push_back(zeile);
+        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, 0.0, 2.0 * m + 2);
+        doc.m_arrRatenZeit.push_back(zeile);
+    }
+}
+
+} // namespace
+
+class PulsanalyseViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nichtsVorEinemLauf()
+    {
+        AufgezeichneteMeldungen m;
+        CKorvelinDoc doc(m);
+        doc.OnNewDocument();
+        CPulsanalyse ansicht(doc);
+        ansicht.OnInitialUpdate();
+        ansicht.resize(600, 400);
+        ansicht.grab();
+        QVERIFY(!CPulsanalyse::HatLauf(doc));
+        QVERIFY(ansicht.Ergebnis() == nullptr);
+        std::string fehler;
+        QTemporaryDir dir;
+        QVERIFY(!PulsanalyseExportieren(doc, (dir.path() + "/a.png").toStdString(), fehler));
+        QVERIFY(!fehler.empty());
+    }
+
+    void nachDemLaufSeitenDruckUndExport()
+    {
+        AufgezeichneteMeldungen m;
+        CKorvelinDoc doc(m);
+        Pulstest(doc);
+        CPulsanalyse ansicht(doc);
+        ansicht.OnInitialUpdate();
+        ansicht.resize(800, 600);
+        doc.Berechnung();
+        doc.UpdateAllViews();
+        QVERIFY(m.texte.empty());
+        QVERIFY(CPulsanalyse::HatLauf(doc));
+        ansicht.grab();
+        const analyse::PulsanalyseErgebnis* e = ansicht.Ergebnis();
+        QVERIFY(e != nullptr);
+        QVERIFY(e->ok);
+        QCOMPARE(int(e->pulse.size()), 40);
+        QVERIFY(e->simuliert.harmonisch.ok);
+        // The page of plots and at least one page of the table.
+        QVERIFY(ansicht.ScrollGroesse().cy >= 2 * 2970);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.path() + "/druck.pdf";
+        {
+            QPdfWriter w(pdf);
+            QVERIFY(ansicht.Drucken(w));
+        }
+        QVERIFY(PdfSeiten(pdf) >= 2);
+
+        for (const char* endung : { "png", "svg", "pdf" }) {
+            const QString pfad = dir.path() + "/analyse." + endung;
+            std::string fehler;
+            QVERIFY2(PulsanalyseExportieren(doc, pfad.toStdString(), fehler), fehler.c_str());
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray kopf = f.read(8);
+            if (QByteArray(endung) == "png")
+                QVERIFY(kopf.startsWith("\x89PNG"));
+            else if (QByteArray(endung) == "pdf")
+                QVERIFY(kopf.startsWith("%PDF"));
+            else
+                QVERIFY(kopf.startsWith("<?xml"));
+        }
+        std::string fehler;
+        QVERIFY(!PulsanalyseExportieren(doc, (dir.path() + "/a.gif").toStdString(), fehler));
+        QVERIFY(!PulsanalyseExportieren(doc, "/gibt/es/nicht/a.png", fehler));
+        QVERIFY(fehler.find("/gibt/es/nicht/a.png") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(PulsanalyseViewTest)
+#include "PulsanalyseViewTest.moc"
