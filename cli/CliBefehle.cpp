@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,36 @@ int LesbarkeitPruefen(const std::string& pfad)
     return err;
 }
 
+// The line with its C0 controls (but the tab) and DEL in caret notation,
+// ESC as ^[, CR as ^M; the C1 controls of UTF-8 as M-^ and their letter.
+std::string_view Sichtbar(std::string_view zeile, std::string& puffer)
+{
+    auto steuer = [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; };
+    bool etwas = false;
+    for (size_t i = 0; i < zeile.size() && !etwas; ++i) {
+        const unsigned char c = static_cast<unsigned char>(zeile[i]);
+        etwas = steuer(c) || (c == 0xc2 && i + 1 < zeile.size() && (zeile[i + 1] & 0xe0) == 0x80);
+    }
+    if (!etwas)
+        return zeile;
+    puffer.clear();
+    for (size_t i = 0; i < zeile.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(zeile[i]);
+        if (steuer(c)) {
+            puffer += '^';
+            puffer += static_cast<char>(c ^ 0x40);
+        } else if (c == 0xc2 && i + 1 < zeile.size()
+            && (static_cast<unsigned char>(zeile[i + 1]) & 0xe0) == 0x80) {
+            puffer += "M-^";
+            puffer += static_cast<char>((static_cast<unsigned char>(zeile[i + 1]) - 0x80) ^ 0x40);
+            ++i;
+        } else {
+            puffer += static_cast<char>(c);
+        }
+    }
+    return puffer;
+}
+
 std::string LeseFehler(const std::string& pfad, int err)
 {
     return Format("Die Datei %s kann nicht gelesen werden: %s.", pfad.c_str(), Fehlertext(err).c_str());
@@ -127,9 +158,19 @@ int AusgabeAbschliessen(std::FILE* out, Messages& messages, const char* was)
     return kAusgangOk;
 }
 
-} // namespace
+// No memory left ends the command with a message naming what it was doing,
+// not with an abort.
+template <class Befehl> int MitSpeicherMeldung(Messages& messages, const std::string& was, Befehl befehl)
+{
+    try {
+        return befehl();
+    } catch (const std::bad_alloc&) {
+        messages.Notice(Format("Zu wenig Speicher für %s.", was.c_str()));
+        return kAusgangAbgelehnt;
+    }
+}
 
-int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
+int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
 {
     // A measured-values file that cannot be read would only give an empty
     // list in the dialog; on the command line it is a mistake to report.
@@ -161,8 +202,15 @@ int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
     if (eingabe.Abgelehnt() || !beobachter.aktualisiert)
         return kAusgangAbgelehnt;
 
+    // A file or a pipe gets the report byte for byte; a terminal sees the
+    // control characters of a title or a schedule line instead of obeying
+    // them.
+    const bool terminal = isatty(fileno(bericht)) == 1;
+    std::string sichtbar;
     for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
-        const std::string_view zeile = doc.m_arrErgebnis[i];
+        std::string_view zeile = doc.m_arrErgebnis[i];
+        if (terminal)
+            zeile = Sichtbar(zeile, sichtbar);
         std::fwrite(zeile.data(), 1, zeile.size(), bericht);
         std::fputc('\n', bericht);
     }
@@ -182,7 +230,7 @@ int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
     return kAusgangOk;
 }
 
-int ExportBefehl(const std::string& datei, Messages& messages, std::FILE* out)
+int Export(const std::string& datei, Messages& messages, std::FILE* out)
 {
     CKorvelinDoc doc(messages);
     doc.OnNewDocument();
@@ -203,7 +251,7 @@ int ExportBefehl(const std::string& datei, Messages& messages, std::FILE* out)
     return AusgabeAbschliessen(out, messages, "Die Eingabe");
 }
 
-int ImportBefehl(const std::string& jsonDatei, const std::string& korDatei, Messages& messages)
+int Import(const std::string& jsonDatei, const std::string& korDatei, Messages& messages)
 {
     std::string text;
     if (const int err = DateiLesen(jsonDatei, text)) {
@@ -218,4 +266,24 @@ int ImportBefehl(const std::string& jsonDatei, const std::string& korDatei, Mess
         return kAusgangAbgelehnt;
     }
     return doc.OnSaveDocument(Absolut(korDatei)) ? kAusgangOk : kAusgangAbgelehnt;
+}
+
+} // namespace
+
+int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
+{
+    return MitSpeicherMeldung(
+        messages, "den Lauf von " + o.datei, [&] { return Lauf(o, messages, bericht); });
+}
+
+int ExportBefehl(const std::string& datei, Messages& messages, std::FILE* out)
+{
+    return MitSpeicherMeldung(
+        messages, "den Export von " + datei, [&] { return Export(datei, messages, out); });
+}
+
+int ImportBefehl(const std::string& jsonDatei, const std::string& korDatei, Messages& messages)
+{
+    return MitSpeicherMeldung(
+        messages, "den Import von " + jsonDatei, [&] { return Import(jsonDatei, korDatei, messages); });
 }

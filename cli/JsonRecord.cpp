@@ -204,7 +204,11 @@ bool EingabeNachJsonText(const KorvelinRecord& r, std::string& text, std::string
     return true;
 }
 
-bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
+namespace {
+
+// As JsonNachEingabe; with zeilen, the schedule's texts were taken out of
+// the object while it was parsed (its list holds what was no text).
+bool NachEingabe(const json& j, KorvelinRecord& r, std::string& fehler, std::vector<std::string>* zeilen)
 {
     if (!j.is_object()) {
         fehler = "Die Datei enthält kein JSON-Objekt.";
@@ -277,14 +281,18 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
         return false;
 
     const json& schema = j.at("RatenZeit");
-    bool nurTexte = schema.is_array();
+    bool nurTexte = schema.is_array() && (!zeilen || schema.empty());
     for (size_t i = 0; nurTexte && i < schema.size(); ++i)
         nurTexte = schema[i].is_string();
+    std::vector<std::string> texte;
+    if (nurTexte && !zeilen)
+        texte = schema.get<std::vector<std::string>>();
+    const std::vector<std::string>& liste = zeilen ? *zeilen : texte;
     if (!nurTexte) {
         fehler = "Das Feld \"RatenZeit\" muß eine Liste von Texten sein (eine Zeile des Schemas je Text).";
         return false;
     }
-    if (schema.size() > kMaxSchemazeilen) {
+    if (liste.size() > kMaxSchemazeilen) {
         fehler = Format("Das Feld \"RatenZeit\" hat mehr als %zu Einträge.", kMaxSchemazeilen);
         return false;
     }
@@ -296,8 +304,8 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
                  "(sie speichert Windows-1252).";
         return false;
     }
-    for (size_t i = 0; i < schema.size(); ++i)
-        if (!darstellbar(schema[i].get<std::string>())) {
+    for (size_t i = 0; i < liste.size(); ++i)
+        if (!darstellbar(liste[i])) {
             fehler
                 = Format("Die Zeile %zu des Feldes \"RatenZeit\" enthält ein Zeichen, das die Dokumentdatei "
                          "nicht aufnehmen kann (sie speichert Windows-1252).",
@@ -317,8 +325,15 @@ bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
     std::copy(abstand, abstand + bohrungen, r.m_fAbstand);
     std::copy(mess, mess + 4, r.m_fAbstandMess);
     std::copy(puls, puls + 4, r.m_fAbstandPuls);
-    r.m_arrRatenZeit = schema.get<std::vector<std::string>>();
+    r.m_arrRatenZeit = zeilen ? std::move(*zeilen) : std::move(texte);
     return true;
+}
+
+} // namespace
+
+bool JsonNachEingabe(const json& j, KorvelinRecord& r, std::string& fehler)
+{
+    return NachEingabe(j, r, fehler, nullptr);
 }
 
 namespace {
@@ -352,7 +367,10 @@ size_t MaxEintraege(const std::string& feld)
 // numbers or texts, so anything nested deeper, a second field of one name, an
 // unknown name and a list longer than any field holds are refused at once.
 // The memory taken is so bounded by what the record keeps.
-json ObjektLesen(std::string_view text)
+// The schedule's texts are taken out of the object as they are read: they
+// are most of the data, and a large object needs memory even to be given
+// back.
+json ObjektLesen(std::string_view text, std::vector<std::string>& zeilen)
 {
     std::string feld;
     std::vector<std::string> gesehen;
@@ -386,6 +404,10 @@ json ObjektLesen(std::string_view text)
             if (tiefe == 2 && ++eintraege > MaxEintraege(feld))
                 throw JsonAbgelehnt { Format(
                     "Das Feld \"%s\" hat mehr als %zu Einträge.", feld.c_str(), MaxEintraege(feld)) };
+            if (tiefe == 2 && feld == "RatenZeit" && wert.is_string()) {
+                zeilen.push_back(std::move(wert.get_ref<std::string&>()));
+                return false;
+            }
             break;
         default:
             break;
@@ -403,8 +425,9 @@ bool JsonTextNachEingabe(std::string_view text, KorvelinRecord& r, std::string& 
     // go unseen.
     const size_t nul = text.find('\0');
     json j;
+    std::vector<std::string> zeilen;
     try {
-        j = ObjektLesen(text.substr(0, nul));
+        j = ObjektLesen(text.substr(0, nul), zeilen);
     } catch (const JsonAbgelehnt& e) {
         fehler = e.text;
         return false;
@@ -427,5 +450,5 @@ bool JsonTextNachEingabe(std::string_view text, KorvelinRecord& r, std::string& 
         fehler = Format("Nach dem Ende des JSON-Objekts folgen weitere Zeichen (ab Byte %zu).", nul);
         return false;
     }
-    return JsonNachEingabe(j, r, fehler);
+    return NachEingabe(j, r, fehler, &zeilen);
 }

@@ -3,6 +3,7 @@
 #include "dialogs/DlgInputAustausch.h"
 #include "dialogs/Schemaeditor.h"
 #include "platform/Format.h"
+#include "platform/Zahlentext.h"
 
 void Zeiteinheit(DlgInputWerte& w)
 {
@@ -82,6 +83,16 @@ bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
         messages.Notice("Der Abstand zur 2./3.Pulsbohrung muß größer Null sein!");
         return false;
     }
+    // Wells 4 to 11 get their distances from the further-wells dialog, which
+    // takes 0 to 20000 m only; a document can hold any number, so OK applies
+    // the dialog's range with its message to the wells in use.
+    for (int k = 4; k <= w.m_nBohrungen && k <= 11; ++k) {
+        const float a = w.m_fAbstand[k - 1];
+        if (!(a >= 0.0f && a <= 20000.0f)) {
+            messages.Notice(BereichMeldungFloat(PulsbohrungBeschriftung(k), 0.0f, 20000.0f));
+            return false;
+        }
+    }
     // Wells 4 to 11 take part in every run from three wells on, faults or
     // not (no image wells are built then), so a zero distance is refused
     // with faults too.
@@ -142,6 +153,21 @@ void StoerungUebernehmen(DlgInputWerte& w, const StoerungDaten& gegeben, const S
         messages.Notice("Fehler bei den Abständen zur Störung.\nDie Anzahl der Störungen wird 0 gesetzt.");
         w.m_nStoerungen = 0;
     }
+}
+
+const char* PulsbohrungBeschriftung(int k)
+{
+    static const char* const kBeschriftung[8] = {
+        "Abstand zur 4.Pulsbohrung (m)",
+        "Abstand zur 5.Pulsbohrung [m]",
+        "Abstand zur 6.Pulsbohrung (m)",
+        "Abstand zur 7.Pulsbohrung [m]",
+        "Abstand zur 8.Pulsbohrung (m)",
+        "Abstand zur 9.Pulsbohrung (m)",
+        "Abstand zur 10.Pulsbohrung (m)",
+        "Abstand zur 11.Pulsbohrung (m)",
+    };
+    return k >= 4 && k <= 11 ? kBeschriftung[k - 4] : "";
 }
 
 void PulsbohrungenUebernehmen(DlgInputWerte& w, const float abstand[8])

@@ -34,5 +34,7 @@ StoerungDaten StoerungVorbereiten(const DlgInputWerte& w);
 // whether it ended with OK or not.
 void StoerungUebernehmen(DlgInputWerte& w, const StoerungDaten& gegeben, const StoerungDaten& ergebnis,
     bool ok, Messages& messages);
+// The label of well k's field (4 to 11) in the further-wells dialog.
+const char* PulsbohrungBeschriftung(int k);
 // Takes the further-wells dialog's eight distances (wells 4 to 11) after OK.
 void PulsbohrungenUebernehmen(DlgInputWerte& w, const float abstand[8]);

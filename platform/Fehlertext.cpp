@@ -47,6 +47,22 @@ std::string Fehlertext(int errnum)
         return "Ungültiges Argument";
     case ENXIO:
         return "Kein solches Gerät oder Adresse";
+    case EBADF:
+        return "Die Ausgabe ist nicht geöffnet";
+    case EPIPE:
+        return "Der Leser der Ausgabe hat sie geschlossen";
+    case EAGAIN:
+        return "Die Ausgabe nimmt gerade nichts an";
+    case ENODEV:
+        return "Kein solches Gerät";
+    case ESPIPE:
+        return "Die Ausgabe ist nicht durchsuchbar";
+    case EOVERFLOW:
+        return "Wert zu groß für den Datentyp";
+    case ESTALE:
+        return "Veraltete Dateiverbindung (Netzwerkdateisystem)";
+    case ENOTSUP:
+        return "Vom Dateisystem nicht unterstützt";
     default:
         return Format("Systemfehler %d", errnum);
     }

@@ -309,3 +309,50 @@ TEST(RobustGrenzen, ReadersEndWithAMessageUnderAnAddressSpaceLimit)
         return !JsonTextNachEingabe(tief, r, fehler) && fehler.find("\"Titel\"") != std::string::npos;
     }));
 }
+
+// The batch program under an address-space limit (prlimit --as) on a JSON of
+// a million schedule lines: at every limit it either does its work or says
+// that the memory was too little, never an abort.
+TEST(RobustGrenzen, ImportAndExportUnderAnAddressSpaceLimitSaySoInsteadOfAborting)
+{
+    if (kSanitizer)
+        GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+    if (std::system("prlimit --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "prlimit is not installed";
+    TempVerzeichnis dir;
+    std::string json = GueltigesJson();
+    const size_t anfang = json.find("\"RatenZeit\": [") + std::string("\"RatenZeit\": [").size();
+    std::string zeilen;
+    for (size_t i = 0; i < kMaxSchemazeilen; ++i)
+        zeilen += i ? ",\"    1           100             10\"" : "\"    1           100             10\"";
+    DateiSchreiben(dir / "gross.json", json.substr(0, anfang) + zeilen + json.substr(json.find(']', anfang)));
+    ASSERT_EQ(CliAufrufen({ "import", dir / "gross.json", dir / "gross.kor" }).status, 0);
+
+    int genug = 0, zuWenig = 0;
+    for (int mib = 100; mib <= 400; mib += 50) {
+        for (const bool import : { true, false }) {
+            SCOPED_TRACE(std::to_string(mib) + (import ? " MiB import" : " MiB export"));
+            const std::string befehl = "prlimit --as=" + std::to_string(mib << 20) + " '" + CliProgramm()
+                + "' "
+                + (import ? "import '" + (dir / "gross.json") + "' '" + (dir / "neu.kor") + "'"
+                          : "export '" + (dir / "gross.kor") + "'")
+                + " >/dev/null 2>'" + (dir / "err") + "'";
+            const int roh = std::system(befehl.c_str());
+            ASSERT_TRUE(WIFEXITED(roh)) << roh;
+            const std::string err = DateiText(dir / "err");
+            if (WEXITSTATUS(roh) == 0) {
+                ++genug;
+                EXPECT_EQ(err, "");
+            } else {
+                ++zuWenig;
+                EXPECT_EQ(WEXITSTATUS(roh), 1);
+                const std::string datei = import ? dir / "gross.json" : dir / "gross.kor";
+                EXPECT_EQ(err,
+                    "Korvelin: Zu wenig Speicher für den " + std::string(import ? "Import" : "Export")
+                        + " von " + datei + ".\n");
+            }
+        }
+    }
+    EXPECT_GT(genug, 0);
+    EXPECT_GT(zuWenig, 0);
+}

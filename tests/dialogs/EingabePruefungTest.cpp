@@ -297,6 +297,29 @@ TEST(EingabeBestaetigen, OkChecksWithTheirMessages)
                 d.m_fAbstandPuls[0] = 20;
             },
             { "Der Abstand der 5.Pulsbohrung muß größer Null sein!" }, false },
+        { "well 4 loaded at -400 m: the further-wells dialog's range and message",
+            [&](DlgInputDaten& d) {
+                dreiBohrungen(d);
+                d.m_nBohrungen = 4;
+                d.m_fAbstand[3] = -400;
+            },
+            { Bereich("Abstand zur 4.Pulsbohrung (m)", "0", "20000") }, false },
+        { "well 5 loaded at 3e38 m",
+            [&](DlgInputDaten& d) {
+                dreiBohrungen(d);
+                d.m_nBohrungen = 5;
+                d.m_fAbstand[3] = 400;
+                d.m_fAbstand[4] = 3e38f;
+            },
+            { Bereich("Abstand zur 5.Pulsbohrung [m]", "0", "20000") }, false },
+        { "well 11 at 20000 m exactly is taken",
+            [&](DlgInputDaten& d) {
+                dreiBohrungen(d);
+                d.m_nBohrungen = 11;
+                for (int k = 3; k < 11; ++k)
+                    d.m_fAbstand[k] = 20000;
+            },
+            {}, true },
         { "wells beyond the count are not looked at",
             [&](DlgInputDaten& d) {
                 dreiBohrungen(d);
