@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/BatchEingabe.h"
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
+#include "dialogs/BatchEingabe.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 
@@ -195,11 +195,7 @@ int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
     if (!doc.OnOpenDocument(pfad))
         return kAusgangAbgelehnt;
     doc.SetPathName(pfad);
-    if (!eingabe.WurdeGezeigt()) {
-        messages.Notice(Format("Die Datei %s ist leer: es gibt keine Eingabe zu rechnen.", o.datei.c_str()));
-        return kAusgangAbgelehnt;
-    }
-    if (eingabe.Abgelehnt() || !beobachter.aktualisiert)
+    if (!eingabe.Gerechnet(o.datei, beobachter.aktualisiert))
         return kAusgangAbgelehnt;
 
     // A file or a pipe gets the report byte for byte; a terminal sees the
