@@ -5,7 +5,22 @@
 namespace {
 QString Name(Ansichten::Art art)
 {
+    if (art == Ansichten::Art::Pulsanalyse)
+        return QStringLiteral("Pulsanalyseansicht");
     return art == Ansichten::Art::Text ? QStringLiteral("Textansicht") : QStringLiteral("Grafikansicht");
+}
+
+bool IstArt(Ansichten::Art art, const QWidget* w)
+{
+    switch (art) {
+    case Ansichten::Art::Text:
+        return Ansichten::IstText(w);
+    case Ansichten::Art::Grafik:
+        return Ansichten::IstGrafik(w);
+    case Ansichten::Art::Pulsanalyse:
+        return Ansichten::IstPulsanalyse(w);
+    }
+    return false;
 }
 } // namespace
 
@@ -43,15 +58,27 @@ QWidget* AnsichtUmschalter::Grafikansicht() const
     return nullptr;
 }
 
+QWidget* AnsichtUmschalter::Pulsanalyseansicht() const
+{
+    for (int i = 0; i < m_flaeche.count(); ++i)
+        if (Ansichten::IstPulsanalyse(m_flaeche.widget(i)))
+            return m_flaeche.widget(i);
+    return nullptr;
+}
+
 void AnsichtUmschalter::SwitchView(int n)
 {
-    const auto art = n == 1 ? Ansichten::Art::Text : Ansichten::Art::Grafik;
+    const auto art = n == 1 ? Ansichten::Art::Text
+        : n == 3            ? Ansichten::Art::Pulsanalyse
+                            : Ansichten::Art::Grafik;
     QWidget* alt = AktiveAnsicht();
     // The already visible view has no hidden twin; making one would leave
     // two views of a class.
-    if (alt && (art == Ansichten::Art::Text ? Ansichten::IstText(alt) : Ansichten::IstGrafik(alt)))
+    if (alt && IstArt(art, alt))
         return;
-    QWidget* neu = art == Ansichten::Art::Text ? Textansicht() : Grafikansicht();
+    QWidget* neu = art == Ansichten::Art::Text ? Textansicht()
+        : art == Ansichten::Art::Grafik        ? Grafikansicht()
+                                               : Pulsanalyseansicht();
     if (!neu) {
         neu = Ansichten::Erstellen(art, m_doc, &m_flaeche, m_kontextmenue);
         neu->setObjectName(Name(art));

@@ -22,8 +22,9 @@ public:
     // The view of each kind, nullptr until it is made.
     QWidget* Textansicht() const;
     QWidget* Grafikansicht() const;
+    QWidget* Pulsanalyseansicht() const;
 
-    // n = 1 text view, n = 2 graph view.
+    // n = 1 text view, n = 2 graph view, n = 3 the pulse analysis.
     void SwitchView(int n);
     // Every existing view's initial update (after a document was opened).
     void InitialUpdateAlle();

@@ -3,6 +3,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "analysis/qt/CPulsanalyse.h"
 #include "views/qt/CGrafik.h"
 #include "views/qt/CKorvelinView.h"
 
@@ -14,6 +15,8 @@ QWidget* Erstellen(
     MetrischeScrollAnsicht* ansicht = nullptr;
     if (art == Art::Text)
         ansicht = new CKorvelinView(doc, parent);
+    else if (art == Art::Pulsanalyse)
+        ansicht = new CPulsanalyse(doc, parent);
     else
         ansicht = new CGrafik(doc, parent);
     if (kontextmenue)
@@ -32,12 +35,24 @@ bool IstGrafik(const QWidget* ansicht)
     return qobject_cast<const CGrafik*>(ansicht) != nullptr;
 }
 
+bool IstPulsanalyse(const QWidget* ansicht)
+{
+    return qobject_cast<const CPulsanalyse*>(ansicht) != nullptr;
+}
+
+bool PulsanalyseMoeglich(const CKorvelinDoc& doc)
+{
+    return CPulsanalyse::HatLauf(doc);
+}
+
 void InitialUpdate(QWidget* ansicht)
 {
     if (auto* text = qobject_cast<CKorvelinView*>(ansicht))
         text->OnInitialUpdate();
     else if (auto* grafik = qobject_cast<CGrafik*>(ansicht))
         grafik->OnInitialUpdate();
+    else if (auto* analyse = qobject_cast<CPulsanalyse*>(ansicht))
+        analyse->OnInitialUpdate();
 }
 
 void Drucken(QWidget* ansicht, QPrinter& drucker, bool mitDialog)
@@ -54,6 +69,9 @@ void Drucken(QWidget* ansicht, QPrinter& drucker, bool mitDialog)
     } else if (auto* grafik = qobject_cast<CGrafik*>(ansicht)) {
         if (!mitDialog || grafik->OnPreparePrinting(drucker))
             grafik->Drucken(drucker);
+    } else if (auto* analyse = qobject_cast<CPulsanalyse*>(ansicht)) {
+        if (!mitDialog || analyse->OnPreparePrinting(drucker))
+            analyse->Drucken(drucker);
     }
 }
 
@@ -62,16 +80,20 @@ void Seitenansicht(QWidget* ansicht, QPrinter& drucker)
     drucker.setPrintRange(QPrinter::AllPages);
     auto* text = qobject_cast<CKorvelinView*>(ansicht);
     auto* grafik = qobject_cast<CGrafik*>(ansicht);
-    if (!text && !grafik)
+    auto* analyse = qobject_cast<CPulsanalyse*>(ansicht);
+    if (!text && !grafik && !analyse)
         return;
     QPrintPreviewDialog vorschau(&drucker, ansicht);
     vorschau.setWindowTitle(QStringLiteral("Seitenansicht"));
-    QObject::connect(&vorschau, &QPrintPreviewDialog::paintRequested, ansicht, [text, grafik](QPrinter* p) {
-        if (text)
-            text->Drucken(*p);
-        else
-            grafik->Drucken(*p);
-    });
+    QObject::connect(
+        &vorschau, &QPrintPreviewDialog::paintRequested, ansicht, [text, grafik, analyse](QPrinter* p) {
+            if (text)
+                text->Drucken(*p);
+            else if (grafik)
+                grafik->Drucken(*p);
+            else
+                analyse->Drucken(*p);
+        });
     vorschau.exec();
 }
 

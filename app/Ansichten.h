@@ -1,5 +1,5 @@
 #pragma once
-// What the frame asks of its two views: creating them, telling them apart,
+// What the frame asks of its views: creating them, telling them apart,
 // their initial update, printing and the magnifier. The only file of the
 // shell that knows the view classes.
 #include <QPoint>
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace Ansichten {
 // The numbers are the child-window IDs of the hidden views.
-enum class Art { Text = 1, Grafik = 2 };
+enum class Art { Text = 1, Grafik = 2, Pulsanalyse = 3 };
 
 // kontextmenue: called with the screen point of a context-menu request.
 QWidget* Erstellen(
@@ -19,6 +19,10 @@ QWidget* Erstellen(
 // Class tests that also accept derived classes.
 bool IstText(const QWidget* ansicht);
 bool IstGrafik(const QWidget* ansicht);
+bool IstPulsanalyse(const QWidget* ansicht);
+
+// Whether the document holds a run that the pulse analysis can analyse.
+bool PulsanalyseMoeglich(const CKorvelinDoc& doc);
 
 void InitialUpdate(QWidget* ansicht);
 // Prints the view on the program's printer, with the print dialog or

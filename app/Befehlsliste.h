@@ -38,6 +38,9 @@ enum : int {
     // Exports of the graph and the report, added after the commands above.
     ID_GRAFIK_EXPORTIEREN = 32800,
     ID_BERICHT_EXPORTIEREN = 32801,
+    // The view of the pulse analysis and its export.
+    ID_ANSICHT_PULSANALYSE = 32810,
+    ID_PULSANALYSE_EXPORTIEREN = 32811,
 };
 constexpr int kLetzteDateien = 4;
 } // namespace Befehl

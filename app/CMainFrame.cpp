@@ -75,6 +75,9 @@ void CMainFrame::BefehleEinrichten()
     m_befehle.Behandeln(
         ID_ANSICHT_TEXT, [this] { OnViewText(); }, [this](BefehlsZustand& z) { OnUpdateViewText(z); });
     m_befehle.Behandeln(
+        ID_ANSICHT_PULSANALYSE, [this] { OnViewPulsanalyse(); },
+        [this](BefehlsZustand& z) { OnUpdateViewPulsanalyse(z); });
+    m_befehle.Behandeln(
         ID_GRAFIK_LUPE,
         [this] {
             if (Ansichten::IstGrafik(GetActiveView()))
@@ -169,6 +172,17 @@ void CMainFrame::OnViewText()
     m_pUmschalter->SwitchView(1);
 }
 
+void CMainFrame::OnViewPulsanalyse()
+{
+    if (Ansichten::PulsanalyseMoeglich(m_doc))
+        m_pUmschalter->SwitchView(3);
+}
+
+void CMainFrame::OnUpdateViewPulsanalyse(BefehlsZustand& z) const
+{
+    z.aktiv = Ansichten::PulsanalyseMoeglich(m_doc) && !Ansichten::IstPulsanalyse(GetActiveView());
+}
+
 void CMainFrame::OnUpdateViewGrafik(BefehlsZustand& z) const
 {
     z.aktiv = !Ansichten::IstGrafik(GetActiveView());
@@ -208,7 +222,7 @@ std::unique_ptr<QMenu> CMainFrame::KontextmenueErstellen()
 void CMainFrame::OnContextMenu(const QPoint& global)
 {
     QWidget* aktiv = GetActiveView();
-    if (!Ansichten::IstText(aktiv) && !Ansichten::IstGrafik(aktiv))
+    if (!Ansichten::IstText(aktiv) && !Ansichten::IstGrafik(aktiv) && !Ansichten::IstPulsanalyse(aktiv))
         return;
     const std::unique_ptr<QMenu> menue = KontextmenueErstellen();
     if (m_menueZeigen)

@@ -40,8 +40,11 @@ public:
     // Frame commands and their update rules.
     void OnViewGrafik();
     void OnViewText();
+    void OnViewPulsanalyse();
     void OnUpdateViewGrafik(BefehlsZustand& z) const;
     void OnUpdateViewText(BefehlsZustand& z) const;
+    // Greyed before a run and while the view is shown.
+    void OnUpdateViewPulsanalyse(BefehlsZustand& z) const;
     void OnUpdateGrafiklupe(BefehlsZustand& z) const;
     void OnHilfe();
 

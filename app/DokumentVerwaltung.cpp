@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "analysis/qt/CPulsanalyse.h"
+#include "app/Ansichten.h"
 #include "app/BefehlsVerteiler.h"
 #include "app/Befehlsliste.h"
 #include "app/Dateiauswahl.h"
@@ -34,6 +36,9 @@ void DokumentVerwaltung::BefehleEinrichten(BefehlsVerteiler& befehle)
     befehle.Behandeln(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     befehle.Behandeln(ID_GRAFIK_EXPORTIEREN, [this] { OnGrafikExportieren(); });
     befehle.Behandeln(ID_BERICHT_EXPORTIEREN, [this] { OnBerichtExportieren(); });
+    befehle.Behandeln(
+        ID_PULSANALYSE_EXPORTIEREN, [this] { OnPulsanalyseExportieren(); },
+        [this](BefehlsZustand& z) { z.aktiv = Ansichten::PulsanalyseMoeglich(m_doc); });
     for (int i = 0; i < kLetzteDateien; ++i)
         befehle.Behandeln(
             ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); },
@@ -167,6 +172,22 @@ void DokumentVerwaltung::OnGrafikExportieren()
         return;
     std::string fehler;
     if (!GrafikExportieren(m_doc, pfad.toStdString(), fehler))
+        m_doc.GetMessages().Notice(fehler);
+}
+
+void DokumentVerwaltung::OnPulsanalyseExportieren()
+{
+    const QStringList filter = {
+        QStringLiteral("PDF-Dokument (*.pdf)"),
+        QStringLiteral("PNG-Bild (*.png)"),
+        QStringLiteral("SVG-Grafik (*.svg)"),
+    };
+    const QString pfad = m_pAuswahl->Exportieren(
+        m_pFenster, QStringLiteral("Pulsanalyse exportieren"), filter, Vorschlag(".pdf"));
+    if (pfad.isEmpty())
+        return;
+    std::string fehler;
+    if (!PulsanalyseExportieren(m_doc, pfad.toStdString(), fehler))
         m_doc.GetMessages().Notice(fehler);
 }
 

@@ -36,6 +36,7 @@ public:
     void OnOpenRecentFile(int index);
     void OnGrafikExportieren();
     void OnBerichtExportieren();
+    void OnPulsanalyseExportieren();
 
     // After a document was opened: the views' initial update. gerechnet
     // tells whether the input dialog of the loading ended in a run.

@@ -126,6 +126,26 @@ void Grafik(QPainter& p)
     p.drawPath(kurve);
 }
 
+void Pulsanalyse(QPainter& p)
+{
+    // A swinging pressure with the tangent over two of its crests and the
+    // stroke down to the trough between them.
+    p.fillRect(QRectF(2, 0, 14, 13), kPapier);
+    Achsen(p);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen druck = Stift(kDruck, 1.5);
+    druck.setCapStyle(Qt::RoundCap);
+    p.setPen(druck);
+    QPainterPath kurve(QPointF(2.5, 3));
+    kurve.cubicTo(QPointF(4, 3), QPointF(5, 10), QPointF(6.5, 10));
+    kurve.cubicTo(QPointF(8, 10), QPointF(8.5, 4), QPointF(10, 4));
+    kurve.cubicTo(QPointF(11.5, 4), QPointF(12.5, 11), QPointF(14.5, 11));
+    p.drawPath(kurve);
+    p.setPen(Stift(kRate));
+    p.drawLine(QPointF(2.5, 2.5), QPointF(12, 4.5));
+    p.drawLine(QPointF(6.5, 3.3), QPointF(6.5, 9.5));
+}
+
 void DatenAendern(QPainter& p)
 {
     // A form with fields and a pencil over it.
@@ -301,6 +321,9 @@ void SymbolZeichnen(QPainter& p, Symbol s)
     case Symbol::Info:
         Info(p);
         break;
+    case Symbol::Pulsanalyse:
+        Pulsanalyse(p);
+        break;
     }
     p.restore();
 }
@@ -324,6 +347,8 @@ QIcon SymbolFuerBefehl(int id)
         return SymbolIcon(Symbol::Text);
     case ID_ANSICHT_GRAFIK:
         return SymbolIcon(Symbol::Grafik);
+    case ID_ANSICHT_PULSANALYSE:
+        return SymbolIcon(Symbol::Pulsanalyse);
     case ID_DATEN_AENDERN:
         return SymbolIcon(Symbol::DatenAendern);
     case ID_GRAFIK_LUPE:

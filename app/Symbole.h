@@ -6,7 +6,18 @@
 
 class QPainter;
 
-enum class Symbol { Neu, Oeffnen, Speichern, Text, Grafik, DatenAendern, GrafikLupe, Drucken, Info };
+enum class Symbol {
+    Neu,
+    Oeffnen,
+    Speichern,
+    Text,
+    Grafik,
+    DatenAendern,
+    GrafikLupe,
+    Drucken,
+    Info,
+    Pulsanalyse
+};
 
 constexpr int kSymbolBreite = 16;
 constexpr int kSymbolHoehe = 15;

@@ -124,10 +124,10 @@ private slots:
         const QList<QStringList> erwartet = {
             { "&Neu\tStrg+N", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S", "Speichern &unter...", "-",
                 "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
-                "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "-", "Letzte Datei", "-",
-                "&Beenden" },
+                "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
+                "-", "Letzte Datei", "-", "&Beenden" },
             { "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern" },
-            { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text" },
+            { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse" },
             { "Inf&o über Korvelin...", "Hilfe" },
         };
         for (int i = 0; i < erwartet.size(); ++i)
@@ -215,11 +215,11 @@ private slots:
         }
         QCOMPARE(ids,
             (QStringList { "ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "-", "ID_ANSICHT_TEXT",
-                "ID_ANSICHT_GRAFIK", "ID_DATEN_AENDERN", "ID_GRAFIK_LUPE", "ID_FILE_PRINT",
-                "ID_APP_ABOUT" }));
+                "ID_ANSICHT_GRAFIK", "ID_ANSICHT_PULSANALYSE", "ID_DATEN_AENDERN", "ID_GRAFIK_LUPE",
+                "ID_FILE_PRINT", "ID_APP_ABOUT" }));
         QCOMPARE(tips,
-            (QStringList { "Neu", "Öffnen", "Speichern", "", "Text", "Grafik", "Daten ändern", "Grafik Lupe",
-                "Drucken", "Info" }));
+            (QStringList { "Neu", "Öffnen", "Speichern", "", "Text", "Grafik", "Pulsanalyse", "Daten ändern",
+                "Grafik Lupe", "Drucken", "Info" }));
     }
 
     void symboleScharf_data()
@@ -235,6 +235,7 @@ private slots:
         QTest::newRow("Lupe") << int(Symbol::GrafikLupe) << false;
         QTest::newRow("Drucken") << int(Symbol::Drucken) << true;
         QTest::newRow("Info") << int(Symbol::Info) << false;
+        QTest::newRow("Pulsanalyse") << int(Symbol::Pulsanalyse) << false;
     }
 
     void symboleScharf()
