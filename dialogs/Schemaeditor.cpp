@@ -57,7 +57,7 @@ bool ZeilePruefen(const DlgInputWerte& w, Messages& messages)
             vor = Lesen(w.m_lbZeilen[static_cast<size_t>(n - 1)]);
     } else {
         if (k > 0 && k < n)
-            vor = Lesen(w.m_lbZeilen[static_cast<size_t>(k - 1)]);
+            vor = Lesen(w.m_lbZeilen[static_cast<size_t>(k) - 1]);
         if (k >= 0 && k < n - 1)
             nach = Lesen(w.m_lbZeilen[static_cast<size_t>(k + 1)]);
     }

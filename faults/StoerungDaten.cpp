@@ -3,6 +3,7 @@
 #include "faults/StoerungDaten.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/Format.h"
 
@@ -18,157 +19,201 @@ bool Ausserhalb(float s)
 {
     return !(s >= -1 && s <= 1);
 }
+// The wells' distance the checks use: that of the pulse well (with two
+// wells, the one not closer than the measuring-well limit).
+void PulsAbstandSetzen(StoerungDaten& d)
+{
+    const int n = d.m_nStoerungen;
+    const int N = d.m_nBohrungen;
+    const float R1 = d.m_fAbstand1, R2 = d.m_fAbstand2;
+    if (n >= 1 && N == 2) {
+        d.m_fPulsAbstand = 0;
+        if (R1 < kMessbohrung && R2 >= kMessbohrung)
+            d.m_fPulsAbstand = R2;
+        if (R2 < kMessbohrung && R1 >= kMessbohrung)
+            d.m_fPulsAbstand = R1;
+    } else if (n >= 1 && N == 1) {
+        d.m_fPulsAbstand = R1;
+    }
+}
+
+// Fault k (1-based) seen from both wells, with R the wells' distance: its
+// difference of distances is larger than R. With differenz, the message ends
+// with it.
+std::string AbstandsdifferenzMeldung(const float* m, const float* p, int k, float R, const float* differenz)
+{
+    std::string text
+        = Format("Abstand Meßbohrung   zur %d.Störung:%g\nAbstand Pulsbohrung  zur %d.Störung:%g\n"
+                 "Abstand Meßbohrung zur Pulsbohrung:%g\n!!! %g < ABSTANDSDIFFERENZ",
+            k, double(m[k - 1]), k, double(p[k - 1]), double(R), double(R));
+    if (differenz != nullptr)
+        text += Format(" %g", double(*differenz));
+    return text;
+}
+
+// Every arrangement: both wells' distances to faults 1 and 2 are above 0.
+std::string AbstaendePruefen(const StoerungDaten& d)
+{
+    const float* p = d.m_fAbstandPuls;
+    const float* m = d.m_fAbstandMess;
+    for (int k = 1; k <= 2 && k <= d.m_nStoerungen; ++k)
+        if (m[k - 1] <= 0 || p[k - 1] <= 0)
+            return Format("Der Abstand zur %d.Störung muß größer Null sein!", k);
+    return {};
+}
+
+// One fault and one well: the wells lie farther apart than their distances
+// to the fault differ.
+std::string EineStoerungPruefen(const StoerungDaten& d)
+{
+    const float* p = d.m_fAbstandPuls;
+    const float* m = d.m_fAbstandMess;
+    const float d1 = std::fabs(m[0] - p[0]);
+    if (d.m_nStoerungen == 1 && d.m_nBohrungen == 1 && d.m_fAbstand1 <= d1)
+        return Format(
+            "Die Abstandsdifferenz zur 1.Störung %g > Bohrungsabstand %g", double(d1), double(d.m_fAbstand1));
+    return {};
+}
+
+// Two faults or more: the same for faults 1 and 2, the sine ratios of both,
+// and for exactly two faults an angle between them of at most 180 degrees.
+std::string ZweiStoerungenPruefen(const StoerungDaten& d)
+{
+    const int n = d.m_nStoerungen;
+    const float* p = d.m_fAbstandPuls;
+    const float* m = d.m_fAbstandMess;
+    const float R = d.m_fPulsAbstand;
+    const float d1 = std::fabs(m[0] - p[0]);
+    const float differenz[2] = { d1, std::fabs(m[1] - p[1]) };
+    if (d.m_nBohrungen == 1)
+        for (int k = 1; k <= 2; ++k)
+            if (R < differenz[k - 1])
+                return Format("Die Abstandsdifferenz %g minus %g zur %d.Störung %g > Bohrungsabstand %g",
+                    double(m[k - 1]), double(p[k - 1]), k, double(differenz[k - 1]), double(R));
+    const float s1 = (m[0] - p[0]) / R;
+    if (Ausserhalb(s1))
+        return AbstandsdifferenzMeldung(m, p, 1, R, &d1);
+    const float s2 = (m[1] - p[1]) / R;
+    if (Ausserhalb(s2))
+        return AbstandsdifferenzMeldung(m, p, 2, R, nullptr);
+    if (n == 2) {
+        const float beta1 = std::asin(s1) * kGrad;
+        const float beta2 = std::asin(s2) * kGrad;
+        if (beta1 + beta2 > 180)
+            return "Der Winkel zwischen den Störungen ist > 180°";
+    }
+    return {};
+}
+
+// Two faults: the angle between them, shown and kept as the status.
+void WinkelMelden(StoerungDaten& d, Messages& messages)
+{
+    const float* p = d.m_fAbstandPuls;
+    const float* m = d.m_fAbstandMess;
+    const float R = d.m_fPulsAbstand;
+    const float q1 = R * R - (p[0] - m[0]) * (p[0] - m[0]);
+    const float q2 = R * R - (p[1] - m[1]) * (p[1] - m[1]);
+    const float x1 = q1 < 0 ? 0 : std::sqrt(q1);
+    const float x2 = q2 < 0 ? 0 : std::sqrt(q2);
+    const float y1y2 = (p[0] - m[0]) * (p[1] - m[1]);
+    const float cosbeta = (x1 * x2 - y1y2) / (R * R);
+    if (cosbeta >= -1 && cosbeta <= 1) {
+        const float beta = std::acos(cosbeta) * kGrad;
+        d.m_strStatus = Format("Der Winkel zwischen der 1.+ 2.Störung beträgt %5.2f Grad", double(beta));
+        messages.Notice(d.m_strStatus);
+    }
+}
+
+// Fault 2 is not perpendicular to fault 1: the distances of each well to
+// fault 2 that would make it so (by the side the pulse well lies on).
+std::string NichtSenkrechtMeldung(const float* m, const float* p, float h)
+{
+    return Format("Die 2.Störung steht nicht senkrecht auf der 1.Störung\n"
+                  "Wenn der Abstand der Meßbohrung von der 2.Störung %g ist\n"
+                  "muß der Abstand der Pulsbohrung von der 2.Störung %g sein\nbzw.\n"
+                  "Wenn der Abstand der Pulsbohrung von der 2.Störung %g ist\n"
+                  "muß der Abstand der Meßbohrung von der 2.Störung %g sein.",
+        double(m[1]), double(m[1] + h), double(p[1]), double(p[1] - h));
+}
+
+// Three faults or more: fault 3 parallel to fault 1 and fault 2 perpendicular
+// to both; the pulse well's distances to faults 2 and 3 are then corrected to
+// fit exactly.
+std::string DreiStoerungenPruefen(StoerungDaten& d, Messages& messages)
+{
+    float* p = d.m_fAbstandPuls;
+    const float* m = d.m_fAbstandMess;
+    const float R = d.m_fPulsAbstand;
+    if (std::fabs(p[0] + p[2] - m[0] - m[2]) > kToleranzParallel)
+        return Format("1.+3.Störung sind nicht parallel\n%g + %g muß gleich %g + %g sein", double(p[0]),
+            double(p[2]), double(m[0]), double(m[2]));
+    // The wells' separation along fault 1 is the difference of their
+    // distances to fault 2.
+    const float hq = R * R - (m[0] - p[0]) * (m[0] - p[0]);
+    if (hq < 0)
+        return AbstandsdifferenzMeldung(m, p, 1, R, nullptr);
+    const float h = std::sqrt(hq);
+    const float d2 = m[1] - p[1];
+    if (std::fabs(h - std::fabs(d2)) > kToleranzSenkrecht)
+        return NichtSenkrechtMeldung(m, p, d2 < 0 ? h : -h);
+    p[1] = d2 < 0 ? m[1] + h : m[1] - h;
+    messages.Notice(
+        Format("Der Abstand der Pulsbohrung von der 2.Störung wurde auf %g korrogiert", double(p[1])));
+    p[2] = m[0] + m[2] - p[0];
+    messages.Notice(
+        Format("Der Abstand der Pulsbohrung von der 3.Störung wurde auf %g korrigiert", double(p[2])));
+    return {};
+}
+
+// Four faults: fault 4 parallel to fault 2 within a metre; the well farther
+// off gets the distance to fault 4 that makes it exact.
+std::string VierStoerungenPruefen(StoerungDaten& d, Messages& messages)
+{
+    float* p = d.m_fAbstandPuls;
+    float* m = d.m_fAbstandMess;
+    const float a = p[1] + p[3];
+    const float b = m[1] + m[3];
+    const float diff = a - b;
+    // The well whose distance is taken as given, the one to be corrected.
+    const bool messKorrigieren = diff > 0;
+    if (std::fabs(diff) > kToleranzParallel24)
+        return Format("Die 2.+4.Störung sind nicht parallel\n"
+                      "Wenn der Abstand der %s zur 4.Störung %g ist\n"
+                      "muß der Abstand der %s zur 4.Störung %g sein",
+            messKorrigieren ? "Pulsbohrung" : "Messbohrung", double(messKorrigieren ? p[3] : m[3]),
+            messKorrigieren ? "Meßbohrung" : "Pulsbohrung", double(messKorrigieren ? a - m[1] : b - p[1]));
+    float& wert = messKorrigieren ? m[3] : p[3];
+    const float alt = wert;
+    wert = messKorrigieren ? a - m[1] : b - p[1];
+    messages.Notice(Format("Der Abstand der %s zur 4.Störung\nwurde von %g nach %g korrigiert",
+        messKorrigieren ? "Messbohrung" : "Pulsbohrung", double(alt), double(wert)));
+    return {};
+}
+
 } // namespace
 
 int StoerungDaten::Pruefen(Messages& messages)
 {
     const int n = m_nStoerungen;
-    const int N = m_nBohrungen;
-    const float R1 = m_fAbstand1, R2 = m_fAbstand2;
-    float* p = m_fAbstandPuls;
-    float* m = m_fAbstandMess;
+    m_strStatus = " ";
+    PulsAbstandSetzen(*this);
 
-    auto fehler = [&](const std::string& text) {
-        messages.Notice(text);
+    std::string fehler = AbstaendePruefen(*this);
+    if (fehler.empty())
+        fehler = EineStoerungPruefen(*this);
+    if (fehler.empty() && n >= 2)
+        fehler = ZweiStoerungenPruefen(*this);
+    if (fehler.empty() && n == 2)
+        WinkelMelden(*this, messages);
+    if (fehler.empty() && n >= 3)
+        fehler = DreiStoerungenPruefen(*this, messages);
+    if (fehler.empty() && n == 4)
+        fehler = VierStoerungenPruefen(*this, messages);
+    if (!fehler.empty()) {
+        messages.Notice(fehler);
         m_bFehler = 1;
         return 1;
-    };
-
-    m_strStatus = " ";
-
-    if (n >= 1 && N == 2) {
-        m_fPulsAbstand = 0;
-        if (R1 < kMessbohrung && R2 >= kMessbohrung)
-            m_fPulsAbstand = R2;
-        if (R2 < kMessbohrung && R1 >= kMessbohrung)
-            m_fPulsAbstand = R1;
-    } else if (n >= 1 && N == 1) {
-        m_fPulsAbstand = R1;
     }
-    const float R = m_fPulsAbstand;
-
-    if (n >= 1 && (m[0] <= 0 || p[0] <= 0))
-        return fehler("Der Abstand zur 1.Störung muß größer Null sein!");
-    if (n >= 2 && (m[1] <= 0 || p[1] <= 0))
-        return fehler("Der Abstand zur 2.Störung muß größer Null sein!");
-
-    const float d1 = std::fabs(m[0] - p[0]);
-    if (n == 1 && N == 1 && R1 <= d1)
-        return fehler(
-            Format("Die Abstandsdifferenz zur 1.Störung %g > Bohrungsabstand %g", double(d1), double(R1)));
-
-    if (n >= 2) {
-        const float d2 = std::fabs(m[1] - p[1]);
-        if (N == 1 && R < d1)
-            return fehler(Format("Die Abstandsdifferenz %g minus %g zur 1.Störung %g > Bohrungsabstand %g",
-                double(m[0]), double(p[0]), double(d1), double(R)));
-        if (N == 1 && R < d2)
-            return fehler(Format("Die Abstandsdifferenz %g minus %g zur 2.Störung %g > Bohrungsabstand %g",
-                double(m[1]), double(p[1]), double(d2), double(R)));
-        const float s1 = (m[0] - p[0]) / R;
-        if (Ausserhalb(s1))
-            return fehler(
-                Format("Abstand Meßbohrung   zur 1.Störung:%g\nAbstand Pulsbohrung  zur 1.Störung:%g\n"
-                       "Abstand Meßbohrung zur Pulsbohrung:%g\n!!! %g < ABSTANDSDIFFERENZ %g",
-                    double(m[0]), double(p[0]), double(R), double(R), double(d1)));
-        const float s2 = (m[1] - p[1]) / R;
-        if (Ausserhalb(s2))
-            return fehler(
-                Format("Abstand Meßbohrung   zur 2.Störung:%g\nAbstand Pulsbohrung  zur 2.Störung:%g\n"
-                       "Abstand Meßbohrung zur Pulsbohrung:%g\n!!! %g < ABSTANDSDIFFERENZ",
-                    double(m[1]), double(p[1]), double(R), double(R)));
-        if (n == 2) {
-            const float beta1 = std::asin(s1) * kGrad;
-            const float beta2 = std::asin(s2) * kGrad;
-            if (beta1 + beta2 > 180)
-                return fehler("Der Winkel zwischen den Störungen ist > 180°");
-        }
-    }
-
-    if (n == 2) {
-        const float q1 = R * R - (p[0] - m[0]) * (p[0] - m[0]);
-        const float q2 = R * R - (p[1] - m[1]) * (p[1] - m[1]);
-        const float x1 = q1 < 0 ? 0 : std::sqrt(q1);
-        const float x2 = q2 < 0 ? 0 : std::sqrt(q2);
-        const float y1y2 = (p[0] - m[0]) * (p[1] - m[1]);
-        const float cosbeta = (x1 * x2 - y1y2) / (R * R);
-        if (cosbeta >= -1 && cosbeta <= 1) {
-            const float beta = std::acos(cosbeta) * kGrad;
-            m_strStatus = Format("Der Winkel zwischen der 1.+ 2.Störung beträgt %5.2f Grad", double(beta));
-            messages.Notice(m_strStatus);
-        }
-    }
-
-    if (n >= 3) {
-        // Fault 3 parallel to fault 1.
-        if (std::fabs(p[0] + p[2] - m[0] - m[2]) > kToleranzParallel)
-            return fehler(Format("1.+3.Störung sind nicht parallel\n%g + %g muß gleich %g + %g sein",
-                double(p[0]), double(p[2]), double(m[0]), double(m[2])));
-        // Fault 2 perpendicular: the wells' separation along fault 1 is the
-        // difference of their distances to fault 2.
-        const float hq = R * R - (m[0] - p[0]) * (m[0] - p[0]);
-        if (hq < 0)
-            return fehler(
-                Format("Abstand Meßbohrung   zur 1.Störung:%g\nAbstand Pulsbohrung  zur 1.Störung:%g\n"
-                       "Abstand Meßbohrung zur Pulsbohrung:%g\n!!! %g < ABSTANDSDIFFERENZ",
-                    double(m[0]), double(p[0]), double(R), double(R)));
-        const float h = std::sqrt(hq);
-        const float d2 = m[1] - p[1];
-        const float e = std::fabs(h - std::fabs(d2));
-        if (e > kToleranzSenkrecht) {
-            if (d2 < 0)
-                return fehler(Format("Die 2.Störung steht nicht senkrecht auf der 1.Störung\n"
-                                     "Wenn der Abstand der Meßbohrung von der 2.Störung %g ist\n"
-                                     "muß der Abstand der Pulsbohrung von der 2.Störung %g sein\nbzw.\n"
-                                     "Wenn der Abstand der Pulsbohrung von der 2.Störung %g ist\n"
-                                     "muß der Abstand der Meßbohrung von der 2.Störung %g sein.",
-                    double(m[1]), double(m[1] + h), double(p[1]), double(p[1] - h)));
-            return fehler(Format("Die 2.Störung steht nicht senkrecht auf der 1.Störung\n"
-                                 "Wenn der Abstand der Meßbohrung von der 2.Störung %g ist\n"
-                                 "muß der Abstand der Pulsbohrung von der 2.Störung %g sein\nbzw.\n"
-                                 "Wenn der Abstand der Pulsbohrung von der 2.Störung %g ist\n"
-                                 "muß der Abstand der Meßbohrung von der 2.Störung %g sein.",
-                double(m[1]), double(m[1] - h), double(p[1]), double(p[1] + h)));
-        }
-        p[1] = d2 < 0 ? m[1] + h : m[1] - h;
-        messages.Notice(
-            Format("Der Abstand der Pulsbohrung von der 2.Störung wurde auf %g korrogiert", double(p[1])));
-        p[2] = m[0] + m[2] - p[0];
-        messages.Notice(
-            Format("Der Abstand der Pulsbohrung von der 3.Störung wurde auf %g korrigiert", double(p[2])));
-    }
-
-    if (n == 4) {
-        // Fault 4 parallel to fault 2.
-        const float a = p[1] + p[3];
-        const float b = m[1] + m[3];
-        const float diff = a - b;
-        if (std::fabs(diff) > kToleranzParallel24) {
-            if (diff > 0)
-                return fehler(Format("Die 2.+4.Störung sind nicht parallel\n"
-                                     "Wenn der Abstand der Pulsbohrung zur 4.Störung %g ist\n"
-                                     "muß der Abstand der Meßbohrung zur 4.Störung %g sein",
-                    double(p[3]), double(a - m[1])));
-            return fehler(Format("Die 2.+4.Störung sind nicht parallel\n"
-                                 "Wenn der Abstand der Messbohrung zur 4.Störung %g ist\n"
-                                 "muß der Abstand der Pulsbohrung zur 4.Störung %g sein",
-                double(m[3]), double(b - p[1])));
-        }
-        if (diff > 0) {
-            const float alt = m[3];
-            m[3] = a - m[1];
-            messages.Notice(
-                Format("Der Abstand der Messbohrung zur 4.Störung\nwurde von %g nach %g korrigiert",
-                    double(alt), double(m[3])));
-        } else {
-            const float alt = p[3];
-            p[3] = b - p[1];
-            messages.Notice(
-                Format("Der Abstand der Pulsbohrung zur 4.Störung\nwurde von %g nach %g korrigiert",
-                    double(alt), double(p[3])));
-        }
-    }
-
     m_bFehler = 0;
     return 0;
 }
@@ -203,7 +248,5 @@ bool StoerungDaten::OkPruefen(Messages& messages)
             messages.Notice(Format("Der Abstand zur %d.Störung ist Null!", k));
             return false;
         }
-    if (m_nStoerungen != 0 && Pruefen(messages) != 0)
-        return false;
-    return true;
+    return m_nStoerungen == 0 || Pruefen(messages) == 0;
 }

@@ -43,7 +43,7 @@ std::string Ziel(const std::string& path)
         if (n <= 0)
             return ziel;
         const std::string verweis(text, static_cast<size_t>(n));
-        ziel = verweis.front() == '/' ? verweis : Verzeichnis(ziel) + "/" + verweis;
+        ziel = verweis.front() == '/' ? verweis : Verzeichnis(ziel).append("/").append(verweis);
     }
     return ziel;
 }

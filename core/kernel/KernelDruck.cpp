@@ -12,7 +12,7 @@
 
 static_assert(KernelEingabe::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-time and 0");
 
-KernelDruck::KernelDruck(const KernelEingabe& rec)
+KernelDruck::KernelDruck(const KernelEingabe& eingabe)
 {
     // Working values in the precision that the reports' digits depend on:
     // T and eta in single precision, everything of the superposition sum in
@@ -24,21 +24,21 @@ KernelDruck::KernelDruck(const KernelEingabe& rec)
     //   u   = (r * r) / (((3.6 * eta) * dt) * F) * 2500          double
     //   dp  = ((B * 9.329) * S) / T                 double, rounded to single
     //   p   = ((t * trend) + start) + sum of dp     single, wells in run order
-    const float T = rec.m_fPermeabilitaet * rec.m_fMaechtigkeit / rec.m_fViskositaet;
-    const float eta = rec.m_fPermeabilitaet
-        / (rec.m_fPorositaet * rec.m_fViskositaet * rec.m_fKompressibilitaet / 100000);
-    const int F = rec.m_bTage ? 24 : 1;
+    const float T = eingabe.m_fPermeabilitaet * eingabe.m_fMaechtigkeit / eingabe.m_fViskositaet;
+    const float eta = eingabe.m_fPermeabilitaet
+        / (eingabe.m_fPorositaet * eingabe.m_fViskositaet * eingabe.m_fKompressibilitaet / 100000);
+    const int F = eingabe.m_bTage ? 24 : 1;
     m_eta36 = 3.6 * eta;
     m_F = F;
-    m_faktor = rec.m_fFormationsvolumenfaktor * 9.329;
+    m_faktor = eingabe.m_fFormationsvolumenfaktor * 9.329;
     m_T = T;
-    m_trend = rec.m_fDrucktrend;
-    m_start = rec.m_fStartdruck;
+    m_trend = eingabe.m_fDrucktrend;
+    m_start = eingabe.m_fStartdruck;
 
-    const int n = std::clamp(rec.m_nBohrungen, 0, KernelEingabe::kMaxBohrungen);
-    const int c0 = std::max(rec.m_nRatenwechsel[0], 0);
-    const int c1 = std::max(rec.m_nRatenwechsel[1], 0);
-    const int h = rec.m_nBohrungen / 2 + 1;
+    const int n = std::clamp(eingabe.m_nBohrungen, 0, KernelEingabe::kMaxBohrungen);
+    const int c0 = std::max(eingabe.m_nRatenwechsel[0], 0);
+    const int c1 = std::max(eingabe.m_nRatenwechsel[1], 0);
+    const int h = eingabe.m_nBohrungen / 2 + 1;
     int laufend = 0; // running entry index of mode 0
     int32_t zeitVonPlatz[KernelEingabe::kMaxSchema];
     std::fill(std::begin(zeitVonPlatz), std::end(zeitVonPlatz), -1);
@@ -47,9 +47,9 @@ KernelDruck::KernelDruck(const KernelEingabe& rec)
     for (int k = 0; k < n; ++k) {
         int erster = 0;
         int anzahl = 0;
-        if (rec.m_nSpiegelModus == 1) {
+        if (eingabe.m_nSpiegelModus == 1) {
             anzahl = c0;
-        } else if (rec.m_nSpiegelModus == 2) {
+        } else if (eingabe.m_nSpiegelModus == 2) {
             // The image wells of pulse well 1 come first, then those of pulse
             // well 2, as the image-well construction appends them.
             const bool vonBohrung1 = k == 0 || (k >= 2 && k < h);
@@ -59,14 +59,14 @@ KernelDruck::KernelDruck(const KernelEingabe& rec)
             if (laufend >= KernelEingabe::kMaxSchema)
                 break;
             erster = laufend;
-            anzahl = std::max(rec.m_nRatenwechsel[k], 0);
+            anzahl = std::max(eingabe.m_nRatenwechsel[k], 0);
             laufend += anzahl;
         }
         erster = std::min(erster, KernelEingabe::kMaxSchema);
         const int ende = std::min(erster + anzahl, KernelEingabe::kMaxSchema);
 
         KernelBohrung b;
-        b.rr = static_cast<double>(rec.m_fAbstand[k]) * rec.m_fAbstand[k];
+        b.rr = static_cast<double>(eingabe.m_fAbstand[k]) * eingabe.m_fAbstand[k];
         b.erster = static_cast<int32_t>(m_eintraege.size());
         b.tabelleErster = erster;
         b.tabelleEnde = ende;
@@ -74,10 +74,10 @@ KernelDruck::KernelDruck(const KernelEingabe& rec)
             KernelEintrag e;
             if (j == erster) {
                 e.bisVorher = 0.0f; // t - 0 is t, bit for bit
-                e.dq = rec.m_fRate[j];
+                e.dq = eingabe.m_fRate[j];
             } else {
-                e.bisVorher = rec.m_fBisZeit[j - 1];
-                e.dq = rec.m_fRate[j] - rec.m_fRate[j - 1];
+                e.bisVorher = eingabe.m_fBisZeit[j - 1];
+                e.dq = eingabe.m_fRate[j] - eingabe.m_fRate[j - 1];
             }
             // Entries with the same until-time share t - until-time and the
             // denominator of u in every step (the image wells of one pulse
