@@ -67,7 +67,8 @@ struct Inversion {
 // phase the document's values give).
 Inversion PhasorInvertieren(std::complex<double> H, const LinienquelleDaten& d, double phaseVorgabe);
 
-// The line source's H for given values: 2 A K0(r sqrt(i omega / eta)).
-std::complex<double> LinienquelleAntwort(const LinienquelleDaten& d, double permeabilitaet, double phiC);
+// The line source's H for given values: 2 A K0(r sqrt(i omega / eta)), for
+// the permeability k.
+std::complex<double> LinienquelleAntwort(const LinienquelleDaten& d, double k, double phiC);
 
 } // namespace analyse

@@ -35,6 +35,7 @@ const std::map<std::string, Ausduennung> kAusduennen
 template <class T> std::vector<std::string> Namen(const std::map<std::string, T>& m)
 {
     std::vector<std::string> n;
+    n.reserve(m.size());
     for (const auto& [k, v] : m)
         n.push_back(k);
     return n;

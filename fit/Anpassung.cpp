@@ -341,7 +341,10 @@ public:
                     spalten.abstand.push_back(it.p.bohrung);
             }
         m.Auswerten(m_e.zeit.data(), m_n, spalten, m_a);
-        eiAuswertungen += m.EiAuswertungen(m_e.zeit.data(), m_n);
+        // The count depends on the times alone.
+        if (m_eiJeAuswertung < 0)
+            m_eiJeAuswertung = m.EiAuswertungen(m_e.zeit.data(), m_n);
+        eiAuswertungen += m_eiJeAuswertung;
         for (int i = 0; i < m_n; ++i)
             rest[i] = m_e.druck[i] - m_a.druck[i];
         std::vector<double> c;
@@ -441,6 +444,7 @@ private:
     std::vector<FitParameter> m_linear;
     std::vector<std::vector<double>> m_q, m_r;
     mutable DruckModell m_arbeit = m_modell;
+    mutable int64_t m_eiJeAuswertung = -1;
     mutable ModellAuswertung m_a;
 };
 
@@ -596,7 +600,7 @@ std::string Singulaer(const Eigen::MatrixXd& j, const std::vector<FitParameter>&
     }
     if (kov) {
         // (J^T J)^-1 = D^-1 V S^-2 V^T D^-1.
-        const Eigen::MatrixXd v = svd.matrixV();
+        const Eigen::MatrixXd& v = svd.matrixV();
         const Eigen::VectorXd s2 = s.cwiseProduct(s).cwiseInverse();
         const Eigen::MatrixXd inner = v * s2.asDiagonal() * v.transpose();
         *kov = norm.cwiseInverse().asDiagonal() * inner * norm.cwiseInverse().asDiagonal();

@@ -32,9 +32,8 @@ bool DezimalzahlLesen(std::string_view text, bool dezimalkomma, double& wert)
     for (char c : text) {
         if (c == marke)
             c = '.';
-        else if (c == '.' || c == ',')
-            return false;
-        else if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == 'e' || c == 'E'))
+        else if (c == '.' || c == ','
+            || !((c >= '0' && c <= '9') || c == '-' || c == '+' || c == 'e' || c == 'E'))
             return false;
         puffer[n++] = c;
     }

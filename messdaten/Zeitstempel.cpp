@@ -147,7 +147,7 @@ bool ZeitstempelLesen(std::string_view text, Zeitstempel& zeit)
                 ++l.i;
             if (!l.Ziffern(2, om) || oh > 23 || om > 59)
                 return false;
-            versatz = vz * (oh * 60 + om);
+            versatz = static_cast<int64_t>(vz) * (oh * 60 + om);
         }
     }
     if (!l.Ende())
