@@ -60,6 +60,7 @@ MesswertdateiErgebnis MesswertdateiLesen(const std::string& pfad, Messages& mess
             float druck = 0;
             const int n = ZeileLesenFF(zeile, zeit, druck);
             if (L >= 2 && n != 2) {
+                // "enhält": spelled as the program has always shown it; do not correct.
                 messages.Notice(Format("Die Zeile enhält keine 2 Werte\n %s", zeile.c_str()));
                 break;
             }

@@ -135,6 +135,7 @@ void ZeileAnwenden(DlgInputWerte& w, Messages& messages, const std::function<voi
         case 2:
             if (!ZeilePruefen(w, messages))
                 return;
+            // "markarkierten": spelled as the program has always shown it; do not correct.
             if (messages.Question(
                     "Soll diese Zeile vor der markarkierten eingefügt werden?\n" + w.m_strZeile)) {
                 w.m_lbZeilen.insert(w.m_lbZeilen.begin() + k, w.m_strZeile);
