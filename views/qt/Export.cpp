@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
 #include "platform/qt/DisplayListPainter.h"
+#include "views/BerichtPdf.h"
 #include "views/GrafikSeite.h"
 #include "views/qt/Druckausgabe.h"
 
@@ -62,29 +63,6 @@ bool Schreiben(const std::string& pfad, const QByteArray& bytes, std::string& fe
     }
     return true;
 }
-
-// A device over a SafeWriter, for output too large to be made in memory
-// first. The first failure is kept and every later write refused.
-class SicheresGeraet : public QIODevice {
-public:
-    explicit SicheresGeraet(SafeWriter& ziel)
-        : m_ziel(ziel)
-    {
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* daten, qint64 n) override
-    {
-        if (m_ziel.Write(std::string_view(daten, static_cast<size_t>(n))) != 0)
-            return -1;
-        return n;
-    }
-
-private:
-    SafeWriter& m_ziel;
-};
 
 } // namespace
 
@@ -158,32 +136,23 @@ bool GrafikExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::st
     return Schreiben(pfad, bytes, fehler);
 }
 
-bool BerichtPdfExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler)
+bool BerichtPdfExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler,
+    const std::function<void(int, int)>& fortschritt)
 {
     // The report may have hundreds of thousands of pages: they go to the
-    // file as they are made.
+    // file as they are made, through the writer of its own, which needs no
+    // text layout.
     SafeWriter aus;
     if (const int err = aus.Open(pfad)) {
         fehler = NichtSchreibbar(pfad, Fehlertext(err));
         return false;
     }
-    SicheresGeraet geraet(aus);
-    geraet.open(QIODevice::WriteOnly);
-    int seiten = 0;
-    {
-        QPdfWriter pdf(&geraet);
-        SeiteEinrichten(pdf, doc.GetTitle());
-        seiten = BerichtDrucken(pdf, doc.m_arrErgebnis, doc.GetPathName());
-    }
-    geraet.close();
-    if (aus.Error() == 0 && seiten < 1) {
+    const int err = BerichtPdfSchreiben(
+        doc.m_arrErgebnis, doc.GetPathName(), doc.GetTitle(),
+        [&aus](std::string_view teil) { return aus.Write(teil); }, fortschritt);
+    if (const int fertig = err ? err : aus.Commit()) {
         aus.Cancel();
-        fehler = NichtSchreibbar(pfad, "das PDF-Dokument kann nicht erzeugt werden");
-        return false;
-    }
-    if (const int err = aus.Error() ? aus.Error() : aus.Commit()) {
-        aus.Cancel();
-        fehler = NichtSchreibbar(pfad, Fehlertext(err));
+        fehler = NichtSchreibbar(pfad, Fehlertext(fertig));
         return false;
     }
     return true;
