@@ -56,6 +56,37 @@ std::vector<dl::Point> Erste(const std::vector<dl::Point>& pts, int n)
     return std::vector<dl::Point>(pts.begin(), pts.begin() + std::clamp(n, 0, static_cast<int>(pts.size())));
 }
 
+// Room kept between the document line and the page's right edge.
+constexpr int kRandRechts = 20;
+
+// "Dokument PATH", its path shortened from the left with "…" until the
+// line is no wider than `breite`; cut only between whole UTF-8 characters.
+std::string Dokumentzeile(
+    const std::string& pfad, const dl::TextMeasure& mass, const dl::Font& font, int breite)
+{
+    const std::string ganz = "Dokument " + pfad;
+    if (mass.Extent(font, ganz).cx <= breite)
+        return ganz;
+    std::vector<size_t> anfaenge; // where each character of the path starts
+    for (size_t i = 0; i < pfad.size(); ++i)
+        if ((static_cast<unsigned char>(pfad[i]) & 0xC0) != 0x80)
+            anfaenge.push_back(i);
+    auto gekuerzt = [&](size_t k) {
+        return "Dokument \u2026" + (k < anfaenge.size() ? pfad.substr(anfaenge[k]) : std::string());
+    };
+    // The fewest characters dropped that make it fit (fewer kept is
+    // narrower).
+    size_t lo = 1, hi = anfaenge.size();
+    while (lo < hi) {
+        const size_t mitte = lo + (hi - lo) / 2;
+        if (mass.Extent(font, gekuerzt(mitte)).cx <= breite)
+            hi = mitte;
+        else
+            lo = mitte + 1;
+    }
+    return gekuerzt(lo);
+}
+
 } // namespace
 
 GrafikSeite::GrafikSeite()
@@ -275,12 +306,15 @@ dl::DisplayList GrafikSeite::draw(
     yaxis(l);
     y1axis(l);
 
-    // The document line starts at x = 100 and runs to the right; when the
-    // third legend row is shown there, it ends at x = 100 instead, as the
-    // rate labels before it do, so that the two never overlap.
+    // The document line is a row of its own below the last legend row, from
+    // the frame's left edge; a path too long for the page loses its
+    // beginning. It keeps a whole text height from that row: the legend rows
+    // stand closer than that, and a path's slashes and ascenders would touch
+    // the descenders above.
     const bool rate2 = doc.m_nSpiegelModus == 2 || doc.m_nBohrungen > 1;
-    l.Text(
-        { 100, -H - 200 }, Format("Dokument %s", pfad.c_str()), rate2 ? dl::Align::Right : dl::Align::Left);
+    const int dokumentY = -H - (rate2 ? 210 : 170) - beschriftung.height;
+    const int rechterRand = flaeche.cx + kSeitenursprung.x - kRandRechts;
+    l.Text({ 0, dokumentY }, Dokumentzeile(pfad, mass, beschriftung, rechterRand), dl::Align::Left);
 
     l.SelectPen(GitterStift());
     grid(l);

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,7 +85,7 @@ private slots:
         QSvgRenderer svg(pfad);
         QVERIFY(svg.isValid());
         GrafikSeite seite;
-        const dl::Size f = GrafikFlaeche(seite); // 2100 x 1350 at 96 dpi
+        const dl::Size f = GrafikFlaeche(seite); // 2100 x 1400 at 96 dpi
         const QSize px(qCeil(f.cx * 96 / 254.0), qCeil(f.cy * 96 / 254.0));
         QCOMPARE(svg.viewBox(), QRect(QPoint(0, 0), px));
         QFile datei(pfad);
@@ -101,6 +104,74 @@ private slots:
         QVERIFY2(GrafikExportieren(doc, pfad.toStdString(), fehler), fehler.c_str());
         QCOMPARE(PdfSeiten(pfad), 1);
         QCOMPARE(doc.m_bNeueWerte, 1); // the document is only read
+    }
+
+    // The document line of the one- and two-well examples, under their own
+    // path and under one too long for the page, in each exported format:
+    // the PNG as written, the SVG and the PDF as their renderers draw them.
+    void documentLineInEveryExport_data()
+    {
+        QTest::addColumn<QString>("beispiel");
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("format");
+        const QString lang = QStringLiteral("/") + QString(40, QLatin1Char('x'))
+            + QStringLiteral("/Auswertung ") + QString(120, QLatin1Char('y'))
+            + QStringLiteral("/pulstest.kor");
+        for (const char* beispiel : { "eine_bohrung.kor", "zwei_bohrungen_stoerungen.kor" })
+            for (const char* format : { "png", "svg", "pdf" }) {
+                QTest::addRow("%s, %s", beispiel, format) << beispiel << QString() << format;
+                QTest::addRow("%s, %s, long path", beispiel, format) << beispiel << lang << format;
+            }
+    }
+    void documentLineInEveryExport()
+    {
+        QFETCH(QString, beispiel);
+        QFETCH(QString, pfad);
+        QFETCH(QString, format);
+        // The PDF's page as poppler draws it, at 100 dpi.
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (format == QLatin1String("pdf"))
+            QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed to look at the PDF");
+        auto seite = [&](bool mitPfad, QImage& bild) {
+            CKorvelinDoc doc(m_meldungen);
+            QVERIFY(BeispielRechnen(doc, beispiel.toStdString()));
+            if (!mitPfad)
+                doc.SetPathName("");
+            else if (!pfad.isEmpty())
+                doc.SetPathName(pfad.toStdString());
+            const QString datei = m_dir.filePath(QStringLiteral("seite%1.%2").arg(int(mitPfad)).arg(format));
+            std::string fehler;
+            QVERIFY2(GrafikExportieren(doc, datei.toStdString(), fehler), fehler.c_str());
+            if (format == QLatin1String("png")) {
+                bild = QImage(datei);
+            } else if (format == QLatin1String("svg")) {
+                QSvgRenderer svg(datei);
+                QVERIFY(svg.isValid());
+                // Drawn at the size of its view box, the pixels it was made in.
+                bild = QImage(svg.viewBox().size(), QImage::Format_RGB32);
+                bild.fill(Qt::white);
+                QPainter p(&bild);
+                svg.render(&p);
+            } else {
+                const QString raster = m_dir.filePath(QStringLiteral("raster%1").arg(int(mitPfad)));
+                QCOMPARE(QProcess::execute(pdftoppm,
+                             { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                 QStringLiteral("-singlefile"), datei, raster }),
+                    0);
+                bild = QImage(raster + QStringLiteral(".png"));
+            }
+        };
+        QImage mit, ohne;
+        seite(true, mit);
+        seite(false, ohne);
+        // The frame's left edge: 40 mm into the page, and the PDF's page has
+        // a margin of 5 mm.
+        const double dpi = format == QLatin1String("png") ? 192 : format == QLatin1String("svg") ? 96 : 100;
+        const double vorne = format == QLatin1String("pdf") ? 450 : 400;
+        const QString fehler = DokumentzeileFehler(mit, ohne, qRound(vorne * dpi / 254), qCeil(dpi / 25.4));
+        if (!fehler.isEmpty())
+            mit.save(m_dir.filePath(QStringLiteral("fehler.png")));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
 
     void reportPdfPages_data()

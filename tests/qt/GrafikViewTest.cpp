@@ -15,6 +15,7 @@
 
 #include "ViewTestDaten.h"
 #include "views/qt/CGrafik.h"
+#include "views/qt/Druckausgabe.h"
 
 namespace {
 
@@ -276,6 +277,77 @@ private slots:
         const dl::Point mitte { 650, g.Seite().m_ptRate2[25].y };
         const QColor c = bild.pixelColor(px(mitte));
         QVERIFY2(c.green() > 150 && c.red() < 100 && c.blue() < 100, qPrintable(c.name()));
+    }
+
+    // The document line of the one- and two-well examples, under their own
+    // path and under one too long for the page, on the screen and on a
+    // printed page of either orientation.
+    void documentLineOnScreenAndPrinted_data()
+    {
+        QTest::addColumn<QString>("beispiel");
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<int>("ausgabe"); // 0 screen, 1 portrait page, 2 landscape page
+        const QString lang = QStringLiteral("/") + QString(40, QLatin1Char('x'))
+            + QStringLiteral("/Auswertung ") + QString(120, QLatin1Char('y'))
+            + QStringLiteral("/pulstest.kor");
+        const char* const ausgaben[] = { "screen", "portrait", "landscape" };
+        for (const char* beispiel : { "eine_bohrung.kor", "zwei_bohrungen_stoerungen.kor" })
+            for (int a = 0; a < 3; ++a) {
+                QTest::addRow("%s, %s", beispiel, ausgaben[a]) << beispiel << QString() << a;
+                QTest::addRow("%s, %s, long path", beispiel, ausgaben[a]) << beispiel << lang << a;
+            }
+    }
+    void documentLineOnScreenAndPrinted()
+    {
+        QFETCH(QString, beispiel);
+        QFETCH(QString, pfad);
+        QFETCH(int, ausgabe);
+        constexpr double dpi = 150;
+        int links = 0;
+        auto seite = [&](bool mitPfad, QImage& bild) {
+            CKorvelinDoc doc(m_meldungen);
+            QVERIFY(BeispielRechnen(doc, beispiel.toStdString()));
+            if (!mitPfad)
+                doc.SetPathName("");
+            else if (!pfad.isEmpty())
+                doc.SetPathName(pfad.toStdString());
+            CGrafik g(doc);
+            if (ausgabe == 0) {
+                g.resize(1200, 1000);
+                g.show();
+                g.OnInitialUpdate();
+                bild = g.viewport()->grab().toImage();
+                links = qRound(400 * g.PixelProEinheitX());
+                return;
+            }
+            g.OnInitialUpdate();
+            QPdfWriter pdf(m_dir.filePath(QStringLiteral("seite.pdf")));
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                ausgabe == 1 ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
+                QPageLayout::Millimeter));
+            QPrinter printer;
+            g.druckDialog = [](QPrinter&) { return true; };
+            QVERIFY(g.OnPreparePrinting(printer));
+            const QRect bereich = Druckbereich(pdf);
+            bild = QImage(qCeil(bereich.width() * dpi / 254), qCeil(bereich.height() * dpi / 254),
+                QImage::Format_RGB32);
+            bild.setDotsPerMeterX(qRound(dpi / 0.0254));
+            bild.setDotsPerMeterY(qRound(dpi / 0.0254));
+            bild.fill(Qt::white);
+            {
+                QPainter p(&bild);
+                g.OnPrint(p, pdf);
+            }
+            g.OnEndPrinting();
+            links = qRound(400 * dpi / 254);
+        };
+        QImage mit, ohne;
+        seite(true, mit);
+        seite(false, ohne);
+        const QString fehler = DokumentzeileFehler(mit, ohne, links, qCeil(dpi / 25.4));
+        if (!fehler.isEmpty())
+            mit.save(m_dir.filePath(QStringLiteral("fehler.png")));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
 
     void stateKeptWhileHiddenAndInitialUpdateClearsScaled()

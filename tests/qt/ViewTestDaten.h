@@ -3,12 +3,14 @@
 // that are recorded instead of shown, and page counts of written PDFs.
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QString>
 #include <string>
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
+#include "dialogs/BatchEingabe.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 
@@ -61,4 +63,63 @@ inline int PdfSeiten(const QString& pfad)
     const QString text = QString::fromLatin1(f.readAll());
     static const QRegularExpression seite(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
     return static_cast<int>(text.count(seite));
+}
+
+// A bundled example opened and run as the batch program does; its path is
+// the example's file in the build folder.
+inline bool BeispielRechnen(CKorvelinDoc& doc, const std::string& name)
+{
+    BatchEingabe eingabe(doc.GetMessages());
+    doc.SetInputDialog(&eingabe);
+    const bool ok = doc.OnOpenDocument(KORVELIN_BINARY_DIR "/examples/" + name);
+    doc.SetInputDialog(nullptr);
+    return ok && eingabe.WurdeGezeigt() && !eingabe.Abgelehnt();
+}
+
+// Two pictures of one graph page, of a document saved under a path and of
+// the same document never saved: where they differ is the path of the
+// document line. Empty when the path is shown inside the page, clear of
+// everything else drawn there, in a row that starts at the frame's left
+// edge (pixel column `links`, within `toleranz` pixels); else what is wrong.
+inline QString DokumentzeileFehler(const QImage& mitPfad, const QImage& ohnePfad, int links, int toleranz)
+{
+    if (mitPfad.size() != ohnePfad.size() || mitPfad.isNull())
+        return QStringLiteral("pictures of different sizes");
+    const QImage a = mitPfad.convertToFormat(QImage::Format_RGB32);
+    const QImage b = ohnePfad.convertToFormat(QImage::Format_RGB32);
+    const QRgb weiss = qRgb(255, 255, 255);
+    QRect pfad;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                pfad |= QRect(x, y, 1, 1);
+    auto wo = [](const QRect& r) {
+        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (pfad.isEmpty())
+        return QStringLiteral("the path is not shown");
+    if (!a.rect().adjusted(1, 1, -1, -1).contains(pfad))
+        return QStringLiteral("the path %1 leaves the page %2x%3")
+            .arg(wo(pfad))
+            .arg(a.width())
+            .arg(a.height());
+    const QRect umgebung = pfad.adjusted(-1, -1, 1, 1);
+    for (int y = umgebung.top(); y <= umgebung.bottom(); ++y)
+        for (int x = umgebung.left(); x <= umgebung.right(); ++x)
+            if (b.pixel(x, y) != weiss)
+                return QStringLiteral("the path %1 runs into other drawing at %2,%3")
+                    .arg(wo(pfad))
+                    .arg(x)
+                    .arg(y);
+    // The row's first ink, "Dokument ", at the frame's left edge.
+    int erste = -1;
+    for (int x = 0; x < a.width() && erste < 0; ++x)
+        for (int y = pfad.top(); y <= pfad.bottom(); ++y)
+            if (a.pixel(x, y) != weiss) {
+                erste = x;
+                break;
+            }
+    if (erste < links - toleranz || erste > links + toleranz)
+        return QStringLiteral("the row starts at x = %1, the frame at %2").arg(erste).arg(links);
+    return {};
 }

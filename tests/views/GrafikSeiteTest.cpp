@@ -180,7 +180,7 @@ TEST(GrafikSeite, FrameTitlesAndOrigin)
         { "Druck(Bar)", { -50, 100 }, dl::Align::Center, { 60, 700, true, {} } },
         { "Rate(m3/Tag)", { 1360, 100 }, dl::Align::Center, { 60, 700, true, {} } },
         { "Zeit in Stunden", { 650, -820 }, dl::Align::Center, { 60, 700, true, {} } },
-        { "Dokument /tmp/probe.kor", { 100, -950 }, dl::Align::Left, { 45, 700, true, {} } },
+        { "Dokument /tmp/probe.kor", { 0, -965 }, dl::Align::Left, { 45, 700, true, {} } },
         { "Druck (Bar)", { 650, -880 }, dl::Align::Center, { 45, 700, true, {} } },
         { "Rate 1.Bohrung (m3/Tag)", { 650, -920 }, dl::Align::Center, { 45, 700, true, {} } },
     };
@@ -376,10 +376,48 @@ TEST(GrafikSeite, SecondRateCurveOnlyWithTwoWellsOrTwoWellFaultMode)
         EXPECT_EQ(Polylinien(l).size(), f.kurve ? 3u : 2u) << f.bohrungen << "/" << f.modus;
         EXPECT_EQ(Text(l, "Rate 2.Bohrung (m3/Tag)") != nullptr, f.kurve);
         EXPECT_TRUE(HatStift(l, GrafikSeite::Rate2Stift())); // selected all the same
-        // The document line keeps clear of the third legend row.
+        // The document line is a row of its own, a text height below the
+        // last legend row, from the frame's left edge.
         const dl::Item* dokument = Text(l, "Dokument ");
         ASSERT_NE(dokument, nullptr);
-        EXPECT_EQ(dokument->align, f.kurve ? dl::Align::Right : dl::Align::Left);
+        EXPECT_EQ(dokument->align, dl::Align::Left);
+        EXPECT_EQ(dokument->pts[0], (dl::Point { 0, f.kurve ? -1005 : -965 }));
+    }
+}
+
+TEST(GrafikSeite, LongDocumentPathLosesItsBeginningToThePageWidth)
+{
+    auto r = Record();
+    GrafikSeite s;
+    Skala(s);
+    s.worldtrans(*r);
+    // 2500 wide with the page's left edge at -400: the line may reach 2080;
+    // 27 units a character in the test's font.
+    const int zeichen = 2080 / 27;
+    const std::string ende = "/Mess\u00fcng/pulstest.kor"; // an umlaut in the kept part
+    struct Fall {
+        std::string pfad;
+        std::string text;
+    };
+    const std::string genau = std::string(zeichen - 9 - ende.size() + 1, 'a') + ende;
+    const std::string lang = "/\u00e4" + std::string(200, 'b') + ende;
+    const std::string gekuerzt
+        = "Dokument \u2026" + std::string(zeichen - 10 - (ende.size() - 1), 'b') + ende;
+    const Fall faelle[] = {
+        { "/tmp/probe.kor", "Dokument /tmp/probe.kor" },
+        { genau, "Dokument " + genau }, // fills the width exactly
+        { lang, gekuerzt },
+        { "\u00e4\u00e4", "Dokument \u00e4\u00e4" },
+    };
+    for (const Fall& f : faelle) {
+        const dl::DisplayList l = Zeichnen(s, *r, f.pfad);
+        const dl::Item* dokument = nullptr;
+        for (const dl::Item& it : l.items)
+            if (it.kind == dl::Kind::Text && it.text.rfind("Dokument ", 0) == 0)
+                dokument = &it;
+        ASSERT_NE(dokument, nullptr);
+        EXPECT_EQ(dokument->text, f.text);
+        EXPECT_LE(FesteSchrift().Extent(GrafikSeite::BeschriftungsSchrift(), dokument->text).cx, 2080);
     }
 }
 

@@ -61,9 +61,10 @@ int BerichtDrucken(
 dl::Size GrafikFlaeche(const GrafikSeite& seite)
 {
     // Left of the frame: 40 mm for the pressure labels; right of it room for
-    // the rate labels and title; below it the legend and the document line.
+    // the rate labels and title; below it the legend rows and the document
+    // line under them, with room for its descenders.
     return { -GrafikSeite::kSeitenursprung.x + seite.breite + 400,
-        GrafikSeite::kSeitenursprung.y + seite.hoehe + 300 };
+        GrafikSeite::kSeitenursprung.y + seite.hoehe + 350 };
 }
 
 GrafikBildErgebnis GrafikBild(
