@@ -1,9 +1,15 @@
 #include "cli/CliBefehle.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "cli/JsonRecord.h"
@@ -12,6 +18,8 @@
 #include "dialogs/BatchEingabe.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
+#include "platform/LaufAusfuehrung.h"
+#include "views/BerichtPdf.h"
 
 namespace {
 
@@ -158,6 +166,101 @@ int AusgabeAbschliessen(std::FILE* out, Messages& messages, const char* was)
     return kAusgangOk;
 }
 
+// Progress lines go to stderr only when it is a terminal.
+bool TerminalFortschritt()
+{
+    return isatty(STDERR_FILENO) == 1;
+}
+
+// A report of more pages than this says so before its PDF is written.
+constexpr int kVieleSeiten = 10000;
+
+std::string Dauer(double sekunden)
+{
+    const long s = static_cast<long>(sekunden + 0.5);
+    if (s >= 3600)
+        return Format("%ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
+    return Format("%ld:%02ld", s / 60, s % 60);
+}
+
+// One line on stderr, rewritten in place: share done, time gone, time left.
+// It appears after half a second of work, is renewed four times a second and
+// is wiped at the end, so that the messages and the report stand as always.
+class Fortschrittszeile {
+public:
+    explicit Fortschrittszeile(const char* was)
+        : m_was(was)
+        , m_beginn(std::chrono::steady_clock::now())
+    {
+    }
+    ~Fortschrittszeile() { Ende(); }
+    void Melden(double anteil, const std::string& zusatz = {})
+    {
+        const auto jetzt = std::chrono::steady_clock::now();
+        const double vergangen = std::chrono::duration<double>(jetzt - m_beginn).count();
+        if (vergangen < 0.5 || (m_gezeigt && jetzt - m_zuletzt < std::chrono::milliseconds(250)))
+            return;
+        m_zuletzt = jetzt;
+        anteil = std::clamp(anteil, 0.0, 1.0);
+        const std::string rest = anteil > 0.005 ? Dauer(vergangen * (1 - anteil) / anteil) : "?";
+        std::fprintf(stderr, "\r%s: %3d %%, %s vergangen, noch etwa %s%s\033[K", m_was,
+            static_cast<int>(anteil * 100), Dauer(vergangen).c_str(), rest.c_str(), zusatz.c_str());
+        std::fflush(stderr);
+        m_gezeigt = true;
+    }
+    void Ende()
+    {
+        if (!m_gezeigt)
+            return;
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        m_gezeigt = false;
+    }
+
+private:
+    const char* m_was;
+    std::chrono::steady_clock::time_point m_beginn, m_zuletzt;
+    bool m_gezeigt = false;
+};
+
+// The run on a thread of its own while this one keeps the progress line;
+// what the run throws (no memory left) is thrown here again.
+class TerminalLauf : public LaufAusfuehrung {
+public:
+    bool Ausfuehren(const std::function<void(LaufSteuerung&)>& arbeit) override
+    {
+        LaufSteuerung steuerung;
+        std::exception_ptr fehler;
+        std::mutex m;
+        std::condition_variable fertigSignal;
+        bool fertig = false;
+        std::thread faden([&] {
+            try {
+                arbeit(steuerung);
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(m);
+            fertig = true;
+            fertigSignal.notify_one();
+        });
+        Fortschrittszeile zeile("Berechnung");
+        {
+            std::unique_lock<std::mutex> lock(m);
+            while (!fertigSignal.wait_for(lock, std::chrono::milliseconds(100), [&] { return fertig; })) {
+                lock.unlock();
+                zeile.Melden(steuerung.Fortschritt());
+                lock.lock();
+            }
+        }
+        faden.join();
+        zeile.Ende();
+        if (fehler)
+            std::rethrow_exception(fehler);
+        return true;
+    }
+};
+
 // No memory left ends the command with a message naming what it was doing,
 // not with an abort.
 template <class Befehl> int MitSpeicherMeldung(Messages& messages, const std::string& was, Befehl befehl)
@@ -190,6 +293,10 @@ int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
     doc.SetInputDialog(&eingabe);
     LaufBeobachter beobachter;
     doc.AddView(&beobachter);
+    // On a terminal a long run shows its progress; scripts see nothing of it.
+    TerminalLauf terminalLauf;
+    if (TerminalFortschritt())
+        doc.SetLaufAusfuehrung(&terminalLauf);
 
     const std::string pfad = Absolut(o.datei);
     if (!doc.OnOpenDocument(pfad))
@@ -221,9 +328,23 @@ int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
         if (merkend.letzte != "Die Ergebnisse sind in die Datei aus.txt geschrieben!")
             return kAusgangAbgelehnt;
     }
-    if (o.danach)
+    if (!o.danach)
+        return kAusgangOk;
+    if (!TerminalFortschritt())
         return o.danach(doc, messages);
-    return kAusgangOk;
+    // The report's printed pages: a line with their progress, and before a
+    // very long report a word on what is coming.
+    Fortschrittszeile zeile("PDF");
+    BerichtPdfFortschrittVorgeben([&](int seite, int seiten) {
+        if (seite == 0 && seiten > kVieleSeiten)
+            messages.Notice(
+                Format("Der Bericht hat %d Seiten; sie werden jetzt in die PDF-Datei geschrieben.", seiten));
+        if (seiten > 0)
+            zeile.Melden(static_cast<double>(seite) / seiten, Format(", Seite %d von %d", seite, seiten));
+    });
+    const int status = o.danach(doc, messages);
+    BerichtPdfFortschrittVorgeben({});
+    return status;
 }
 
 int Export(const std::string& datei, Messages& messages, std::FILE* out)

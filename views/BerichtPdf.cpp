@@ -152,7 +152,18 @@ private:
     std::vector<char> m_gepackt;
 };
 
+std::function<void(int, int)>& VorgegebenerFortschritt()
+{
+    static std::function<void(int, int)> f;
+    return f;
+}
+
 } // namespace
+
+void BerichtPdfFortschrittVorgeben(std::function<void(int, int)> fortschritt)
+{
+    VorgegebenerFortschritt() = std::move(fortschritt);
+}
 
 dl::Size FestbreitenMass::Extent(const dl::Font& font, std::string_view text) const
 {
@@ -172,11 +183,14 @@ BerichtPdfSeiten BerichtPdfUmfang(const TextLines& zeilen)
 }
 
 int BerichtPdfSchreiben(const TextLines& zeilen, const std::string& pfad, const std::string& titel,
-    const std::function<int(std::string_view)>& schreiben, const std::function<void(int, int)>& fortschritt)
+    const std::function<int(std::string_view)>& schreiben, const std::function<void(int, int)>& gegeben)
 {
+    const std::function<void(int, int)>& fortschritt = gegeben ? gegeben : VorgegebenerFortschritt();
     // Objects: 1 catalog, 2 page tree, 3 font, 4 information, then a content
     // stream and a page for each page.
     const BerichtPdfSeiten umfang = BerichtPdfUmfang(zeilen);
+    if (fortschritt)
+        fortschritt(0, umfang.seiten);
     PdfSchreiber pdf(schreiben);
     pdf.Roh("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     pdf.Objekt(1, "<< /Type /Catalog /Pages 2 0 R >>");

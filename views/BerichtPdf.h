@@ -28,9 +28,14 @@ struct BerichtPdfSeiten {
 // How many pages the report fills.
 BerichtPdfSeiten BerichtPdfUmfang(const TextLines& zeilen);
 
+// The progress BerichtPdfSchreiben tells when its caller gives none (the
+// batch program's progress line); empty for none. Called once with 0 pages
+// done before the first page.
+void BerichtPdfFortschrittVorgeben(std::function<void(int, int)> fortschritt);
+
 // Writes the PDF through schreiben (0 or an errno; the first failure ends the
 // writing and is returned). fortschritt, when given, is told after each page
-// (pages done, pages in all). titel goes into the document information.
+// (pages done, pages in all), and once before the first with 0. titel goes into the document information.
 int BerichtPdfSchreiben(const TextLines& zeilen, const std::string& pfad, const std::string& titel,
     const std::function<int(std::string_view)>& schreiben,
     const std::function<void(int, int)>& fortschritt = {});
