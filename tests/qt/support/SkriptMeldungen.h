@@ -1,35 +1,31 @@
 #pragma once
-// Messages for Qt tests: every text is recorded; the test says beforehand
-// which notices and questions come, in order, and how each question is
-// answered. Any other message fails the running test function.
-#include <deque>
-#include <string>
-#include <vector>
+// The test messages (tests/support/ScriptedMessages.h) for Qt tests: strict,
+// with failures reported through Qt Test. The test says beforehand which
+// notices and questions come, in order, and how each question is answered;
+// any other message fails the running test function.
+#include <QTest>
 
-#include "platform/Messages.h"
+#include "support/ScriptedMessages.h"
 
-class SkriptMeldungen : public Messages {
+class SkriptMeldungen : public ScriptedMessages {
 public:
-    // The next message is this notice.
-    SkriptMeldungen& Hinweis(const std::string& text);
-    // The next message is this question, answered so.
-    SkriptMeldungen& Frage(const std::string& text, bool ja);
+    SkriptMeldungen()
+        : ScriptedMessages(
+            true, [](const std::string& text) { QTest::qFail(text.c_str(), __FILE__, __LINE__); })
+    {
+    }
+    SkriptMeldungen& Hinweis(const std::string& text)
+    {
+        ScriptedMessages::Hinweis(text);
+        return *this;
+    }
+    SkriptMeldungen& Frage(const std::string& text, bool ja)
+    {
+        ScriptedMessages::Frage(text, ja);
+        return *this;
+    }
 
-    void Notice(const std::string& text) override;
-    bool Question(const std::string& text) override;
-
-    // True when every announced message came.
-    bool Erledigt() const { return m_erwartet.empty(); }
-    std::vector<std::string> texte; // every text in order
-
-private:
-    struct Erwartung {
-        bool frage;
-        std::string text;
-        bool ja;
-    };
-    bool Naechste(bool frage, const std::string& text, bool& ja);
-    std::deque<Erwartung> m_erwartet;
+    std::vector<std::string>& texte = texts; // every text in order
 };
 
 // Runs at the end of a test function: fails it when announced messages did
