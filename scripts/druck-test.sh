@@ -165,35 +165,43 @@ grep -F -x -f <(grep '^Korvelin: ' "$ARBEIT/abgelehnt-cli.err") "$ARBEIT/abgeleh
 [ -z "$(lpstat -W all -o "$DRUCKER" 2>/dev/null)" ] || fehler "a refused input made a print job"
 
 # --- a print: notices on stderr, exit status 0, the pages in the PDF ---------
-set +e
-starten --print-to "$DRUCKER" "$BEISPIEL" >"$ARBEIT/druck.out" 2>"$ARBEIT/druck.err"
-rc=$?
-set -e
-[ "$rc" -eq 0 ] || fehler "the print ended with exit status $rc: $(cat "$ARBEIT/druck.err")"
-grep -q '^Korvelin: Der Winkel zwischen der 1.+ 2.Störung beträgt 90.00 Grad$' "$ARBEIT/druck.err" ||
-  fehler "the run's notice is not on stderr: $(cat "$ARBEIT/druck.err")"
-JOBS="$(lpstat -W all -o "$DRUCKER" 2>/dev/null | wc -l)"
-[ "$JOBS" -eq 1 ] || fehler "$JOBS print jobs instead of one"
-
 neue_pdf() { find "$AUSGABE" -maxdepth 1 -name '*.pdf' -newer "$MARKE" -printf '%f\n' 2>/dev/null | head -n 1; }
 # The backend has written the file when the job is no longer pending.
 kein_auftrag() { [ -z "$(lpstat -o "$DRUCKER" 2>/dev/null)" ]; }
-if ! warten_auf 90 kein_auftrag; then
-  fehler "the print job is still pending after 90 s"
-fi
-if [ -z "$(neue_pdf)" ]; then
-  grep -E '^E |failed|denied' "$ARBEIT/log/error_log" 2>/dev/null | tail -n 20 || true
-  fehler "no PDF in $AUSGABE after the job"
-fi
-PDF="$AUSGABE/$(neue_pdf)"
-SEITEN="$(pdfinfo "$PDF" | sed -n 's/^Pages:[[:space:]]*//p')"
-cp "$PDF" "$BUILD/druck-test.pdf"
-rm -f "$PDF"
-[ "$SEITEN" = "$SEITEN_ERWARTET" ] || fehler "the PDF has $SEITEN pages, not $SEITEN_ERWARTET"
+# Prints the example with the given switches; the job's PDF goes to $1.
+drucken() {
+  local ziel="$1" rc=0 jobs
+  shift
+  touch "$MARKE"
+  starten "$@" "$BEISPIEL" >"$ARBEIT/druck.out" 2>"$ARBEIT/druck.err" || rc=$?
+  [ "$rc" -eq 0 ] || fehler "$* ended with exit status $rc: $(cat "$ARBEIT/druck.err")"
+  grep -q '^Korvelin: Der Winkel zwischen der 1.+ 2.Störung beträgt 90.00 Grad$' "$ARBEIT/druck.err" ||
+    fehler "$*: the run's notice is not on stderr: $(cat "$ARBEIT/druck.err")"
+  [ ! -s "$ARBEIT/druck.out" ] || fehler "$* wrote to stdout: $(cat "$ARBEIT/druck.out")"
+  jobs="$(lpstat -W all -o "$DRUCKER" 2>/dev/null | wc -l)"
+  [ "$jobs" -eq $((AUFTRAEGE + 1)) ] || fehler "$*: $((jobs - AUFTRAEGE)) print jobs instead of one"
+  AUFTRAEGE=$jobs
+  warten_auf 90 kein_auftrag || fehler "$*: the print job is still pending after 90 s"
+  if [ -z "$(neue_pdf)" ]; then
+    grep -E '^E |failed|denied' "$ARBEIT/log/error_log" 2>/dev/null | tail -n 20 || true
+    fehler "$*: no PDF in $AUSGABE after the job"
+  fi
+  local pdf seiten
+  pdf="$AUSGABE/$(neue_pdf)"
+  seiten="$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages:[[:space:]]*//p')"
+  mv "$pdf" "$ziel"
+  [ "$seiten" = "$SEITEN_ERWARTET" ] || fehler "$*: the PDF has $seiten pages, not $SEITEN_ERWARTET"
+}
+AUFTRAEGE=0
+drucken "$BUILD/druck-test.pdf" --print-to "$DRUCKER"
 # cups-pdf turns the text into outlines; the document that the program
 # handed over still holds it.
 UEBERGEBEN="$(find "$ARBEIT/spool" -name 'd*' -type f | head -n 1)"
 [ -n "$UEBERGEBEN" ] || fehler "the job's document is not in the spool folder"
 pdftotext "$UEBERGEBEN" - 2>/dev/null | grep -q 'TESTSIMULATION' ||
   fehler "the document handed to the printer does not hold the report"
-echo "druck-test: passed (refusal with exit status 1; $SEITEN pages through $DRUCKER, $BUILD/druck-test.pdf)"
+# --print goes to the default printer.
+lpadmin -d "$DRUCKER"
+drucken "$ARBEIT/standard.pdf" --print
+echo "druck-test: passed (refusal with exit status 1; --print-to and --print each $SEITEN_ERWARTET pages" \
+  "through $DRUCKER, $BUILD/druck-test.pdf)"
