@@ -4,6 +4,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "app/Anwendungsname.h"
 #include "app/CKorvelinApp.h"
 #include "app/Symbole.h"
 #include "platform/qt/QtPlatform.h"
@@ -30,11 +31,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
     KorvelinNumerischesGebietsschema();
-    QCoreApplication::setOrganizationName(QString::fromUtf8(CKorvelinApp::kOrganisation));
-    QCoreApplication::setApplicationName(QString::fromUtf8(CKorvelinApp::kAnwendung));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Korvelin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("korvelin"));
+    AnwendungBenennen();
     QApplication::setWindowIcon(ProgrammIcon());
 
     // The program speaks German: Qt's own buttons and dialogs too.

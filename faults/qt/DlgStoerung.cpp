@@ -17,6 +17,7 @@
 #include "platform/qt/Datenaustausch.h"
 #include "platform/qt/DialogEinheiten.h"
 #include "platform/qt/DisplayListPainter.h"
+#include "platform/qt/Fensterplatz.h"
 
 namespace {
 
@@ -236,6 +237,8 @@ void DlgStoerung::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         UpdateData(false);
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        OhneSichtbarenBesitzerZentrieren(*this);
 }
 
 void DlgStoerung::paintEvent(QPaintEvent* event)

@@ -9,6 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
+
+#include "platform/qt/Fensterplatz.h"
 
 namespace {
 
@@ -123,4 +126,12 @@ void VorlagenDialog::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void VorlagenDialog::showEvent(QShowEvent* e)
+{
+    // After Qt's own placement over the owner.
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        OhneSichtbarenBesitzerZentrieren(*this);
 }

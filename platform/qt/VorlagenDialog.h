@@ -41,6 +41,7 @@ protected:
     QGroupBox* Gruppe(int x, int y, int b, int h);
 
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     DialogEinheiten m_einheiten;
