@@ -38,6 +38,15 @@
 void MalenRegistrieren(); // TextAnsichtMalen.cpp
 #endif
 #include <functional>
+// ExpBoden.cpp
+void ExpBodenVorQt();
+void ExpBodenNachQt();
+void ExpBodenRegistrieren();
+double ExpBodenKind();
+void ExpBodenZusammenfassen(const std::function<double(const std::string&)>& zeit);
+// FitBench.cpp
+void FitRegistrieren();
+void FitZusammenfassen(const std::function<double(const std::string&)>& zeit);
 // MessdatenBench.cpp
 void MessdatenRegistrieren();
 void MessdatenZusammenfassen(const std::function<double(const std::string&)>& zeit);
@@ -289,11 +298,15 @@ NumpyErgebnis NumpyMessen(const Arbeitslast& a)
 void Zusammenfassung(const Sammler& s)
 {
     const std::vector<int> faeden = Fadenzahlen();
-    // The floor is measured before and after the runs; the lower counts.
+    // The floor is measured in a child process before Qt starts (no dirty
+    // upper vector state can raise it there); failing that, before and
+    // after the runs, the lower counting.
     const double n = static_cast<double>(Spanne().size());
-    const double nsExp = std::min(s.Zeit("Boden/exp") > 0 ? s.Zeit("Boden/exp") : 1e9,
-                             s.Zeit("Boden/exp/danach") > 0 ? s.Zeit("Boden/exp/danach") : 1e9)
-        * 1e9 / n;
+    const double nsExp = ExpBodenKind() > 0
+        ? ExpBodenKind()
+        : std::min(s.Zeit("Boden/exp") > 0 ? s.Zeit("Boden/exp") : 1e9,
+              s.Zeit("Boden/exp/danach") > 0 ? s.Zeit("Boden/exp/danach") : 1e9)
+            * 1e9 / n;
     const double nsEi = s.Zeit("Ei/allein") * 1e9 / n;
     const double nsEiVektor = s.Zeit("Ei/vektor") * 1e9 / n;
     std::printf("\n=== Zusammenfassung (beste Wiederholung; Befehlssatz %s; %d Prozessoren)\n",
@@ -408,6 +421,7 @@ int main(int argc, char** argv)
     // Memory first, while this process has no threads yet (each run forks).
     for (const Arbeitslast& a : g_lasten)
         g_speicher.push_back(SpeicherMessen(a));
+    ExpBodenVorQt();
 
 #ifdef KORVELIN_BENCH_GUI
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
@@ -415,8 +429,10 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
 #endif
+    ExpBodenNachQt();
 
     benchmark::RegisterBenchmark("Boden/exp", BodenExp);
+    ExpBodenRegistrieren();
     benchmark::RegisterBenchmark("Ei/allein", EiAllein);
     benchmark::RegisterBenchmark("Ei/vektor", EiVektor);
     const KernelDruck::Befehlssatz bester = KernelDruck::Gewaehlt();
@@ -445,12 +461,15 @@ int main(int argc, char** argv)
     MalenRegistrieren();
 #endif
     MessdatenRegistrieren();
+    FitRegistrieren();
     benchmark::RegisterBenchmark("Boden/exp/danach", BodenExp);
 
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
     Zusammenfassung(sammler);
     MessdatenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
+    FitZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
+    ExpBodenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     benchmark::Shutdown();
     return 0;
 }

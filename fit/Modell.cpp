@@ -286,12 +286,12 @@ void DruckModell::Bloecke(const double* t, int n, const ModellBlockDaten& vorlag
 {
     if (n <= 0)
         return;
-    const int bloecke = (n + kModellBlock - 1) / kModellBlock;
+    const int bloecke = (n + kModellTeil - 1) / kModellTeil;
     auto aufgabe = [&](int b) {
-        const long start = static_cast<long>(b) * kModellBlock;
+        const long start = static_cast<long>(b) * kModellTeil;
         ModellBlockDaten d = vorlage;
         d.aus = Verschoben(vorlage.aus, start, vorlage.nBohrungen);
-        Block(d, t + start, static_cast<int>(std::min<long>(kModellBlock, n - start)));
+        Block(d, t + start, static_cast<int>(std::min<long>(kModellTeil, n - start)));
     };
     if (bloecke == 1)
         aufgabe(0);
