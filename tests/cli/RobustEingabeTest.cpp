@@ -18,6 +18,7 @@
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -71,12 +72,8 @@ Bytes KleinesDokument(const std::string& titel = "Test")
     StrictMessages m;
     CKorvelinDoc d(m);
     d.OnNewDocument();
+    Rechenbeispiel(d);
     d.m_fEndzeit = 20;
-    d.m_fStartdruck = 100;
-    d.m_fMaechtigkeit = 10;
-    d.m_fPermeabilitaet = 100;
-    d.m_fAbstand[0] = 100;
-    d.m_nAusgabe = 1;
     d.m_strTitel = titel;
     d.m_arrRatenZeit = { "1 100 10" };
     return Gespeichert(d);

@@ -9,6 +9,7 @@
 #include "core/CKorvelinDoc.h"
 #include "platform/LaufAusfuehrung.h"
 #include "support/ScriptedMessages.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -47,13 +48,9 @@ protected:
     void SetUp() override
     {
         doc.Standardwerte();
-        doc.m_fPermeabilitaet = 100;
-        doc.m_fMaechtigkeit = 10;
-        doc.m_fStartdruck = 100;
+        Rechenbeispiel(doc);
         doc.m_fEndzeit = 50;
         doc.m_fZeitschritt = 0.5f;
-        doc.m_nAusgabe = 1;
-        doc.m_fAbstand[0] = 100;
         // Two wells entered, one in the schedule: a message of the run.
         doc.m_nBohrungen = 2;
         doc.m_fAbstand[1] = 200;
