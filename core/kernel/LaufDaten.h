@@ -1,0 +1,83 @@
+#pragma once
+// The blocks of a run: what every block computation of one run shares
+// (LaufDaten), which steps a block holds (BlockStueck) and what it gives
+// (BlockErgebnis), and the computation itself (BlockRechnen).
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/kernel/KernelDruck.h"
+#include "core/kernel/KernelEingabe.h"
+
+// Up to KernelDruck::kBlock consecutive steps: their count, the number of
+// the first and its time (the others follow by the same single-precision
+// additions as the run's own chain of times).
+struct BlockStueck {
+    int64_t n0 = 0;
+    float t0 = 0.0f;
+    int anzahl = 0;
+};
+
+// Everything of a block that does not depend on the steps before it: time,
+// pressure, pressure changes, the displayed rates where a period contains the
+// time, and the report lines (for every step that is reported, whether or not
+// the run gets that far).
+struct BlockErgebnis {
+    static constexpr int kBlock = KernelDruck::kBlock;
+    explicit BlockErgebnis(int spalten)
+        : dp(static_cast<size_t>(kBlock) * static_cast<size_t>(spalten))
+    {
+    }
+    int anzahl = 0; // steps of the block
+    float t[kBlock];
+    float p[kBlock];
+    float q1[kBlock]; // rate of the run's first well, where q1Da
+    float q2[kBlock]; // rate of the second, where q2Da
+    bool q1Da[kBlock];
+    bool q2Da[kBlock];
+    bool berichtet[kBlock]; // the step has a report line
+    int zeilen = 0; // report lines of the block
+    uint32_t zeilenEnde[kBlock]; // their ends in text
+    std::vector<float> dp; // kBlock * spalten
+    std::string text; // the lines as they are written
+    std::unique_ptr<char[]> puffer; // the same, exactly as long, for the report to take over
+    size_t pufferGroesse = 0;
+};
+
+// What the blocks of a run work on, shared by every block computation: the
+// kernel, the schedule the displayed rates come from, and where result
+// buffers are kept for reuse. A computation that another thread has already
+// finished for the same block may still be under way when the run has
+// ended (its thread was preempted), so this outlives the run as long as any
+// of them holds it; it touches nothing of the caller's.
+struct LaufDaten {
+    // spalten: pressure changes per step (the first wells); ausgabe: every
+    // ausgabe-th step is reported (at least 1); schritt: the time step.
+    LaufDaten(const KernelEingabe& eingabe, int spalten_, int ausgabe_, float schritt_);
+
+    const KernelDruck kern;
+    const std::vector<float> bisZeit;
+    const std::vector<float> rate;
+    const int spalten;
+    const int64_t ausgabe;
+    const float schritt;
+    std::atomic<bool> halt { false }; // the run ended: blocks not yet begun are not needed
+
+    std::unique_ptr<BlockErgebnis> Nehmen();
+    void Zurueck(std::unique_ptr<BlockErgebnis> e);
+
+private:
+    std::mutex m_sperre;
+    std::vector<std::unique_ptr<BlockErgebnis>> m_vorrat;
+};
+
+// Computes the block st into e; false when the run has ended, or when vorher
+// is given and another computation of the block has been published there
+// meanwhile. Each step is a pure function of its time, so the result is the
+// same on any thread and in any split.
+bool BlockRechnen(
+    const LaufDaten& l, const BlockStueck& st, BlockErgebnis& e, const std::atomic<BlockErgebnis*>* vorher);

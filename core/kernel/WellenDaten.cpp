@@ -1,0 +1,27 @@
+#include "core/kernel/WellenDaten.h"
+
+#include <utility>
+
+WellenDaten::WellenDaten(std::shared_ptr<LaufDaten> l)
+    : lauf(std::move(l))
+{
+}
+
+WellenDaten::~WellenDaten()
+{
+    for (auto& e : fertig)
+        lauf->Zurueck(std::unique_ptr<BlockErgebnis>(e.exchange(nullptr)));
+}
+
+void WellenDaten::Rechnen(int bi, bool fruehesAus)
+{
+    if (lauf->halt.load(std::memory_order_relaxed) || fertig[bi].load(std::memory_order_acquire) != nullptr)
+        return;
+    std::unique_ptr<BlockErgebnis> e = lauf->Nehmen();
+    if (BlockRechnen(*lauf, stuecke[bi], *e, fruehesAus ? &fertig[bi] : nullptr)) {
+        BlockErgebnis* leer = nullptr;
+        if (fertig[bi].compare_exchange_strong(leer, e.get(), std::memory_order_acq_rel))
+            e.release();
+    }
+    lauf->Zurueck(std::move(e));
+}
