@@ -6,7 +6,8 @@
 namespace analyse {
 
 // K0(z) for Re z > 0 (the only half-plane the pulse analysis needs; there K0
-// has no branch cut and no zero). Throws std::domain_error elsewhere.
+// has no branch cut and no zero). Throws std::domain_error elsewhere. Range,
+// method and accuracy in BesselK0.cpp.
 std::complex<double> BesselK0(std::complex<double> z);
 
 // The phase of K0(x e^{i pi/4}) for x > 0, continued without jumps of 2 pi:

@@ -12,7 +12,6 @@ KORVELIN_PAKETE=(
   xvfb xdotool x11-xserver-utils imagemagick
   cups cups-client printer-driver-cups-pdf poppler-utils
   python3-scipy python3-numpy
-  libflint-arb-dev libeigen3-dev libboost-dev
   dpkg-dev file lintian appstream man-db
   pybind11-dev python3-dev python3-pytest
   libceres-dev libeigen3-dev libboost-dev libboost-math-dev
