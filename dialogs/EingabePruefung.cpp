@@ -49,28 +49,12 @@ StoerungDaten StoerungVorbereiten(const DlgInputWerte& w)
     return s;
 }
 
-bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
-{
-    zurueckschreiben = false;
-    // The three well fields become the distances before any check, so that
-    // they are taken even when a check below refuses OK.
-    w.m_fAbstand[0] = w.m_fAbstand1;
-    w.m_fAbstand[1] = w.m_fAbstand2;
-    w.m_fAbstand[2] = w.m_fAbstand3;
+namespace {
 
-    if (!(w.m_fEndzeit > w.m_fStartzeit)) {
-        messages.Notice("Die Endzeit muß größer als die Startzeit sein!");
-        return false;
-    }
-    if (w.m_nBohrungen >= 3 && w.m_nStoerungen >= 1
-        && ((w.m_fAbstand1 > 0 && w.m_fAbstand1 < 7) || (w.m_fAbstand2 > 0 && w.m_fAbstand2 < 7))) {
-        messages.Notice(
-            "Mit Störungen kann nur eine Pulsbohrung gerechnet werden,\nwenn der Abstand einer Bohrung "
-            "von der Störung kleiner 7 m ist.\nDie Störungsanzahl wird auf Null gesetzt");
-        w.m_nStoerungen = 0;
-        zurueckschreiben = true;
-        return false;
-    }
+// The distances of the wells in use: above 0, and those of wells 4 to 11
+// within the further-wells dialog's range.
+bool AbstaendePruefen(const DlgInputWerte& w, Messages& messages)
+{
     if (w.m_fAbstand1 <= 0) {
         messages.Notice("Der Abstand zur 1.Pulsbohrung muß größer Null sein!");
         return false;
@@ -102,6 +86,35 @@ bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
             return false;
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
+{
+    zurueckschreiben = false;
+    // The three well fields become the distances before any check, so that
+    // they are taken even when a check below refuses OK.
+    w.m_fAbstand[0] = w.m_fAbstand1;
+    w.m_fAbstand[1] = w.m_fAbstand2;
+    w.m_fAbstand[2] = w.m_fAbstand3;
+
+    if (!(w.m_fEndzeit > w.m_fStartzeit)) {
+        messages.Notice("Die Endzeit muß größer als die Startzeit sein!");
+        return false;
+    }
+    if (w.m_nBohrungen >= 3 && w.m_nStoerungen >= 1
+        && ((w.m_fAbstand1 > 0 && w.m_fAbstand1 < 7) || (w.m_fAbstand2 > 0 && w.m_fAbstand2 < 7))) {
+        messages.Notice(
+            "Mit Störungen kann nur eine Pulsbohrung gerechnet werden,\nwenn der Abstand einer Bohrung "
+            "von der Störung kleiner 7 m ist.\nDie Störungsanzahl wird auf Null gesetzt");
+        w.m_nStoerungen = 0;
+        zurueckschreiben = true;
+        return false;
+    }
+    if (!AbstaendePruefen(w, messages))
+        return false;
     if (w.m_arrRatenZeit.empty()) {
         messages.Notice("Das Raten-Zeit-Schema ist nicht eingegeben");
         return false;

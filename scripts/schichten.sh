@@ -62,6 +62,17 @@ regel() {
   esac
 }
 
+ORDNER=(platform core faults dialogs views fit analysis messdaten)
+# The sources of those folders, NUL-separated: from git where there is one
+# (tracked and new, not ignored), else every file of the folders.
+dateien() {
+  if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard -- "${ORDNER[@]/%//*}"
+  else
+    for o in "${ORDNER[@]}"; do [ -d "$o" ] && find "$o" -type f -print0; done
+  fi | grep -z -E '\.(h|hpp|cpp|cc)$' || true
+}
+
 FEHLER=0
 while IFS= read -r -d '' datei; do
   [ -f "$datei" ] || continue
@@ -84,8 +95,6 @@ while IFS= read -r -d '' datei; do
     fi
   done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/p;' "$datei" |
     paste -d: <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$datei" | cut -d: -f1) - || true)
-done < <(git ls-files -z --cached --others --exclude-standard -- \
-  'platform/*' 'core/*' 'faults/*' 'dialogs/*' 'views/*' 'fit/*' 'analysis/*' 'messdaten/*' |
-  grep -z -E '\.(h|hpp|cpp|cc)$' || true)
+done < <(dateien)
 
 exit "$FEHLER"

@@ -57,15 +57,78 @@ template <class L, class V> KORVELIN_INLINE V Quotient(V a, V b, V y)
     return L::Fma(r, y, q0);
 }
 
+// What the entries of one until-time share in a group of lanes.
+template <class V, class M> struct Zeitpunkt {
+    V nenner; // ((3.6 eta) dt) F, as in u
+    V kehrwert; // 1 / nenner, with a fused multiply-add
+    M positiv; // dt > 0
+    bool irgendein; // in any lane
+    bool teilbar; // nenner in range for Quotient in every positive lane
+};
+
+// The shared values of every until-time for one group of lane times.
+template <class L, bool Tage, class Z>
+KORVELIN_INLINE void ZeitpunkteBilden(const KernelBlockDaten& d, const float* zeit, Z* zp, int nZeiten)
+{
+    using namespace kernel_ei;
+    using V = typename L::V;
+    for (int z = 0; z < nZeiten; ++z) {
+        Z& x = zp[z];
+        // t - until-time in single precision
+        const V dt = L::Lade(zeit, d.zeiten[z]);
+        x.positiv = dt > 0.0;
+        // With ascending times the groups before the first positive one add
+        // nothing; in any order the lanes stay masked all the same.
+        x.irgendein = Irgendein(x.positiv);
+        if (!x.irgendein)
+            continue;
+        // A factor of 1 leaves the product as it is.
+        x.nenner = Tage ? V(d.eta36 * dt * d.F) : V(d.eta36 * dt);
+        if constexpr (HatFma<L>::wert) {
+            x.kehrwert = 1.0 / x.nenner;
+            x.teilbar = !Irgendein(Und(x.positiv, Nicht(Und(x.nenner >= 0x1p-500, x.nenner <= 0x1p500))));
+        }
+    }
+}
+
+// The superposition sum of one well over its entries, in table order, in
+// every lane.
+template <class L, class Z>
+KORVELIN_INLINE typename L::V BohrungSumme(const KernelBlockDaten& d, const KernelBohrung& b, const Z* zp)
+{
+    using namespace kernel_ei;
+    using V = typename L::V;
+    const bool rrTeilbar = b.rr >= 0x1p-500 && b.rr <= 0x1p500;
+    const V rr = Voll<V>(b.rr);
+    V s = Voll<V>(0.0);
+    for (int32_t j = b.erster; j < b.ende; ++j) {
+        const KernelEintrag& e = d.eintraege[j];
+        const Z& x = zp[e.zeit];
+        if (!x.irgendein)
+            continue;
+        V q;
+        if constexpr (HatFma<L>::wert) {
+            if (rrTeilbar && x.teilbar)
+                q = Quotient<L>(rr, x.nenner, x.kehrwert);
+            else
+                q = rr / x.nenner;
+        } else {
+            q = rr / x.nenner;
+        }
+        const V u = q * 2500.0;
+        const V ei = EiVektor(u, x.positiv);
+        s = Waehle(x.positiv, V(s - ei * e.dq), s);
+    }
+    return s;
+}
+
 template <class L, bool Tage>
 KORVELIN_INLINE void Rechnen(
     const KernelBlockDaten& d, const float* t, int n, float* p, float* dp, int spalten)
 {
-    using namespace kernel_ei;
     using V = typename L::V;
     using M = decltype(V() > 0.0);
     constexpr int W = L::W;
-    constexpr bool kFma = HatFma<L>::wert;
     static_assert(kKernelBlock % W == 0);
     const int gruppen = (n + W - 1) / W;
     // The block padded to whole vectors with its last time; padded lanes are
@@ -77,60 +140,15 @@ KORVELIN_INLINE void Rechnen(
         zeit[s] = t[s < n ? s : n - 1];
         summe[s] = 0.0f;
     }
-    // What the entries of one until-time share in a group of lanes.
-    struct Zeitpunkt {
-        V nenner; // ((3.6 eta) dt) F, as in u
-        V kehrwert; // 1 / nenner, with kFma
-        M positiv; // dt > 0
-        bool irgendein; // in any lane
-        bool teilbar; // nenner in range for Quotient in every positive lane
-    };
-    Zeitpunkt zp[kKernelMaxZeiten];
+    Zeitpunkt<V, M> zp[kKernelMaxZeiten];
     const int nZeiten = d.nZeiten < kKernelMaxZeiten ? d.nZeiten : kKernelMaxZeiten;
 
     // Group by group; in each, well by well and entry by entry, so that every
     // lane sums exactly as the one-value loop does.
     for (int g = 0; g < gruppen; ++g) {
-        for (int z = 0; z < nZeiten; ++z) {
-            Zeitpunkt& x = zp[z];
-            // t - until-time in single precision
-            const V dt = L::Lade(zeit + static_cast<std::size_t>(g) * W, d.zeiten[z]);
-            x.positiv = dt > 0.0;
-            // With ascending times the groups before the first positive one
-            // add nothing; in any order the lanes stay masked all the same.
-            x.irgendein = Irgendein(x.positiv);
-            if (!x.irgendein)
-                continue;
-            // A factor of 1 leaves the product as it is.
-            x.nenner = Tage ? V(d.eta36 * dt * d.F) : V(d.eta36 * dt);
-            if constexpr (kFma) {
-                x.kehrwert = 1.0 / x.nenner;
-                x.teilbar = !Irgendein(Und(x.positiv, Nicht(Und(x.nenner >= 0x1p-500, x.nenner <= 0x1p500))));
-            }
-        }
+        ZeitpunkteBilden<L, Tage>(d, zeit + static_cast<std::size_t>(g) * W, zp, nZeiten);
         for (int k = 0; k < d.nBohrungen; ++k) {
-            const KernelBohrung& b = d.bohrungen[k];
-            const bool rrTeilbar = b.rr >= 0x1p-500 && b.rr <= 0x1p500;
-            const V rr = Voll<V>(b.rr);
-            V s = Voll<V>(0.0);
-            for (int32_t j = b.erster; j < b.ende; ++j) {
-                const KernelEintrag& e = d.eintraege[j];
-                const Zeitpunkt& x = zp[e.zeit];
-                if (!x.irgendein)
-                    continue;
-                V q;
-                if constexpr (kFma) {
-                    if (rrTeilbar && x.teilbar)
-                        q = Quotient<L>(rr, x.nenner, x.kehrwert);
-                    else
-                        q = rr / x.nenner;
-                } else {
-                    q = rr / x.nenner;
-                }
-                const V u = q * 2500.0;
-                const V ei = EiVektor(u, x.positiv);
-                s = Waehle(x.positiv, V(s - ei * e.dq), s);
-            }
+            const V s = BohrungSumme<L>(d, d.bohrungen[k], zp);
             L::AlsFloat(V(d.faktor * s / d.T), dpk);
             const int bis = W < n - g * W ? W : n - g * W;
             for (int i = 0; i < W; ++i)

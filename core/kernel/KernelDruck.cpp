@@ -12,7 +12,67 @@
 
 static_assert(KernelEingabe::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-time and 0");
 
+namespace {
+
+// The schedule slice [erster, ende) of well k of the run by the fault mode;
+// false when mode 0 has used the table up (the well loop ends there).
+bool Scheibe(const KernelEingabe& eingabe, int k, int& laufend, int& erster, int& ende)
+{
+    const int c0 = std::max(eingabe.m_nRatenwechsel[0], 0);
+    const int c1 = std::max(eingabe.m_nRatenwechsel[1], 0);
+    const int h = eingabe.m_nBohrungen / 2 + 1;
+    int anfang = 0;
+    int anzahl = 0;
+    if (eingabe.m_nSpiegelModus == 1) {
+        anzahl = c0;
+    } else if (eingabe.m_nSpiegelModus == 2) {
+        // The image wells of pulse well 1 come first, then those of pulse
+        // well 2, as the image-well construction appends them.
+        const bool vonBohrung1 = k == 0 || (k >= 2 && k < h);
+        anfang = vonBohrung1 ? 0 : c0;
+        anzahl = vonBohrung1 ? c0 : c1;
+    } else {
+        if (laufend >= KernelEingabe::kMaxSchema)
+            return false;
+        anfang = laufend;
+        anzahl = std::max(eingabe.m_nRatenwechsel[k], 0);
+        laufend += anzahl;
+    }
+    erster = std::min(anfang, KernelEingabe::kMaxSchema);
+    ende = std::min(erster + anzahl, KernelEingabe::kMaxSchema);
+    return true;
+}
+
+} // namespace
+
 KernelDruck::KernelDruck(const KernelEingabe& eingabe)
+{
+    WerteSetzen(eingabe);
+    const int n = std::clamp(eingabe.m_nBohrungen, 0, KernelEingabe::kMaxBohrungen);
+    const int c0 = std::max(eingabe.m_nRatenwechsel[0], 0);
+    const int c1 = std::max(eingabe.m_nRatenwechsel[1], 0);
+    int laufend = 0; // running entry index of mode 0
+    int32_t zeitVonPlatz[KernelEingabe::kMaxSchema];
+    std::fill(std::begin(zeitVonPlatz), std::end(zeitVonPlatz), -1);
+    m_bohrungen.reserve(static_cast<size_t>(n));
+    m_eintraege.reserve(static_cast<size_t>(n) * static_cast<size_t>(std::max(c0, c1)));
+    for (int k = 0; k < n; ++k) {
+        int erster = 0;
+        int ende = 0;
+        if (!Scheibe(eingabe, k, laufend, erster, ende))
+            break;
+        KernelBohrung b;
+        b.rr = static_cast<double>(eingabe.m_fAbstand[k]) * eingabe.m_fAbstand[k];
+        b.erster = static_cast<int32_t>(m_eintraege.size());
+        b.tabelleErster = erster;
+        b.tabelleEnde = ende;
+        EintraegeAnfuegen(eingabe, erster, ende, zeitVonPlatz);
+        b.ende = static_cast<int32_t>(m_eintraege.size());
+        m_bohrungen.push_back(b);
+    }
+}
+
+void KernelDruck::WerteSetzen(const KernelEingabe& eingabe)
 {
     // Working values in the precision that the reports' digits depend on:
     // T and eta in single precision, everything of the superposition sum in
@@ -34,69 +94,34 @@ KernelDruck::KernelDruck(const KernelEingabe& eingabe)
     m_T = T;
     m_trend = eingabe.m_fDrucktrend;
     m_start = eingabe.m_fStartdruck;
+}
 
-    const int n = std::clamp(eingabe.m_nBohrungen, 0, KernelEingabe::kMaxBohrungen);
-    const int c0 = std::max(eingabe.m_nRatenwechsel[0], 0);
-    const int c1 = std::max(eingabe.m_nRatenwechsel[1], 0);
-    const int h = eingabe.m_nBohrungen / 2 + 1;
-    int laufend = 0; // running entry index of mode 0
-    int32_t zeitVonPlatz[KernelEingabe::kMaxSchema];
-    std::fill(std::begin(zeitVonPlatz), std::end(zeitVonPlatz), -1);
-    m_bohrungen.reserve(static_cast<size_t>(n));
-    m_eintraege.reserve(static_cast<size_t>(n) * static_cast<size_t>(std::max(c0, c1)));
-    for (int k = 0; k < n; ++k) {
-        int erster = 0;
-        int anzahl = 0;
-        if (eingabe.m_nSpiegelModus == 1) {
-            anzahl = c0;
-        } else if (eingabe.m_nSpiegelModus == 2) {
-            // The image wells of pulse well 1 come first, then those of pulse
-            // well 2, as the image-well construction appends them.
-            const bool vonBohrung1 = k == 0 || (k >= 2 && k < h);
-            erster = vonBohrung1 ? 0 : c0;
-            anzahl = vonBohrung1 ? c0 : c1;
+void KernelDruck::EintraegeAnfuegen(const KernelEingabe& eingabe, int erster, int ende, int32_t* zeitVonPlatz)
+{
+    for (int j = erster; j < ende; ++j) {
+        KernelEintrag e;
+        if (j == erster) {
+            e.bisVorher = 0.0f; // t - 0 is t, bit for bit
+            e.dq = eingabe.m_fRate[j];
         } else {
-            if (laufend >= KernelEingabe::kMaxSchema)
-                break;
-            erster = laufend;
-            anzahl = std::max(eingabe.m_nRatenwechsel[k], 0);
-            laufend += anzahl;
+            e.bisVorher = eingabe.m_fBisZeit[j - 1];
+            e.dq = eingabe.m_fRate[j] - eingabe.m_fRate[j - 1];
         }
-        erster = std::min(erster, KernelEingabe::kMaxSchema);
-        const int ende = std::min(erster + anzahl, KernelEingabe::kMaxSchema);
-
-        KernelBohrung b;
-        b.rr = static_cast<double>(eingabe.m_fAbstand[k]) * eingabe.m_fAbstand[k];
-        b.erster = static_cast<int32_t>(m_eintraege.size());
-        b.tabelleErster = erster;
-        b.tabelleEnde = ende;
-        for (int j = erster; j < ende; ++j) {
-            KernelEintrag e;
-            if (j == erster) {
-                e.bisVorher = 0.0f; // t - 0 is t, bit for bit
-                e.dq = eingabe.m_fRate[j];
-            } else {
-                e.bisVorher = eingabe.m_fBisZeit[j - 1];
-                e.dq = eingabe.m_fRate[j] - eingabe.m_fRate[j - 1];
-            }
-            // Entries with the same until-time share t - until-time and the
-            // denominator of u in every step (the image wells of one pulse
-            // well share all of them). The until-time comes from the table
-            // place (or is 0 for a slice's first entry): each place is
-            // looked up once.
-            int32_t& zeit = zeitVonPlatz[j == erster ? 0 : j];
-            if (zeit < 0) {
-                const auto gleich = std::find_if(m_zeiten.begin(), m_zeiten.end(),
-                    [&](float z) { return std::memcmp(&z, &e.bisVorher, sizeof z) == 0; });
-                zeit = static_cast<int32_t>(gleich - m_zeiten.begin());
-                if (gleich == m_zeiten.end())
-                    m_zeiten.push_back(e.bisVorher);
-            }
-            e.zeit = zeit;
-            m_eintraege.push_back(e);
+        // Entries with the same until-time share t - until-time and the
+        // denominator of u in every step (the image wells of one pulse
+        // well share all of them). The until-time comes from the table
+        // place (or is 0 for a slice's first entry): each place is
+        // looked up once.
+        int32_t& zeit = zeitVonPlatz[j == erster ? 0 : j];
+        if (zeit < 0) {
+            const auto gleich = std::find_if(m_zeiten.begin(), m_zeiten.end(),
+                [&](float z) { return std::memcmp(&z, &e.bisVorher, sizeof z) == 0; });
+            zeit = static_cast<int32_t>(gleich - m_zeiten.begin());
+            if (gleich == m_zeiten.end())
+                m_zeiten.push_back(e.bisVorher);
         }
-        b.ende = static_cast<int32_t>(m_eintraege.size());
-        m_bohrungen.push_back(b);
+        e.zeit = zeit;
+        m_eintraege.push_back(e);
     }
 }
 
