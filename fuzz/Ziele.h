@@ -401,12 +401,13 @@ inline std::string Json(const uint8_t* data, size_t size)
             return "refused import changed " + diff;
         return {};
     }
-    nlohmann::ordered_json j;
-    if (!EingabeNachJson(doc, j, fehler))
+    // Through the text both ways, as export and import do it.
+    std::string exportiert;
+    if (!EingabeNachJsonText(doc, exportiert, fehler))
         return "imported input cannot be exported: " + fehler;
     CKorvelinDoc zurueck(meldungen);
     Vorbelegen(zurueck);
-    if (!JsonNachEingabe(j, zurueck, fehler))
+    if (!JsonTextNachEingabe(exportiert, zurueck, fehler))
         return "exported input does not import: " + fehler;
     if (std::string diff = GespeichertUnterschied(doc, zurueck); !diff.empty())
         return "JSON round trip changed " + diff;

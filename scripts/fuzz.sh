@@ -63,11 +63,15 @@ for ziel in "${ZIELE[@]}"; do
   arbeit="$BUILD/corpus-arbeit/$ziel"
   funde="$BUILD/funde/$ziel"
   mkdir -p "$arbeit" "$funde"
+  # JSON inputs may be large (a deep nesting takes a megabyte); the binary
+  # and line formats show their findings in a few kilobytes.
+  laenge=8192
+  [ "$ziel" = json ] && laenge=1048576
   echo "=== fuzz_$ziel: ${SEKUNDEN}s"
   # -rss_limit_mb and -malloc_limit_mb catch memory that grows with what an
   # input claims instead of what it holds; -timeout catches hangs.
   if ! "$BUILD/fuzz/fuzz_$ziel" -max_total_time="$SEKUNDEN" -timeout=10 -rss_limit_mb=2048 \
-      -malloc_limit_mb=512 -max_len=8192 -print_final_stats=1 -artifact_prefix="$funde/" \
+      -malloc_limit_mb=512 -max_len="$laenge" -print_final_stats=1 -artifact_prefix="$funde/" \
       "$arbeit" "$ROOT/fuzz/corpus/$ziel" >"$BUILD/fuzz_$ziel.log" 2>&1; then
     echo "fuzz_$ziel FAILED; see $BUILD/fuzz_$ziel.log and $funde/" >&2
     grep -E "ERROR|SUMMARY|fuzz_$ziel:|runtime error|Test unit written" "$BUILD/fuzz_$ziel.log" | head -20 >&2 || true
