@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,15 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "cli/BatchEingabe.h"
+#include "analysis/Pulsanalyse.h"
+#include "cli/AnalyseBefehl.h"
+#include "cli/FitBefehl.h"
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/kernel/KernelArbeiter.h"
+#include "dialogs/BatchEingabe.h"
+#include "fit/Anpassung.h"
 #include "platform/Archive.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 
 namespace py = pybind11;
+using namespace pybind11::literals;
 
 namespace {
 
@@ -118,6 +124,62 @@ py::object JsonNachPython(const std::string& text)
     return py::module_::import("json").attr("loads")(text);
 }
 
+bool IstZahl(const py::handle& h)
+{
+    return (py::isinstance<py::float_>(h) || py::isinstance<py::int_>(h)) && !py::isinstance<py::bool_>(h);
+}
+
+// The JSON of the batch program with its number lists as numpy arrays: a
+// list of numbers becomes a vector, a list of equal-length number lists a
+// matrix, a list of objects with the same keys and only numbers (the
+// residuals) an object of vectors; everything else stays as it is.
+py::object MitArrays(const py::object& o)
+{
+    auto np = py::module_::import("numpy");
+    if (py::isinstance<py::dict>(o)) {
+        py::dict aus;
+        for (auto [k, v] : o.cast<py::dict>())
+            aus[k] = MitArrays(py::reinterpret_borrow<py::object>(v));
+        return std::move(aus);
+    }
+    if (!py::isinstance<py::list>(o))
+        return o;
+    const auto liste = o.cast<py::list>();
+    if (liste.size() == 0)
+        return o;
+    const py::handle erste = liste[0];
+    bool zahlen = true, zeilen = true, objekte = true;
+    for (const auto& e : liste) {
+        zahlen = zahlen && IstZahl(e);
+        zeilen = zeilen && py::isinstance<py::list>(e) && py::len(e) == py::len(erste);
+        if (zeilen)
+            for (const auto& x : e.cast<py::list>())
+                zeilen = zeilen && IstZahl(x);
+        objekte = objekte && py::isinstance<py::dict>(e) && py::isinstance<py::dict>(erste)
+            && py::len(e) == py::len(erste);
+        if (objekte)
+            for (auto [k, v] : e.cast<py::dict>())
+                objekte = objekte && erste.cast<py::dict>().contains(k) && IstZahl(v);
+    }
+    if (zahlen || zeilen)
+        return np.attr("array")(liste, "dtype"_a = "float64");
+    if (objekte) {
+        py::dict spalten;
+        for (auto [k, v] : erste.cast<py::dict>()) {
+            (void)v;
+            py::list werte;
+            for (const auto& e : liste)
+                werte.append(e.cast<py::dict>()[k]);
+            spalten[k] = np.attr("array")(werte, "dtype"_a = "float64");
+        }
+        return std::move(spalten);
+    }
+    py::list aus;
+    for (const auto& e : liste)
+        aus.append(MitArrays(py::reinterpret_borrow<py::object>(e)));
+    return std::move(aus);
+}
+
 class Dokument {
 public:
     Dokument()
@@ -188,27 +250,12 @@ public:
     py::dict Rechnen(bool detail)
     {
         auto e = std::make_shared<Laufergebnis>();
-        bool abgelehnt = false;
-        std::string grund;
         {
             py::gil_scoped_release ohneGil;
             std::lock_guard<std::mutex> sperre(m_sperre);
-            m_meldungen.texte.clear();
-            BatchEingabe eingabe(m_meldungen);
-            eingabe.SetDetail(detail);
-            if (!m_messwertdatei.empty())
-                eingabe.SetMesswertdatei(m_messwertdatei);
-            m_doc->SetInputDialog(&eingabe);
-            m_doc->OnDataChange();
-            m_doc->SetInputDialog(nullptr);
-            abgelehnt = eingabe.Abgelehnt();
-            grund = m_meldungen.Letzte();
-            if (!abgelehnt)
-                Uebernehmen(*e);
+            Bestaetigen(detail, m_messwertdatei);
+            Uebernehmen(*e);
         }
-        if (abgelehnt)
-            throw Eingabefehler(grund);
-
         py::dict d;
         d["bericht"] = e->bericht;
         d["meldungen"] = e->meldungen;
@@ -222,10 +269,83 @@ public:
         return d;
     }
 
+    // As korvelin-cli fit: the input confirmed with the measured values,
+    // then the fit; uebernehmen writes the fitted values into the document
+    // (as --kor does into its file).
+    py::object Anpassen(const std::string& messwerte, const std::vector<std::string>& frei, bool uebernehmen)
+    {
+        const std::string absolut = Absolut(messwerte);
+        LesbarOderFehler(absolut);
+        std::string liste;
+        for (const std::string& name : frei)
+            liste += (liste.empty() ? "" : ",") + name;
+        std::string json;
+        {
+            py::gil_scoped_release ohneGil;
+            std::lock_guard<std::mutex> sperre(m_sperre);
+            Bestaetigen(false, absolut);
+            FitEingabe e;
+            std::string fehler;
+            if (!MesspunkteLesen(m_doc->m_arrMesswerte, e.zeit, e.druck, fehler))
+                throw Eingabefehler(fehler);
+            const DruckModell modell(*m_doc);
+            if (!FitParameterLesen(liste, modell, e.frei, fehler))
+                throw Eingabefehler(fehler);
+            e.grenzen = FitGrenzenDesEingabedialogs();
+            const FitErgebnis r = ::Anpassen(modell, e);
+            if (r.status != FitStatus::Konvergiert)
+                throw Eingabefehler(r.meldung);
+            if (uebernehmen) {
+                FitUebernehmen(r, *m_doc);
+                m_doc->SetModifiedFlag(true);
+            }
+            json = FitJson(r);
+        }
+        return MitArrays(JsonNachPython(json));
+    }
+
+    // As korvelin-cli analyse: the run, then the pulse analysis of it.
+    py::object Analysieren(double aufloesung)
+    {
+        if (!(aufloesung > 0) || !std::isfinite(aufloesung))
+            throw Eingabefehler(
+                Format("Die Auflösung muß größer als 0 sein (angegeben: %g BAR).", aufloesung));
+        std::string json;
+        {
+            py::gil_scoped_release ohneGil;
+            std::lock_guard<std::mutex> sperre(m_sperre);
+            Bestaetigen(false, m_messwertdatei);
+            analyse::AnalyseOptionen o;
+            o.aufloesung = aufloesung;
+            const analyse::PulsanalyseErgebnis e = analyse::Pulsanalyse(*m_doc, o);
+            if (!e.ok)
+                throw Eingabefehler(e.grund);
+            json = AnalyseJson(e);
+        }
+        return MitArrays(JsonNachPython(json));
+    }
+
     CKorvelinDoc& Doc() { return *m_doc; }
     std::mutex& Sperre() { return m_sperre; }
 
 private:
+    // The input dialog confirmed as korvelin-cli run confirms it, and the
+    // run; Eingabefehler with OK's message when the checks refuse. Under the
+    // document's lock, without the GIL.
+    void Bestaetigen(bool detail, const std::string& messwertdatei)
+    {
+        m_meldungen.texte.clear();
+        BatchEingabe eingabe(m_meldungen);
+        eingabe.SetDetail(detail);
+        if (!messwertdatei.empty())
+            eingabe.SetMesswertdatei(messwertdatei);
+        m_doc->SetInputDialog(&eingabe);
+        m_doc->OnDataChange();
+        m_doc->SetInputDialog(nullptr);
+        if (eingabe.Abgelehnt())
+            throw Eingabefehler(m_meldungen.Letzte());
+    }
+
     void Uebernehmen(Laufergebnis& e) const
     {
         const CKorvelinDoc& d = *m_doc;
@@ -289,5 +409,18 @@ PYBIND11_MODULE(korvelin, m)
             "Bestätigt die Eingabe wie `korvelin-cli run` und rechnet. Gibt ein dict mit 'bericht' (Zeilen), "
             "'meldungen', und den Grafikreihen 'zeit', 'druck', 'rate1' ('rate2' bei mehreren Bohrungen), "
             "'messzeit', 'messdruck' als numpy-Arrays zurück. Eingabefehler, wenn die Prüfungen die Eingabe "
-            "ablehnen.");
+            "ablehnen.")
+        .def("anpassen", &Dokument::Anpassen, py::arg("messwerte"),
+            py::arg("frei") = std::vector<std::string> { "Permeabilitaet", "Porositaet" },
+            py::arg("uebernehmen") = false,
+            "Paßt die freien Parameter (JSON-Feldnamen: Permeabilitaet, Porositaet, Kompressibilitaet, "
+            "Startdruck, Drucktrend, Abstand.N) an die Meßwertdatei an, wie `korvelin-cli fit`. Gibt, was "
+            "dessen "
+            "JSON enthält, als dict zurück ('korrelation' als Matrix, 'reste' als Spalten-Arrays). "
+            "uebernehmen "
+            "schreibt die angepaßten Werte ins Dokument. Eingabefehler bei einer Ablehnung.")
+        .def("analysieren", &Dokument::Analysieren, py::arg("aufloesung") = 0.0007,
+            "Rechnet und wertet jeden Puls aus, wie `korvelin-cli analyse` (Auflösung des Druckmessers in "
+            "bar). "
+            "Gibt, was dessen JSON enthält, als dict mit numpy-Arrays zurück.");
 }

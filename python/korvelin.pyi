@@ -28,3 +28,12 @@ class Dokument:
     def rechnen(self, detail: bool = False) -> Dict[str, Any]:
         """Rechnet wie `korvelin-cli run`: 'bericht' (List[str]), 'meldungen' (List[str]) und die
         Grafikreihen 'zeit', 'druck', 'rate1', ('rate2'), 'messzeit', 'messdruck' (numpy float32)."""
+    def anpassen(self, messwerte: str, frei: Sequence[str] = ("Permeabilitaet", "Porositaet"),
+                 uebernehmen: bool = False) -> Dict[str, Any]:
+        """Paßt die freien Parameter an die Meßwertdatei an, wie `korvelin-cli fit`: 'parameter' (je Name
+        'start', 'wert', 'standardfehler', 'vertrauensbereich'), 'korrelation' (Matrix), 'punkte',
+        'freiheitsgrade', 'rmse', 'standardabweichung', 'mittlerer_rest', 'autokorrelation_1', 'durbin_watson',
+        'iterationen', 'abbruchgrund', 'reste' (Spalten 'zeit', 'gemessen', 'simuliert', 'rest' als Arrays).
+        uebernehmen schreibt die angepaßten Werte ins Dokument."""
+    def analysieren(self, aufloesung: float = 0.0007) -> Dict[str, Any]:
+        """Rechnet und wertet jeden Puls aus, wie `korvelin-cli analyse --json` (Auflösung in bar)."""

@@ -115,3 +115,57 @@ def test_parameterstudie_des_beispiels():
         [sys.executable, str(QUELLE / "examples" / "parameterstudie.py"), str(BAU / "examples" / "pulstest.kor")],
         capture_output=True, text=True, check=True)
     assert aus.stdout.startswith("kleinster Druck ")
+
+
+def gleich(aus_modul, aus_json):
+    """The module's dict (with numpy arrays) against the batch program's JSON, exactly."""
+    if isinstance(aus_json, dict):
+        assert set(aus_modul) == set(aus_json)
+        for k in aus_json:
+            gleich(aus_modul[k], aus_json[k])
+    elif isinstance(aus_json, list) and aus_json and isinstance(aus_json[0], dict) and isinstance(aus_modul, dict):
+        for k in aus_json[0]:  # residuals: columns of arrays
+            assert list(aus_modul[k]) == [z[k] for z in aus_json]
+    elif isinstance(aus_json, list):
+        assert len(aus_modul) == len(aus_json)
+        for a, b in zip(aus_modul, aus_json):
+            gleich(a, b)
+    else:
+        assert aus_modul == aus_json
+
+
+def test_anpassen_und_analysieren_wie_cli(tmp_path):
+    kor = BAU / "examples" / "pulstest.kor"
+    mess = QUELLE / "examples" / "messwerte_pulstest.txt"
+    frei = ["Permeabilitaet", "Porositaet", "Startdruck"]
+    fit = cli("fit", kor, "--messwerte", mess, "--frei", ",".join(frei), "--json", tmp_path / "fit.json")
+    assert fit.returncode == 0, fit.stderr
+    dok = korvelin.Dokument.laden(str(kor))
+    ergebnis = dok.anpassen(str(mess), frei=frei)
+    assert ergebnis["korrelation"].shape == (3, 3)
+    gleich(ergebnis, json.loads((tmp_path / "fit.json").read_text()))
+
+    analyse = cli("analyse", kor, "--messwerte", mess, "--json", tmp_path / "analyse.json")
+    assert analyse.returncode == 0, analyse.stderr
+    dok = korvelin.Dokument.laden(str(kor))
+    dok.messwerte_laden(str(mess))
+    gleich(dok.analysieren(), json.loads((tmp_path / "analyse.json").read_text()))
+
+    # Taken over, the fitted values are the document's, as --kor writes them.
+    cli("fit", kor, "--messwerte", mess, "--kor", tmp_path / "angepasst.kor")
+    dok = korvelin.Dokument.laden(str(kor))
+    dok.anpassen(str(mess), uebernehmen=True)
+    dok.speichern(str(tmp_path / "modul.kor"))
+    assert (tmp_path / "modul.kor").read_bytes() == (tmp_path / "angepasst.kor").read_bytes()
+
+
+def test_anpassen_lehnt_ab_wie_cli():
+    kor = BAU / "examples" / "pulstest.kor"
+    mess = QUELLE / "examples" / "messwerte_pulstest.txt"
+    erwartet = cli("fit", kor, "--messwerte", mess, "--frei", "Porositaet,Kompressibilitaet")
+    assert erwartet.returncode == 1
+    with pytest.raises(korvelin.Eingabefehler) as fehler:
+        korvelin.Dokument.laden(str(kor)).anpassen(str(mess), frei=["Porositaet", "Kompressibilitaet"])
+    assert erwartet.stderr.decode("utf-8").endswith(str(fehler.value) + "\n")
+    with pytest.raises(OSError):
+        korvelin.Dokument.laden(str(kor)).anpassen("/nicht/da.txt")
