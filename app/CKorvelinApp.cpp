@@ -2,11 +2,13 @@
 
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <cstdio>
 
 #include "app/Ansichten.h"
 #include "app/Befehlsliste.h"
@@ -23,6 +25,37 @@
 #include "platform/qt/QtMessages.h"
 
 using namespace Befehl;
+
+namespace {
+
+// The bytes of a command-line argument as the process got them. Qt's
+// arguments are strings in the locale's encoding, where a file name that is
+// no valid text there has lost its bytes; the kernel keeps them.
+std::string ArgumentBytes(const QString& argument)
+{
+    std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
+    std::string alle;
+    if (f) {
+        char b[4096];
+        size_t n;
+        while ((n = std::fread(b, 1, sizeof b, f)) > 0)
+            alle.append(b, n);
+        std::fclose(f);
+    }
+    // Past the program's own name, the first argument that reads as this one.
+    size_t anfang = alle.find('\0');
+    while (anfang != std::string::npos && anfang + 1 < alle.size()) {
+        const size_t ende = alle.find('\0', anfang + 1);
+        const std::string a
+            = alle.substr(anfang + 1, ende == std::string::npos ? std::string::npos : ende - anfang - 1);
+        if (QFile::decodeName(QByteArray::fromStdString(a)) == argument)
+            return a;
+        anfang = ende;
+    }
+    return QFile::encodeName(argument).toStdString();
+}
+
+} // namespace
 
 namespace {
 void OptionenEinrichten(QCommandLineParser& parser)
@@ -149,13 +182,13 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
     if (bz.datei.isEmpty()) {
         if (!m_pDoc->OnNewDocument())
             return false;
-    } else if (!m_pVerwaltung->OpenDocumentFile(bz.datei)) {
+    } else if (!m_pVerwaltung->DateiOeffnen(ArgumentBytes(bz.datei))) {
         return false;
     }
     m_pFrame->TitelAktualisieren();
     m_pFrame->BefehleAktualisieren();
     if (bz.drucken) {
-        if (m_pBatch->Gerechnet(bz.datei.toStdString(), m_bGerechnet))
+        if (m_pBatch->Gerechnet(ArgumentBytes(bz.datei), m_bGerechnet))
             m_nExitCode = Drucken(bz) ? 0 : 1;
         return false;
     }

@@ -1,7 +1,11 @@
 #include "app/DokumentVerwaltung.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
 
 #include "analysis/qt/CPulsanalyse.h"
 #include "app/Ansichten.h"
@@ -16,10 +20,39 @@
 using namespace Befehl;
 
 namespace {
-QString Vollstaendig(const QString& pfad)
+
+// A file name is bytes; a Qt string holds it in the local 8-bit encoding.
+// The document works on the bytes, so a name that is no valid text in that
+// encoding (it comes from the command line) still opens and saves as itself.
+std::string Bytes(const QString& pfad)
 {
-    return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
+    return QFile::encodeName(pfad).toStdString();
 }
+
+QString Text(const std::string& pfad)
+{
+    return QFile::decodeName(QByteArray::fromStdString(pfad));
+}
+
+std::string Vollstaendig(const std::string& pfad)
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(pfad, ec);
+    return ec ? pfad : p.lexically_normal().string();
+}
+
+// No memory left for what a command does: a message naming it instead of
+// an abort.
+template <class Befehl> auto OhneAbbruch(Messages& messages, const std::string& was, Befehl befehl)
+{
+    try {
+        return befehl();
+    } catch (const std::bad_alloc&) {
+        messages.Notice(Format("Zu wenig Speicher für %s.", was.c_str()));
+        return decltype(befehl())();
+    }
+}
+
 } // namespace
 
 DokumentVerwaltung::DokumentVerwaltung(CKorvelinDoc& doc, LetzteDateien& letzte, Dateiauswahl& auswahl)
@@ -58,7 +91,7 @@ bool DokumentVerwaltung::SaveModified()
     const std::string frage = Format("Änderungen in %s speichern?", m_doc.GetTitle().c_str());
     switch (m_doc.GetMessages().QuestionYesNoCancel(frage)) {
     case Messages::Answer::Yes:
-        return DoSave(QString::fromStdString(m_doc.GetPathName()));
+        return m_doc.GetPathName().empty() ? DoSave(QString()) : Speichern(m_doc.GetPathName());
     case Messages::Answer::No:
         return true;
     case Messages::Answer::Cancel:
@@ -69,7 +102,7 @@ bool DokumentVerwaltung::SaveModified()
 
 QString DokumentVerwaltung::Vorschlag(const QString& endung) const
 {
-    const QString pfad = QString::fromStdString(m_doc.GetPathName());
+    const QString pfad = Text(m_doc.GetPathName());
     if (!pfad.isEmpty()) {
         const QFileInfo info(pfad);
         return endung.isEmpty() ? pfad : info.dir().filePath(info.completeBaseName() + endung);
@@ -87,22 +120,27 @@ bool DokumentVerwaltung::DoSave(const QString& pfad)
             return false;
         ziel = EndungAnhaengen(ziel, QString::fromUtf8(kDokumentEndung));
     }
+    return Speichern(Bytes(ziel));
+}
+
+bool DokumentVerwaltung::Speichern(const std::string& pfad)
+{
     // The document says why a save failed and stays modified.
-    if (!m_doc.OnSaveDocument(ziel.toStdString()))
+    if (!OhneAbbruch(
+            m_doc.GetMessages(), "das Speichern von " + pfad, [&] { return m_doc.OnSaveDocument(pfad); }))
         return false;
-    m_letzte.Hinzufuegen(ziel);
+    m_letzte.Hinzufuegen(Text(pfad));
     Gemeldet();
     return true;
 }
 
 bool DokumentVerwaltung::OnFileSave()
 {
-    const QString pfad = QString::fromStdString(m_doc.GetPathName());
+    const std::string& pfad = m_doc.GetPathName();
     // A file that cannot be written is saved under a new name.
-    const QFileInfo info(pfad);
-    if (!pfad.isEmpty() && info.exists() && !info.isWritable())
+    if (pfad.empty() || (access(pfad.c_str(), F_OK) == 0 && access(pfad.c_str(), W_OK) != 0))
         return DoSave(QString());
-    return DoSave(pfad);
+    return Speichern(pfad);
 }
 
 bool DokumentVerwaltung::OnFileSaveAs()
@@ -117,11 +155,11 @@ void DokumentVerwaltung::OnFileOpen()
         OpenDocumentFile(pfad);
 }
 
-DokumentVerwaltung::Oeffnung DokumentVerwaltung::Oeffnen(const QString& pfad)
+DokumentVerwaltung::Oeffnung DokumentVerwaltung::Oeffnen(const std::string& pfad)
 {
-    const QString voll = Vollstaendig(pfad);
+    const std::string voll = Vollstaendig(pfad);
     // The document that is open already stays as it is.
-    if (!m_doc.GetPathName().empty() && Vollstaendig(QString::fromStdString(m_doc.GetPathName())) == voll)
+    if (!m_doc.GetPathName().empty() && Vollstaendig(m_doc.GetPathName()) == voll)
         return Oeffnung::Geoeffnet;
     if (!SaveModified())
         return Oeffnung::Abgebrochen;
@@ -131,11 +169,12 @@ DokumentVerwaltung::Oeffnung DokumentVerwaltung::Oeffnen(const QString& pfad)
         void OnUpdate() override { gerechnet = true; }
     } zuhoerer;
     m_doc.AddView(&zuhoerer);
-    const bool ok = m_doc.OnOpenDocument(voll.toStdString());
+    const bool ok = OhneAbbruch(
+        m_doc.GetMessages(), "das Öffnen von " + voll, [&] { return m_doc.OnOpenDocument(voll); });
     m_doc.RemoveView(&zuhoerer);
     if (!ok)
         return Oeffnung::Fehlgeschlagen;
-    m_letzte.Hinzufuegen(voll);
+    m_letzte.Hinzufuegen(Text(voll));
     if (geoeffnet)
         geoeffnet(zuhoerer.gerechnet);
     Gemeldet();
@@ -143,6 +182,11 @@ DokumentVerwaltung::Oeffnung DokumentVerwaltung::Oeffnen(const QString& pfad)
 }
 
 bool DokumentVerwaltung::OpenDocumentFile(const QString& pfad)
+{
+    return Oeffnen(Bytes(pfad)) == Oeffnung::Geoeffnet;
+}
+
+bool DokumentVerwaltung::DateiOeffnen(const std::string& pfad)
 {
     return Oeffnen(pfad) == Oeffnung::Geoeffnet;
 }
@@ -153,7 +197,7 @@ void DokumentVerwaltung::OnOpenRecentFile(int index)
         return;
     const QString pfad = m_letzte.Eintraege()[index];
     // A file that cannot be opened leaves the list.
-    if (Oeffnen(pfad) == Oeffnung::Fehlgeschlagen) {
+    if (Oeffnen(Bytes(pfad)) == Oeffnung::Fehlgeschlagen) {
         m_letzte.Entfernen(m_letzte.Eintraege().indexOf(pfad));
         Gemeldet();
     }
@@ -171,7 +215,8 @@ void DokumentVerwaltung::OnGrafikExportieren()
     if (pfad.isEmpty())
         return;
     std::string fehler;
-    if (!GrafikExportieren(m_doc, pfad.toStdString(), fehler))
+    if (!OhneAbbruch(m_doc.GetMessages(), "den Export von " + Bytes(pfad),
+            [&] { return GrafikExportieren(m_doc, Bytes(pfad), fehler); }))
         m_doc.GetMessages().Notice(fehler);
 }
 
@@ -187,7 +232,7 @@ void DokumentVerwaltung::OnPulsanalyseExportieren()
     if (pfad.isEmpty())
         return;
     std::string fehler;
-    if (!PulsanalyseExportieren(m_doc, pfad.toStdString(), fehler))
+    if (!PulsanalyseExportieren(m_doc, Bytes(pfad), fehler))
         m_doc.GetMessages().Notice(fehler);
 }
 
@@ -198,6 +243,7 @@ void DokumentVerwaltung::OnBerichtExportieren()
     if (pfad.isEmpty())
         return;
     std::string fehler;
-    if (!BerichtPdfExportieren(m_doc, pfad.toStdString(), fehler))
+    if (!OhneAbbruch(m_doc.GetMessages(), "den Export von " + Bytes(pfad),
+            [&] { return BerichtPdfExportieren(m_doc, Bytes(pfad), fehler); }))
         m_doc.GetMessages().Notice(fehler);
 }

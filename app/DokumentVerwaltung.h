@@ -5,6 +5,7 @@
 // graph and the report. Registers its commands with the frame.
 #include <QString>
 #include <functional>
+#include <string>
 
 class BefehlsVerteiler;
 class CKorvelinDoc;
@@ -33,6 +34,9 @@ public:
     // the input dialog, then every view's initial update. False when it was
     // refused (the loading has said why).
     bool OpenDocumentFile(const QString& pfad);
+    // The same for a name as bytes (the command line's), which need not be
+    // valid text in any encoding.
+    bool DateiOeffnen(const std::string& pfad);
     void OnOpenRecentFile(int index);
     void OnGrafikExportieren();
     void OnBerichtExportieren();
@@ -46,7 +50,9 @@ public:
 
 private:
     enum class Oeffnung { Geoeffnet, Abgebrochen, Fehlgeschlagen };
-    Oeffnung Oeffnen(const QString& pfad);
+    Oeffnung Oeffnen(const std::string& pfad);
+    // Saves under the name's bytes and puts it into the recent-file list.
+    bool Speichern(const std::string& pfad);
     QString Vorschlag(const QString& endung) const;
     void Gemeldet();
 
