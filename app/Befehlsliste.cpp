@@ -31,6 +31,9 @@ const std::vector<BefehlText>& Befehlstexte()
             "Liest eine *.TXT-Datei ein" },
         { ID_ERGEBNISSE_SPEICHERN, "ID_ERGEBNISSE_SPEICHERN", "Ergebnisse speichern", "",
             "Speichert die Ergebnisse in der Datei AUS.TXT" },
+        { ID_PARAMETER_ANPASSEN, "ID_PARAMETER_ANPASSEN", "&Parameter anpassen...", "Parameter anpassen...",
+            "Paßt Permeabilität, Speicherung, Startdruck, Trend oder Abstände an die Meßwerte an\nParameter "
+            "anpassen" },
         { ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "&Symbolleiste", "",
             "Blendet die Symbolleiste ein oder aus.\nSymbolleiste ein-/ausschalten" },
         { ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "S&tatusleiste", "",
@@ -116,6 +119,7 @@ const std::vector<int>& Kontextmenue()
 {
     static const std::vector<int> menue = {
         ID_DATEN_AENDERN,
+        ID_PARAMETER_ANPASSEN,
         ID_ANSICHT_TEXT,
         ID_ANSICHT_GRAFIK,
         ID_FILE_NEW,
@@ -132,7 +136,8 @@ const std::vector<Menue>& Hauptmenue()
             { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT,
                 ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0, ID_GRAFIK_EXPORTIEREN, ID_BERICHT_EXPORTIEREN,
                 ID_PULSANALYSE_EXPORTIEREN, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT } },
-        { "&Bearbeiten", { ID_DATEN_AENDERN, ID_ERGEBNISSE_EINLESEN, ID_ERGEBNISSE_SPEICHERN } },
+        { "&Bearbeiten",
+            { ID_DATEN_AENDERN, ID_ERGEBNISSE_EINLESEN, ID_ERGEBNISSE_SPEICHERN, ID_PARAMETER_ANPASSEN } },
         { "&Ansicht",
             { ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_ANSICHT_GRAFIK, ID_ANSICHT_TEXT,
                 ID_ANSICHT_PULSANALYSE } },

@@ -41,6 +41,8 @@ enum : int {
     // The view of the pulse analysis and its export.
     ID_ANSICHT_PULSANALYSE = 32810,
     ID_PULSANALYSE_EXPORTIEREN = 32811,
+    // The fit of the parameters to the measured values.
+    ID_PARAMETER_ANPASSEN = 32820,
 };
 constexpr int kLetzteDateien = 4;
 } // namespace Befehl

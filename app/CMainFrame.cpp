@@ -18,6 +18,7 @@
 #include "app/StatusLeiste.h"
 #include "app/Symbole.h"
 #include "core/CKorvelinDoc.h"
+#include "fit/qt/DlgAnpassung.h"
 
 using namespace Befehl;
 
@@ -102,6 +103,15 @@ void CMainFrame::BefehleEinrichten()
     m_befehle.Behandeln(ID_DATEN_AENDERN, [this] { m_doc.OnDataChange(); });
     m_befehle.Behandeln(ID_ERGEBNISSE_EINLESEN, [this] { m_doc.OnErgebnisseEinlesen(); });
     m_befehle.Behandeln(ID_ERGEBNISSE_SPEICHERN, [this] { m_doc.OnErgebnisseSpeichern(); });
+    m_befehle.Behandeln(
+        ID_PARAMETER_ANPASSEN,
+        [this] {
+            if (!DlgAnpassung::Moeglich(m_doc))
+                return;
+            DlgAnpassung dlg(m_doc, this);
+            dlg.exec();
+        },
+        [this](BefehlsZustand& z) { z.aktiv = DlgAnpassung::Moeglich(m_doc); });
     m_befehle.Behandeln(ID_APP_EXIT, [this] { close(); });
 }
 

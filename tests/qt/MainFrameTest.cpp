@@ -126,7 +126,8 @@ private slots:
                 "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
                 "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
                 "-", "Letzte Datei", "-", "&Beenden" },
-            { "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern" },
+            { "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern",
+                "&Parameter anpassen..." },
             { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse" },
             { "Inf&o über Korvelin...", "Hilfe" },
         };
@@ -412,8 +413,8 @@ private slots:
         const auto menue = Rahmen().KontextmenueErstellen();
         QCOMPARE(menue->title(), QStringLiteral("Kontextmenü"));
         QCOMPARE(Eintraege(menue.get()),
-            (QStringList {
-                "Daten ändern", "Text", "Grafik", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
+            (QStringList { "Daten ändern", "Parameter anpassen...", "Text", "Grafik", "Datei Neu",
+                "Datei Öffnen", "Speichern unter" }));
     }
 
     void kontextmenueUeberBeidenAnsichten()
@@ -440,8 +441,8 @@ private slots:
         QPoint erwartet = rechtsklick(Rahmen().GetActiveView(), QPoint(40, 30));
         QCOMPARE(wo, erwartet);
         QCOMPARE(gezeigt,
-            (QStringList {
-                "Daten ändern", "Text (grau)", "Grafik", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
+            (QStringList { "Daten ändern", "Parameter anpassen... (grau)", "Text (grau)", "Grafik",
+                "Datei Neu", "Datei Öffnen", "Speichern unter" }));
         // "Daten ändern" opens the input dialog as the menu command does.
         QCOMPARE(m_start->eingabe.aufrufe, 1);
 
@@ -455,8 +456,8 @@ private slots:
         erwartet = rechtsklick(Rahmen().GetActiveView(), QPoint(70, 50));
         QCOMPARE(wo, erwartet);
         QCOMPARE(gezeigt,
-            (QStringList {
-                "Daten ändern", "Text", "Grafik (grau)", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
+            (QStringList { "Daten ändern", "Parameter anpassen... (grau)", "Text", "Grafik (grau)",
+                "Datei Neu", "Datei Öffnen", "Speichern unter" }));
         QCOMPARE(GrafikAnsichten(), 1);
         QCOMPARE(m_start->eingabe.aufrufe, 1);
     }

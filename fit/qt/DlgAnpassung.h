@@ -1,0 +1,64 @@
+#pragma once
+// "Parameter anpassen": the fit of the document's test to its measured
+// values in the window. A row per parameter with a tick box and the current
+// value, after the fit the fitted value, standard error and interval; the
+// correlation, RMSE and the note on independent errors; the residuals over
+// time. "Anpassen" fits on a worker thread (with the run's progress dialog
+// and "Abbrechen"), "Übernehmen" writes the fitted values into the document
+// (modified; the run repeats, report and graph update), "Abbrechen" changes
+// nothing.
+#include <memory>
+#include <vector>
+
+#include <QDialog>
+
+#include "fit/Anpassung.h"
+#include "platform/LaufAusfuehrung.h"
+#include "platform/Messages.h"
+
+class CKorvelinDoc;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class DlgAnpassung : public QDialog {
+    Q_OBJECT
+public:
+    DlgAnpassung(CKorvelinDoc& doc, QWidget* parent = nullptr);
+    ~DlgAnpassung() override;
+
+    // How the fit is carried out (default: on a worker thread with a
+    // progress dialog); for tests.
+    void SetzeAusfuehrung(LaufAusfuehrung* ausfuehrung) { m_ausfuehrung = ausfuehrung; }
+
+    // Whether the document has measured values to fit to.
+    static bool Moeglich(const CKorvelinDoc& doc);
+
+    // Ticks the rows of these parameters only (JSON field names).
+    void Ankreuzen(const std::vector<std::string>& namen);
+    void OnAnpassen();
+    void OnUebernehmen();
+
+    const FitErgebnis* Ergebnis() const { return m_ergebnis.get(); }
+    QTableWidget* Tabelle() const { return m_tabelle; }
+    QPushButton* AnpassenKnopf() const { return m_anpassen; }
+    QPushButton* UebernehmenKnopf() const { return m_uebernehmen; }
+    QLabel* Statistik() const { return m_statistik; }
+
+private:
+    void Anzeigen();
+
+    CKorvelinDoc& m_doc;
+    std::unique_ptr<DruckModell> m_modell;
+    std::vector<FitParameter> m_zeilen; // the parameter of each row
+    FitEingabe m_eingabe;
+    std::string m_messfehler; // why the measured values cannot be used, empty if they can
+    std::unique_ptr<FitErgebnis> m_ergebnis;
+    LaufAusfuehrung* m_ausfuehrung = nullptr;
+    std::unique_ptr<LaufAusfuehrung> m_eigene;
+    QTableWidget* m_tabelle = nullptr;
+    QLabel* m_statistik = nullptr;
+    QWidget* m_reste = nullptr;
+    QPushButton* m_anpassen = nullptr;
+    QPushButton* m_uebernehmen = nullptr;
+};
