@@ -38,6 +38,11 @@
 void MalenRegistrieren(); // TextAnsichtMalen.cpp
 #endif
 #include <functional>
+#ifdef KORVELIN_BENCH_GUI
+// BerichtPdfBench.cpp
+void BerichtPdfRegistrieren();
+void BerichtPdfZusammenfassen(const std::function<double(const std::string&)>& zeit);
+#endif
 // ExpBoden.cpp
 void ExpBodenVorQt();
 void ExpBodenNachQt();
@@ -459,6 +464,7 @@ int main(int argc, char** argv)
     }
 #ifdef KORVELIN_BENCH_GUI
     MalenRegistrieren();
+    BerichtPdfRegistrieren();
 #endif
     MessdatenRegistrieren();
     FitRegistrieren();
@@ -467,6 +473,9 @@ int main(int argc, char** argv)
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
     Zusammenfassung(sammler);
+#ifdef KORVELIN_BENCH_GUI
+    BerichtPdfZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
+#endif
     MessdatenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     FitZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     ExpBodenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
