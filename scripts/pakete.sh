@@ -4,7 +4,7 @@
 KORVELIN_PAKETE=(
   cmake ninja-build g++
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev zlib1g-dev
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-liberation2 fonts-dejavu-core
   clang libclang-rt-14-dev
