@@ -190,6 +190,10 @@ void FitZusammenfassen(const std::function<double(const std::string&)>& zeit)
                 "Abbruch: %s\n",
         r.parameter[0].wert, r.parameter[1].wert, r.parameter[2].wert, r.parameter[3].wert,
         r.abbruchgrund.c_str());
+    const double d1 = zeit("Decke/faeden:1"), dn = zeit("Decke/faeden:" + std::to_string(alle));
+    if (d1 > 0 && dn > 0)
+        std::printf("  Decke dieser Maschine für %d Fäden im selben Lauf %.2f x; F1 erreicht %.2f davon\n",
+            alle, d1 / dn, (t1 / tn) / (d1 / dn));
     const NumpyFit n = NumpyMessen();
     if (!n.ok) {
         std::printf("  numpy/scipy: nicht verfügbar (%s)\n", n.meldung.c_str());
