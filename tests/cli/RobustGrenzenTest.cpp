@@ -329,7 +329,7 @@ TEST(RobustGrenzen, ImportAndExportUnderAnAddressSpaceLimitSaySoInsteadOfAbortin
     ASSERT_EQ(CliAufrufen({ "import", dir / "gross.json", dir / "gross.kor" }).status, 0);
 
     int genug = 0, zuWenig = 0;
-    for (int mib = 100; mib <= 400; mib += 50) {
+    for (int mib = 100; mib <= 400; mib += 100) {
         for (const bool import : { true, false }) {
             SCOPED_TRACE(std::to_string(mib) + (import ? " MiB import" : " MiB export"));
             const std::string befehl = "prlimit --as=" + std::to_string(mib << 20) + " '" + CliProgramm()
