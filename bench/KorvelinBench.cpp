@@ -42,6 +42,9 @@ void MalenRegistrieren(); // TextAnsichtMalen.cpp
 // BerichtPdfBench.cpp
 void BerichtPdfRegistrieren();
 void BerichtPdfZusammenfassen(const std::function<double(const std::string&)>& zeit);
+// ZeitplanListe.cpp
+void ZeitplanRegistrieren();
+void ZeitplanZusammenfassen(const std::function<double(const std::string&)>& zeit);
 #endif
 // ExpBoden.cpp
 void ExpBodenVorQt();
@@ -465,6 +468,7 @@ int main(int argc, char** argv)
 #ifdef KORVELIN_BENCH_GUI
     MalenRegistrieren();
     BerichtPdfRegistrieren();
+    ZeitplanRegistrieren();
 #endif
     MessdatenRegistrieren();
     FitRegistrieren();
@@ -475,6 +479,7 @@ int main(int argc, char** argv)
     Zusammenfassung(sammler);
 #ifdef KORVELIN_BENCH_GUI
     BerichtPdfZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
+    ZeitplanZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
 #endif
     MessdatenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     FitZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });

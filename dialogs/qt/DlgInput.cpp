@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 
 #include "dialogs/DlgInputAustausch.h"
 #include "dialogs/EingabePruefung.h"
@@ -60,6 +61,16 @@ public:
 private:
     VorlagenDialog& m_dlg;
     Datenaustausch m_dx;
+};
+
+// The schedule's lines stand 2 pixels higher than the font's lines.
+class ZeilenDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 2);
+    }
 };
 
 // Runs a handler once at a time; focus changes caused by its messages do not
@@ -130,6 +141,10 @@ DlgInput::DlgInput(Messages& messages, QWidget* parent)
     }
     QLineEdit* zeile = Edit(Zeile, 165, 190, 105, 14);
     m_lbRatenZeit = Liste(RatenZeit, 165, 205, 105, 65);
+    m_lbRatenZeit->setItemDelegate(new ZeilenDelegate(m_lbRatenZeit));
+    // Every line is as high as the first: the list is laid out without
+    // measuring each of up to a million lines.
+    m_lbRatenZeit->setUniformItemSizes(true);
     connect(Knopf(StoerungKnopf, QStringLiteral("Abstand zur Störung"), 160, 130, 70, 14),
         &QPushButton::clicked, this, &DlgInput::OnStoerung);
     connect(Knopf(PulsbohrungenKnopf, QStringLiteral("Weitere Pulsbohrungen"), 0, 225, 85, 14),
@@ -213,16 +228,35 @@ bool DlgInput::eventFilter(QObject* o, QEvent* e)
 void DlgInput::ListeAnzeigen()
 {
     const QSignalBlocker block(m_lbRatenZeit);
-    const int hoehe = m_lbRatenZeit->fontMetrics().height() + 2;
-    bool gleich = m_lbRatenZeit->count() == static_cast<int>(m_lbZeilen.size());
-    for (int i = 0; gleich && i < m_lbRatenZeit->count(); ++i)
-        gleich = m_lbRatenZeit->item(i)->text().toStdString() == m_lbZeilen[static_cast<size_t>(i)];
-    if (!gleich) {
-        m_lbRatenZeit->clear();
-        for (const std::string& z : m_lbZeilen) {
-            auto* item = new QListWidgetItem(QString::fromStdString(z), m_lbRatenZeit);
-            item->setSizeHint(QSize(item->sizeHint().width(), hoehe));
-        }
+    // Only the lines between the common beginning and the common end of the
+    // list shown and the new one are replaced, each part in one step: a
+    // document's million lines fill the list at once, and an action on one
+    // line of them does not fill it again.
+    const std::vector<std::string>& neu = m_lbZeilen;
+    std::vector<std::string>& alt = m_lbAngezeigt;
+    size_t vorne = 0;
+    while (vorne < alt.size() && vorne < neu.size() && alt[vorne] == neu[vorne])
+        ++vorne;
+    size_t hinten = 0;
+    while (hinten < alt.size() - vorne && hinten < neu.size() - vorne
+        && alt[alt.size() - 1 - hinten] == neu[neu.size() - 1 - hinten])
+        ++hinten;
+    const size_t weg = alt.size() - vorne - hinten;
+    const size_t dazu = neu.size() - vorne - hinten;
+    if (weg > 0 || dazu > 0) {
+        m_lbRatenZeit->setUpdatesEnabled(false);
+        if (weg == alt.size())
+            m_lbRatenZeit->clear();
+        else if (weg > 0)
+            m_lbRatenZeit->model()->removeRows(static_cast<int>(vorne), static_cast<int>(weg));
+        QStringList texte;
+        texte.reserve(static_cast<qsizetype>(dazu));
+        for (size_t i = vorne; i < vorne + dazu; ++i)
+            texte.push_back(QString::fromStdString(neu[i]));
+        if (!texte.isEmpty())
+            m_lbRatenZeit->insertItems(static_cast<int>(vorne), texte);
+        m_lbRatenZeit->setUpdatesEnabled(true);
+        alt = neu;
     }
     if (m_nListAuswahl >= 0 && m_nListAuswahl < m_lbRatenZeit->count()) {
         m_lbRatenZeit->setCurrentRow(m_nListAuswahl, QItemSelectionModel::ClearAndSelect);

@@ -56,6 +56,8 @@ private:
 
     Messages& m_messages;
     AustauschGedaechtnis m_gedaechtnis;
+    // The lines the list box shows, to find what changed without reading it.
+    std::vector<std::string> m_lbAngezeigt;
     bool m_bGestartet = false;
     bool m_bBeendet = false;
     bool m_bImHandler = false;

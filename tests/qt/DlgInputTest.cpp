@@ -14,6 +14,7 @@
 #include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
 #include "dialogs/qt/QtInputDialog.h"
+#include "platform/Format.h"
 #include "support/SkriptMeldungen.h"
 #include "support/Testdaten.h"
 
@@ -384,6 +385,70 @@ private slots:
 
     // A refused field earlier in the exchange does not make the line action
     // work on an old line.
+    // A long schedule from a document: the list shows its lines as they are,
+    // and marking, changing, deleting, inserting and appending touch only
+    // the line they name.
+    void LongScheduleKeepsItsLinesThroughTheActions()
+    {
+        std::vector<std::string> zeilen;
+        for (int i = 0; i < 5000; ++i)
+            zeilen.push_back(Format("1 %d %d", 100 - i % 7, i + 1));
+        Fenster f([&](DlgInputDaten& d) { d.m_arrRatenZeit = zeilen; });
+        QVERIFY(f.Zeigen());
+        auto gleich = [&] {
+            const QStringList z = f.Zeilen();
+            if (z.size() != static_cast<int>(zeilen.size()))
+                return false;
+            for (int i = 0; i < z.size(); ++i)
+                if (z[i].toStdString() != zeilen[static_cast<size_t>(i)])
+                    return false;
+            return true;
+        };
+        QVERIFY(gleich());
+        QListWidget* l = f.Liste();
+        QCOMPARE(l->visualItemRect(l->item(0)).height(), l->fontMetrics().height() + 2);
+        auto markieren = [&](int zeile) {
+            l->scrollToItem(l->item(zeile));
+            f.Markieren(zeile);
+        };
+
+        markieren(2500);
+        QCOMPARE(f.E(1033)->text(), QStringLiteral("1 99 2501"));
+        QCOMPARE(f.L(1039), QStringLiteral("2501.Zeile ausgewählt"));
+        f.m.Frage("Soll diese Zeile die markierte Zeile ersetzen?\n" + SchemaZeile(1, 50, 2501.5f), true);
+        f.ZeileEingeben(0, "1 50 2501.5");
+        zeilen[2500] = SchemaZeile(1, 50, 2501.5f);
+        QVERIFY(gleich());
+        QVERIFY(l->selectedItems().isEmpty());
+
+        markieren(10);
+        f.m.Frage("Soll diese Zeile wirklich gelöscht werden?\n1 97 11", true);
+        f.ZeileEingeben(3, "1 0 1");
+        zeilen.erase(zeilen.begin() + 10);
+        QVERIFY(gleich());
+        QCOMPARE(f.L(1039), QStringLiteral("11.Zeile gelöscht"));
+
+        markieren(20);
+        f.m.Frage(
+            "Soll diese Zeile vor der markarkierten eingefügt werden?\n" + SchemaZeile(1, 7, 21.5f), true);
+        f.ZeileEingeben(2, "1 7 21.5");
+        zeilen.insert(zeilen.begin() + 20, SchemaZeile(1, 7, 21.5f));
+        QVERIFY(gleich());
+        QCOMPARE(l->selectedItems().size(), 1);
+        QCOMPARE(l->row(l->selectedItems().front()), 21);
+
+        f.m.Frage(kAnhaengen + SchemaZeile(2, -5, 1), true);
+        f.ZeileEingeben(1, "2 -5 1");
+        zeilen.push_back(SchemaZeile(2, -5, 1));
+        QVERIFY(gleich());
+        QCOMPARE(l->selectedItems().size(), 1);
+
+        f.Klick(1000);
+        QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(f.dlg.m_arrRatenZeit, zeilen);
+        SKRIPT_ERLEDIGT(f.m);
+    }
+
     void LineActionUsesTheTypedLineAfterARefusedField()
     {
         Fenster f;
