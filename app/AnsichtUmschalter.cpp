@@ -7,6 +7,8 @@ QString Name(Ansichten::Art art)
 {
     if (art == Ansichten::Art::Pulsanalyse)
         return QStringLiteral("Pulsanalyseansicht");
+    if (art == Ansichten::Art::Diagnose)
+        return QStringLiteral("Diagnoseansicht");
     return art == Ansichten::Art::Text ? QStringLiteral("Textansicht") : QStringLiteral("Grafikansicht");
 }
 
@@ -19,6 +21,8 @@ bool IstArt(Ansichten::Art art, const QWidget* w)
         return Ansichten::IstGrafik(w);
     case Ansichten::Art::Pulsanalyse:
         return Ansichten::IstPulsanalyse(w);
+    case Ansichten::Art::Diagnose:
+        return Ansichten::IstDiagnose(w);
     }
     return false;
 }
@@ -66,10 +70,19 @@ QWidget* AnsichtUmschalter::Pulsanalyseansicht() const
     return nullptr;
 }
 
+QWidget* AnsichtUmschalter::Diagnoseansicht() const
+{
+    for (int i = 0; i < m_flaeche.count(); ++i)
+        if (Ansichten::IstDiagnose(m_flaeche.widget(i)))
+            return m_flaeche.widget(i);
+    return nullptr;
+}
+
 void AnsichtUmschalter::SwitchView(int n)
 {
     const auto art = n == 1 ? Ansichten::Art::Text
         : n == 3            ? Ansichten::Art::Pulsanalyse
+        : n == 4            ? Ansichten::Art::Diagnose
                             : Ansichten::Art::Grafik;
     QWidget* alt = AktiveAnsicht();
     // The already visible view has no hidden twin; making one would leave
@@ -78,7 +91,8 @@ void AnsichtUmschalter::SwitchView(int n)
         return;
     QWidget* neu = art == Ansichten::Art::Text ? Textansicht()
         : art == Ansichten::Art::Grafik        ? Grafikansicht()
-                                               : Pulsanalyseansicht();
+        : art == Ansichten::Art::Pulsanalyse   ? Pulsanalyseansicht()
+                                               : Diagnoseansicht();
     if (!neu) {
         neu = Ansichten::Erstellen(art, m_doc, &m_flaeche, m_kontextmenue);
         neu->setObjectName(Name(art));

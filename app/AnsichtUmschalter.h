@@ -23,8 +23,10 @@ public:
     QWidget* Textansicht() const;
     QWidget* Grafikansicht() const;
     QWidget* Pulsanalyseansicht() const;
+    QWidget* Diagnoseansicht() const;
 
-    // n = 1 text view, n = 2 graph view, n = 3 the pulse analysis.
+    // n = 1 text view, n = 2 graph view, n = 3 the pulse analysis,
+    // n = 4 the log-log diagnostic.
     void SwitchView(int n);
     // Every existing view's initial update (after a document was opened).
     void InitialUpdateAlle();

@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "analysis/qt/CPulsanalyse.h"
+#include "messdaten/qt/CDiagnose.h"
 #include "views/qt/CGrafik.h"
 #include "views/qt/CKorvelinView.h"
 
@@ -17,6 +18,8 @@ QWidget* Erstellen(
         ansicht = new CKorvelinView(doc, parent);
     else if (art == Art::Pulsanalyse)
         ansicht = new CPulsanalyse(doc, parent);
+    else if (art == Art::Diagnose)
+        ansicht = new CDiagnose(doc, parent);
     else
         ansicht = new CGrafik(doc, parent);
     if (kontextmenue)
@@ -45,6 +48,16 @@ bool PulsanalyseMoeglich(const CKorvelinDoc& doc)
     return CPulsanalyse::HatLauf(doc);
 }
 
+bool IstDiagnose(const QWidget* ansicht)
+{
+    return qobject_cast<const CDiagnose*>(ansicht) != nullptr;
+}
+
+bool DiagnoseMoeglich(const CKorvelinDoc& doc)
+{
+    return CDiagnose::HatLauf(doc);
+}
+
 void InitialUpdate(QWidget* ansicht)
 {
     if (auto* text = qobject_cast<CKorvelinView*>(ansicht))
@@ -53,6 +66,8 @@ void InitialUpdate(QWidget* ansicht)
         grafik->OnInitialUpdate();
     else if (auto* analyse = qobject_cast<CPulsanalyse*>(ansicht))
         analyse->OnInitialUpdate();
+    else if (auto* diagnose = qobject_cast<CDiagnose*>(ansicht))
+        diagnose->OnInitialUpdate();
 }
 
 void Drucken(QWidget* ansicht, QPrinter& drucker, bool mitDialog)
@@ -72,6 +87,9 @@ void Drucken(QWidget* ansicht, QPrinter& drucker, bool mitDialog)
     } else if (auto* analyse = qobject_cast<CPulsanalyse*>(ansicht)) {
         if (!mitDialog || analyse->OnPreparePrinting(drucker))
             analyse->Drucken(drucker);
+    } else if (auto* diagnose = qobject_cast<CDiagnose*>(ansicht)) {
+        if (!mitDialog || diagnose->OnPreparePrinting(drucker))
+            diagnose->Drucken(drucker);
     }
 }
 
@@ -81,18 +99,21 @@ void Seitenansicht(QWidget* ansicht, QPrinter& drucker)
     auto* text = qobject_cast<CKorvelinView*>(ansicht);
     auto* grafik = qobject_cast<CGrafik*>(ansicht);
     auto* analyse = qobject_cast<CPulsanalyse*>(ansicht);
-    if (!text && !grafik && !analyse)
+    auto* diagnose = qobject_cast<CDiagnose*>(ansicht);
+    if (!text && !grafik && !analyse && !diagnose)
         return;
     QPrintPreviewDialog vorschau(&drucker, ansicht);
     vorschau.setWindowTitle(QStringLiteral("Seitenansicht"));
-    QObject::connect(
-        &vorschau, &QPrintPreviewDialog::paintRequested, ansicht, [text, grafik, analyse](QPrinter* p) {
+    QObject::connect(&vorschau, &QPrintPreviewDialog::paintRequested, ansicht,
+        [text, grafik, analyse, diagnose](QPrinter* p) {
             if (text)
                 text->Drucken(*p);
             else if (grafik)
                 grafik->Drucken(*p);
-            else
+            else if (analyse)
                 analyse->Drucken(*p);
+            else
+                diagnose->Drucken(*p);
         });
     vorschau.exec();
 }

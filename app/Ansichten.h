@@ -11,7 +11,7 @@ class QWidget;
 
 namespace Ansichten {
 // The numbers are the child-window IDs of the hidden views.
-enum class Art { Text = 1, Grafik = 2, Pulsanalyse = 3 };
+enum class Art { Text = 1, Grafik = 2, Pulsanalyse = 3, Diagnose = 4 };
 
 // kontextmenue: called with the screen point of a context-menu request.
 QWidget* Erstellen(
@@ -20,9 +20,12 @@ QWidget* Erstellen(
 bool IstText(const QWidget* ansicht);
 bool IstGrafik(const QWidget* ansicht);
 bool IstPulsanalyse(const QWidget* ansicht);
+bool IstDiagnose(const QWidget* ansicht);
 
 // Whether the document holds a run that the pulse analysis can analyse.
 bool PulsanalyseMoeglich(const CKorvelinDoc& doc);
+// Whether the document holds a run for the log-log diagnostic.
+bool DiagnoseMoeglich(const CKorvelinDoc& doc);
 
 void InitialUpdate(QWidget* ansicht);
 // Prints the view on the program's printer, with the print dialog or

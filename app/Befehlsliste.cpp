@@ -23,6 +23,9 @@ const std::vector<BefehlText>& Befehlstexte()
             "Speichert die Ergebnisse als Druckseiten in einer PDF-Datei.\nBericht exportieren" },
         { ID_PULSANALYSE_EXPORTIEREN, "ID_PULSANALYSE_EXPORTIEREN", "P&ulsanalyse exportieren...", "",
             "Speichert die Pulsanalyse als PNG-, SVG- oder PDF-Datei.\nPulsanalyse exportieren" },
+        { ID_DIAGNOSE_EXPORTIEREN, "ID_DIAGNOSE_EXPORTIEREN", "Dia&gnose exportieren...", "",
+            "Speichert die doppelt logarithmische Diagnose als PNG-, SVG- oder PDF-Datei.\nDiagnose "
+            "exportieren" },
         { ID_APP_EXIT, "ID_APP_EXIT", "&Beenden", "",
             "Verläßt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden" },
         { ID_DATEN_AENDERN, "ID_DATEN_AENDERN", "Eingabedaten ändern", "Daten ändern",
@@ -45,6 +48,8 @@ const std::vector<BefehlText>& Befehlstexte()
         { ID_ANSICHT_PULSANALYSE, "ID_ANSICHT_PULSANALYSE", "Pulsanalyse", "",
             "Zeigt Zeitverzug und Amplitude der Pulse, die harmonische Antwort und die Auslegung "
             "an\nPulsanalyse" },
+        { ID_ANSICHT_DIAGNOSE, "ID_ANSICHT_DIAGNOSE", "Diagnose", "",
+            "Zeigt Druckänderung und Bourdet-Ableitung doppelt logarithmisch an\nDiagnose" },
         { ID_APP_ABOUT, "ID_APP_ABOUT", "Inf&o über Korvelin...", "",
             "Zeigt Programminformationen, Versionsnummer und Copyright an.\nInfo" },
         { ID_HILFE, "ID_HILFE", "Hilfe", "", "Ruft die Online-Hilfe auf" },
@@ -107,6 +112,7 @@ const std::vector<int>& Symbolleiste()
         ID_ANSICHT_TEXT,
         ID_ANSICHT_GRAFIK,
         ID_ANSICHT_PULSANALYSE,
+        ID_ANSICHT_DIAGNOSE,
         ID_DATEN_AENDERN,
         ID_GRAFIK_LUPE,
         ID_FILE_PRINT,
@@ -135,12 +141,12 @@ const std::vector<Menue>& Hauptmenue()
         { "&Datei",
             { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT,
                 ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0, ID_GRAFIK_EXPORTIEREN, ID_BERICHT_EXPORTIEREN,
-                ID_PULSANALYSE_EXPORTIEREN, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT } },
+                ID_PULSANALYSE_EXPORTIEREN, ID_DIAGNOSE_EXPORTIEREN, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT } },
         { "&Bearbeiten",
             { ID_DATEN_AENDERN, ID_ERGEBNISSE_EINLESEN, ID_ERGEBNISSE_SPEICHERN, ID_PARAMETER_ANPASSEN } },
         { "&Ansicht",
-            { ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_ANSICHT_GRAFIK, ID_ANSICHT_TEXT,
-                ID_ANSICHT_PULSANALYSE } },
+            { ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_ANSICHT_GRAFIK, ID_ANSICHT_TEXT, ID_ANSICHT_PULSANALYSE,
+                ID_ANSICHT_DIAGNOSE } },
         { "&?", { ID_APP_ABOUT, ID_HILFE } },
     };
     return menue;

@@ -41,6 +41,9 @@ enum : int {
     // The view of the pulse analysis and its export.
     ID_ANSICHT_PULSANALYSE = 32810,
     ID_PULSANALYSE_EXPORTIEREN = 32811,
+    // The log-log diagnostic and its export.
+    ID_ANSICHT_DIAGNOSE = 32812,
+    ID_DIAGNOSE_EXPORTIEREN = 32813,
     // The fit of the parameters to the measured values.
     ID_PARAMETER_ANPASSEN = 32820,
 };

@@ -18,6 +18,8 @@
 #include "app/StatusLeiste.h"
 #include "app/Symbole.h"
 #include "core/CKorvelinDoc.h"
+#include "dialogs/qt/DlgMesswerte.h"
+#include "messdaten/qt/DlgMesswerteImport.h"
 #include "fit/qt/DlgAnpassung.h"
 
 using namespace Befehl;
@@ -40,6 +42,8 @@ CMainFrame::CMainFrame(CKorvelinDoc& doc, QWidget* parent)
     , m_menueZeigen([](QMenu& menue, const QPoint& global) { menue.exec(global); })
 {
     setObjectName(QStringLiteral("CMainFrame"));
+    // The measured-values dialog reaches the gauge import through this.
+    DlgMesswerte::s_importieren = MesswerteImportZeigen;
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -78,6 +82,9 @@ void CMainFrame::BefehleEinrichten()
     m_befehle.Behandeln(
         ID_ANSICHT_PULSANALYSE, [this] { OnViewPulsanalyse(); },
         [this](BefehlsZustand& z) { OnUpdateViewPulsanalyse(z); });
+    m_befehle.Behandeln(
+        ID_ANSICHT_DIAGNOSE, [this] { OnViewDiagnose(); },
+        [this](BefehlsZustand& z) { OnUpdateViewDiagnose(z); });
     m_befehle.Behandeln(
         ID_GRAFIK_LUPE,
         [this] {
@@ -193,6 +200,17 @@ void CMainFrame::OnUpdateViewPulsanalyse(BefehlsZustand& z) const
     z.aktiv = Ansichten::PulsanalyseMoeglich(m_doc) && !Ansichten::IstPulsanalyse(GetActiveView());
 }
 
+void CMainFrame::OnViewDiagnose()
+{
+    if (Ansichten::DiagnoseMoeglich(m_doc))
+        m_pUmschalter->SwitchView(4);
+}
+
+void CMainFrame::OnUpdateViewDiagnose(BefehlsZustand& z) const
+{
+    z.aktiv = Ansichten::DiagnoseMoeglich(m_doc) && !Ansichten::IstDiagnose(GetActiveView());
+}
+
 void CMainFrame::OnUpdateViewGrafik(BefehlsZustand& z) const
 {
     z.aktiv = !Ansichten::IstGrafik(GetActiveView());
@@ -232,7 +250,8 @@ std::unique_ptr<QMenu> CMainFrame::KontextmenueErstellen()
 void CMainFrame::OnContextMenu(const QPoint& global)
 {
     QWidget* aktiv = GetActiveView();
-    if (!Ansichten::IstText(aktiv) && !Ansichten::IstGrafik(aktiv) && !Ansichten::IstPulsanalyse(aktiv))
+    if (!Ansichten::IstText(aktiv) && !Ansichten::IstGrafik(aktiv) && !Ansichten::IstPulsanalyse(aktiv)
+        && !Ansichten::IstDiagnose(aktiv))
         return;
     const std::unique_ptr<QMenu> menue = KontextmenueErstellen();
     if (m_menueZeigen)

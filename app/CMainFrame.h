@@ -41,10 +41,12 @@ public:
     void OnViewGrafik();
     void OnViewText();
     void OnViewPulsanalyse();
+    void OnViewDiagnose();
     void OnUpdateViewGrafik(BefehlsZustand& z) const;
     void OnUpdateViewText(BefehlsZustand& z) const;
     // Greyed before a run and while the view is shown.
     void OnUpdateViewPulsanalyse(BefehlsZustand& z) const;
+    void OnUpdateViewDiagnose(BefehlsZustand& z) const;
     void OnUpdateGrafiklupe(BefehlsZustand& z) const;
     void OnHilfe();
 

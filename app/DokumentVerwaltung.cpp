@@ -14,6 +14,7 @@
 #include "app/Dateiauswahl.h"
 #include "app/LetzteDateien.h"
 #include "core/CKorvelinDoc.h"
+#include "messdaten/qt/CDiagnose.h"
 #include "platform/Format.h"
 #include "views/qt/Export.h"
 
@@ -72,6 +73,9 @@ void DokumentVerwaltung::BefehleEinrichten(BefehlsVerteiler& befehle)
     befehle.Behandeln(
         ID_PULSANALYSE_EXPORTIEREN, [this] { OnPulsanalyseExportieren(); },
         [this](BefehlsZustand& z) { z.aktiv = Ansichten::PulsanalyseMoeglich(m_doc); });
+    befehle.Behandeln(
+        ID_DIAGNOSE_EXPORTIEREN, [this] { OnDiagnoseExportieren(); },
+        [this](BefehlsZustand& z) { z.aktiv = Ansichten::DiagnoseMoeglich(m_doc); });
     for (int i = 0; i < kLetzteDateien; ++i)
         befehle.Behandeln(
             ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); },
@@ -233,6 +237,22 @@ void DokumentVerwaltung::OnPulsanalyseExportieren()
         return;
     std::string fehler;
     if (!PulsanalyseExportieren(m_doc, Bytes(pfad), fehler))
+        m_doc.GetMessages().Notice(fehler);
+}
+
+void DokumentVerwaltung::OnDiagnoseExportieren()
+{
+    const QStringList filter = {
+        QStringLiteral("PDF-Dokument (*.pdf)"),
+        QStringLiteral("PNG-Bild (*.png)"),
+        QStringLiteral("SVG-Grafik (*.svg)"),
+    };
+    const QString pfad = m_pAuswahl->Exportieren(
+        m_pFenster, QStringLiteral("Diagnose exportieren"), filter, Vorschlag(".pdf"));
+    if (pfad.isEmpty() || !Ansichten::DiagnoseMoeglich(m_doc))
+        return;
+    std::string fehler;
+    if (!DiagnoseExportieren(DiagnoseAusRecord(m_doc), m_doc.m_strTitel, pfad.toStdString(), fehler))
         m_doc.GetMessages().Notice(fehler);
 }
 

@@ -41,6 +41,7 @@ public:
     void OnGrafikExportieren();
     void OnBerichtExportieren();
     void OnPulsanalyseExportieren();
+    void OnDiagnoseExportieren();
 
     // After a document was opened: the views' initial update. gerechnet
     // tells whether the input dialog of the loading ended in a run.

@@ -146,6 +146,25 @@ void Pulsanalyse(QPainter& p)
     p.drawLine(QPointF(6.5, 3.3), QPointF(6.5, 9.5));
 }
 
+void Diagnose(QPainter& p)
+{
+    // Log-log: the pressure change rising and bending over, its derivative
+    // flattening below it.
+    p.fillRect(QRectF(2, 0, 14, 13), kPapier);
+    Achsen(p);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen druck = Stift(kDruck, 1.5);
+    druck.setCapStyle(Qt::RoundCap);
+    p.setPen(druck);
+    QPainterPath kurve(QPointF(3, 11));
+    kurve.cubicTo(QPointF(6, 5), QPointF(9, 3.5), QPointF(14.5, 2.5));
+    p.drawPath(kurve);
+    p.setPen(Stift(kRate, 1.5));
+    QPainterPath ableitung(QPointF(3.5, 11.5));
+    ableitung.cubicTo(QPointF(6, 6.5), QPointF(8, 6), QPointF(14.5, 6));
+    p.drawPath(ableitung);
+}
+
 void DatenAendern(QPainter& p)
 {
     // A form with fields and a pencil over it.
@@ -324,6 +343,9 @@ void SymbolZeichnen(QPainter& p, Symbol s)
     case Symbol::Pulsanalyse:
         Pulsanalyse(p);
         break;
+    case Symbol::Diagnose:
+        Diagnose(p);
+        break;
     }
     p.restore();
 }
@@ -349,6 +371,8 @@ QIcon SymbolFuerBefehl(int id)
         return SymbolIcon(Symbol::Grafik);
     case ID_ANSICHT_PULSANALYSE:
         return SymbolIcon(Symbol::Pulsanalyse);
+    case ID_ANSICHT_DIAGNOSE:
+        return SymbolIcon(Symbol::Diagnose);
     case ID_DATEN_AENDERN:
         return SymbolIcon(Symbol::DatenAendern);
     case ID_GRAFIK_LUPE:

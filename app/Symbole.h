@@ -16,7 +16,8 @@ enum class Symbol {
     GrafikLupe,
     Drucken,
     Info,
-    Pulsanalyse
+    Pulsanalyse,
+    Diagnose
 };
 
 constexpr int kSymbolBreite = 16;

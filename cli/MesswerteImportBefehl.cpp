@@ -53,16 +53,6 @@ int TrendEintragen(const std::string& datei, const Grundlinie& g, bool tage, Mes
 
 } // namespace
 
-std::string GrundlinieText(const Grundlinie& g, bool tage)
-{
-    const char* e = tage ? "bar/d" : "bar/h";
-    return Format(
-        "Drucktrend vor dem Teststart: %.6g %s, Standardfehler %.3g %s, t = %.3f bei %d Freiheitsgraden "
-        "(kritisch %.3f, p = %.3g): %s",
-        g.steigung, e, g.standardfehler, e, g.tWert, static_cast<int>(g.n) - 2, g.tKritisch, g.pWert,
-        g.signifikant ? "signifikant (5 %)" : "nicht signifikant (5 %)");
-}
-
 int MesswerteImportBefehl(const MesswerteImportAufruf& a, Messages& messages, std::FILE* out)
 {
     std::string text, luft;

@@ -18,6 +18,3 @@ struct MesswerteImportAufruf {
 // Reads, corrects, thins and writes (whole or not at all); the summary and the
 // baseline go to out, the messages through messages.
 int MesswerteImportBefehl(const MesswerteImportAufruf& a, Messages& messages, std::FILE* out);
-
-// The baseline as a line of text: slope, standard error, t-test.
-std::string GrundlinieText(const Grundlinie& g, bool tage);

@@ -11,6 +11,7 @@
 
 #include "cli/CliBefehle.h"
 #include "cli/FitOptionen.h"
+#include "cli/DiagnoseOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
 #include "platform/StderrMessages.h"
 
@@ -19,6 +20,8 @@
 
 #include "platform/qt/QtPlatform.h"
 #include "views/qt/Export.h"
+#include "core/CKorvelinDoc.h"
+#include "messdaten/qt/CDiagnose.h"
 #endif
 
 namespace {
@@ -108,6 +111,8 @@ int Hauptprogramm(int argc, char** argv)
     imp->add_option("FILE.json", importJson, "JSON file with the stored input")->required();
     imp->add_option("OUT.kor", importKor, "Document file to write")->required();
 
+    DiagnoseAufruf diagnose;
+    CLI::App* diag = DiagnoseAnmelden(app, diagnose);
     MesswerteImportAufruf messwerteImport;
     CLI::App* messwerteImp = MesswerteImportAnmelden(app, messwerteImport);
 
@@ -131,6 +136,17 @@ int Hauptprogramm(int argc, char** argv)
         }
 #endif
         return LaufBefehl(lauf, messages, stdout);
+    }
+    if (*diag) {
+#ifdef KORVELIN_CLI_GUI
+        std::unique_ptr<QGuiApplication> qt;
+        if (!diagnose.grafik.empty()) {
+            qt = GrafikAnwendung(argc, argv);
+            diagnose.bild = [](const CKorvelinDoc& doc, const Diagnose& d, const std::string& pfad,
+                                std::string& fehler) { return DiagnoseExportieren(d, doc.m_strTitel, pfad, fehler); };
+        }
+#endif
+        return DiagnoseBefehl(diagnose, messages, stdout);
     }
     if (*messwerteImp)
         return MesswerteImportBefehl(messwerteImport, messages, stdout);

@@ -3,6 +3,8 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 
+#include "platform/Format.h"
+
 bool GrundlinieAnpassen(const std::vector<double>& t, const std::vector<double>& p, Grundlinie& g)
 {
     const size_t n = t.size();
@@ -48,4 +50,14 @@ bool GrundlinieAnpassen(const std::vector<double>& t, const std::vector<double>&
         g.signifikant = g.steigung != 0;
     }
     return true;
+}
+
+std::string GrundlinieText(const Grundlinie& g, bool tage)
+{
+    const char* e = tage ? "bar/d" : "bar/h";
+    return Format(
+        "Drucktrend vor dem Teststart: %.6g %s, Standardfehler %.3g %s, t = %.3f bei %d Freiheitsgraden "
+        "(kritisch %.3f, p = %.3g): %s",
+        g.steigung, e, g.standardfehler, e, g.tWert, static_cast<int>(g.n) - 2, g.tKritisch, g.pWert,
+        g.signifikant ? "signifikant (5 %)" : "nicht signifikant (5 %)");
 }

@@ -3,6 +3,7 @@
 // readings before the test starts, its slope with the standard error and a
 // two-sided t-test of "no trend" at the 5 % level.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct Grundlinie {
@@ -19,3 +20,7 @@ struct Grundlinie {
 // Needs at least three readings at two different times or more; false
 // otherwise.
 bool GrundlinieAnpassen(const std::vector<double>& t, const std::vector<double>& p, Grundlinie& g);
+
+// The baseline as a line of text: slope, standard error, t-test; the slope
+// per hour or per day.
+std::string GrundlinieText(const Grundlinie& g, bool tage);

@@ -346,7 +346,7 @@ TabellenLesung TabelleLesen(
                          "nicht negativ sein. Spalte und Einheit prüfen; es wurde nichts geschrieben.",
                     nummer, datei.c_str(), Gekuerzt(OhneRand(felder[static_cast<size_t>(wi)])).c_str(),
                     WerteinheitName(form.einheit));
-            return l;
+            break;
         }
         if (!l.werte.t.empty() && t <= l.werte.t.back()) {
             const int vorige = l.werte.zeile.back();
@@ -361,7 +361,7 @@ TabellenLesung TabelleLesen(
                     "müssen ansteigen; es wurde nichts geschrieben.",
                     nummer, datei.c_str(), Gekuerzt(OhneRand(felder[static_cast<size_t>(zi)])).c_str(),
                     vorige);
-            return l;
+            break;
         }
         l.werte.t.push_back(t);
         l.werte.p.push_back(v * barJe);

@@ -329,9 +329,16 @@ void DlgInput::OnMesswerte()
     Handler h(m_bImHandler);
     DlgMesswerte dlg(m_messages, this);
     dlg.m_arrMesswerte = m_arrMesswerte;
+    dlg.m_bTage = m_bTage != 0;
     if (m_modalZeigen(dlg) == QDialog::Accepted) {
         m_arrMesswerte = dlg.m_arrMesswerte;
         m_bGeaendert = 1;
+        // The baseline's slope, when taken, goes into the trend's field; the
+        // other fields keep what the user typed.
+        if (dlg.m_drucktrend) {
+            m_fDrucktrend = *dlg.m_drucktrend;
+            Feld<QLineEdit>(DlgInputId::Drucktrend)->setText(QString::number(double(m_fDrucktrend), 'g', 6));
+        }
     }
 }
 

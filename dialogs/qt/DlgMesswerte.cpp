@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "dialogs/Messwertdatei.h"
+#include "platform/Format.h"
 #include "platform/qt/Datenaustausch.h"
 
 DlgMesswerte::DlgMesswerte(Messages& messages, QWidget* parent)
@@ -24,6 +25,9 @@ DlgMesswerte::DlgMesswerte(Messages& messages, QWidget* parent)
     Text(QString(), 10, 25, 100, 8, 1039);
     connect(Knopf(1050, QStringLiteral("Messwerte löschen"), 90, 5, 65, 14), &QPushButton::clicked, this,
         &DlgMesswerte::OnMesswerteLoeschen);
+    // Beside the reading buttons, in the free room right of the list.
+    connect(Knopf(1051, QStringLiteral("Druckmeßwerte\nimportieren…"), 145, 45, 65, 28),
+        &QPushButton::clicked, this, &DlgMesswerte::OnImportieren);
     m_dateiWaehlen = [this] { return DateiWaehlen(); };
 }
 
@@ -47,6 +51,7 @@ void DlgMesswerte::OnInitDialog()
 {
     UpdateData(false);
     ListeFuellen();
+    Feld<QPushButton>(1051)->setEnabled(static_cast<bool>(s_importieren));
 }
 
 void DlgMesswerte::ListeFuellen()
@@ -92,5 +97,18 @@ void DlgMesswerte::OnMesswerteLoeschen()
     m_lbMesswerte->clear();
     m_strStatus = " ";
     m_arrMesswerte.clear();
+    UpdateData(false);
+}
+
+void DlgMesswerte::OnImportieren()
+{
+    MesswerteImportAuftrag a;
+    a.tage = m_bTage;
+    if (!s_importieren || !s_importieren(this, m_messages, a))
+        return;
+    m_arrMesswerte = std::move(a.zeilen);
+    m_drucktrend = a.drucktrend;
+    ListeFuellen();
+    m_strStatus = Format("%d Zeilen wurden eingelesen", static_cast<int>(m_arrMesswerte.size()));
     UpdateData(false);
 }

@@ -2,6 +2,7 @@
 // The measured pressures: read from a text file, shown as a list, handed
 // back on OK.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,14 @@
 #include "platform/qt/VorlagenDialog.h"
 
 class QListWidget;
+
+// "Druckmeßwerte importieren…": the test's time unit in; the lines and, when
+// the user took it, the baseline's slope out.
+struct MesswerteImportAuftrag {
+    bool tage = false;
+    std::vector<std::string> zeilen;
+    std::optional<float> drucktrend;
+};
 
 class DlgMesswerte : public VorlagenDialog {
     Q_OBJECT
@@ -25,6 +34,15 @@ public:
 
     bool UpdateData(bool speichern);
 
+    // The test's time unit for the import, and after OK the baseline's slope
+    // when the user took it as the trend.
+    bool m_bTage = false;
+    std::optional<float> m_drucktrend;
+    // Shows the import (which lives above the dialogs; the window program
+    // sets it at its start, tests set their own); true when confirmed.
+    // Without it the button is greyed.
+    inline static std::function<bool(QWidget*, Messages&, MesswerteImportAuftrag&)> s_importieren;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -32,6 +50,7 @@ private:
     void OnInitDialog();
     void FileOpen();
     void OnMesswerteLoeschen();
+    void OnImportieren();
     void ListeFuellen();
     std::string DateiWaehlen();
 

@@ -125,10 +125,10 @@ private slots:
             { "&Neu\tStrg+N", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S", "Speichern &unter...", "-",
                 "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
                 "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
-                "-", "Letzte Datei", "-", "&Beenden" },
+                "Dia&gnose exportieren...", "-", "Letzte Datei", "-", "&Beenden" },
             { "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern",
                 "&Parameter anpassen..." },
-            { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse" },
+            { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse", "Diagnose" },
             { "Inf&o über Korvelin...", "Hilfe" },
         };
         for (int i = 0; i < erwartet.size(); ++i)
@@ -216,11 +216,11 @@ private slots:
         }
         QCOMPARE(ids,
             (QStringList { "ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "-", "ID_ANSICHT_TEXT",
-                "ID_ANSICHT_GRAFIK", "ID_ANSICHT_PULSANALYSE", "ID_DATEN_AENDERN", "ID_GRAFIK_LUPE",
-                "ID_FILE_PRINT", "ID_APP_ABOUT" }));
+                "ID_ANSICHT_GRAFIK", "ID_ANSICHT_PULSANALYSE", "ID_ANSICHT_DIAGNOSE", "ID_DATEN_AENDERN",
+                "ID_GRAFIK_LUPE", "ID_FILE_PRINT", "ID_APP_ABOUT" }));
         QCOMPARE(tips,
-            (QStringList { "Neu", "Öffnen", "Speichern", "", "Text", "Grafik", "Pulsanalyse", "Daten ändern",
-                "Grafik Lupe", "Drucken", "Info" }));
+            (QStringList { "Neu", "Öffnen", "Speichern", "", "Text", "Grafik", "Pulsanalyse", "Diagnose",
+                "Daten ändern", "Grafik Lupe", "Drucken", "Info" }));
     }
 
     void symboleScharf_data()
@@ -237,6 +237,7 @@ private slots:
         QTest::newRow("Drucken") << int(Symbol::Drucken) << true;
         QTest::newRow("Info") << int(Symbol::Info) << false;
         QTest::newRow("Pulsanalyse") << int(Symbol::Pulsanalyse) << false;
+        QTest::newRow("Diagnose") << int(Symbol::Diagnose) << false;
     }
 
     void symboleScharf()

@@ -1,0 +1,26 @@
+#pragma once
+// korvelin-cli diagnose: the log-log diagnostic of a stored test, after its
+// run, as JSON and as a picture.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "messdaten/Diagnose.h"
+#include "platform/Messages.h"
+
+class CKorvelinDoc;
+
+struct DiagnoseAufruf {
+    std::string datei; // the document
+    std::string messwerte; // measured-values file, empty for none
+    std::string grafik; // picture to write (.png, .svg, .pdf), empty for none
+    bool json = false; // the curves as JSON to stdout
+    double fenster = 0.1; // L
+    // Writes the picture; set by the program built with the window.
+    std::function<bool(const CKorvelinDoc&, const Diagnose&, const std::string&, std::string&)> bild;
+};
+
+int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out);
+
+// The diagnostic as JSON (NaN as null).
+std::string DiagnoseJson(const Diagnose& d);

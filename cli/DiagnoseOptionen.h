@@ -1,0 +1,7 @@
+#pragma once
+// The options of korvelin-cli diagnose.
+#include <CLI/CLI.hpp>
+
+#include "cli/DiagnoseBefehl.h"
+
+CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a);

@@ -1,0 +1,150 @@
+#include "messdaten/Diagnose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+
+#include "core/KorvelinRecord.h"
+#include "fit/Modell.h"
+#include "messdaten/Bourdet.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Superposition {
+    std::vector<Ratenaenderung> a; // up to t_n
+    double X(double t) const
+    {
+        double x = 0;
+        for (const Ratenaenderung& r : a)
+            x += r.dq / a.back().dq * std::log(t - r.zeit);
+        return x;
+    }
+    double dXdt(double t) const
+    {
+        double d = 0;
+        for (const Ratenaenderung& r : a)
+            d += r.dq / a.back().dq / (t - r.zeit);
+        return d;
+    }
+};
+
+double Vorzeichen(double v)
+{
+    return v < 0 ? -1.0 : 1.0;
+}
+
+} // namespace
+
+Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const std::vector<double>& tMess,
+    const std::vector<double>& pMess, double trend, const ModellFunktion& modell, double tEnde, double L,
+    bool tage)
+{
+    Diagnose d;
+    d.tage = tage;
+    d.L = L;
+    if (!tMess.empty())
+        tEnde = std::max(tEnde, tMess.back());
+    Superposition s;
+    for (const Ratenaenderung& r : aenderungen)
+        if (r.dq != 0 && r.zeit < tEnde)
+            s.a.push_back(r);
+    if (s.a.empty()) {
+        d.grund = "Vor dem Ende der Zeiten ändert keine Pulsbohrung ihre Rate.";
+        return d;
+    }
+    const double tn = s.a.back().zeit;
+    d.beginn = tn;
+    d.aenderungen = s.a.size();
+
+    // The model's curve.
+    std::vector<double> pn, dn;
+    modell({ tn }, pn, dn);
+    const double bezugModell = pn[0] - trend * tn;
+    const double laenge = tEnde - tn;
+    std::vector<double> t;
+    for (int i = 0; i <= 80; ++i)
+        t.push_back(tn + laenge * std::pow(10.0, -4 + i / 20.0));
+    std::vector<double> p, dpdt;
+    modell(t, p, dpdt);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double dp = p[i] - trend * t[i] - bezugModell;
+        const double dx = s.dXdt(t[i]);
+        d.simuliert.dt.push_back(t[i] - tn);
+        d.simuliert.dp.push_back(std::fabs(dp));
+        d.simuliert.ableitung.push_back(dx > 0 ? Vorzeichen(dp) * (dpdt[i] - trend) / dx : kNaN);
+    }
+
+    // The readings after t_n.
+    const auto erster = std::upper_bound(tMess.begin(), tMess.end(), tn);
+    if (erster != tMess.end()) {
+        double bezug = bezugModell;
+        if (!tMess.empty() && tMess.front() <= tn) {
+            const size_t k = static_cast<size_t>(erster - tMess.begin());
+            const double w = (tn - tMess[k - 1]) / (tMess[k] - tMess[k - 1]);
+            bezug = pMess[k - 1] + w * (pMess[k] - pMess[k - 1]) - trend * tn;
+        }
+        std::vector<double> x, y;
+        for (auto it = erster; it != tMess.end(); ++it) {
+            const size_t i = static_cast<size_t>(it - tMess.begin());
+            const double dt = tMess[i] - tn;
+            const double dp = pMess[i] - trend * tMess[i] - bezug;
+            // The superposition time rises as long as dX/dt > 0; beyond that
+            // the derivative has no meaning.
+            if (s.dXdt(tMess[i]) <= 0)
+                break;
+            d.gemessen.dt.push_back(dt);
+            d.gemessen.dp.push_back(std::fabs(dp));
+            x.push_back(s.X(tMess[i]));
+            y.push_back(dp);
+        }
+        d.gemessen.ableitung = BourdetAbleitung(x, y, L);
+        for (size_t i = 0; i < y.size(); ++i)
+            d.gemessen.ableitung[i] *= Vorzeichen(y[i]);
+    }
+    d.ok = true;
+    return d;
+}
+
+void MesswerteAusZeilen(
+    const std::vector<std::string>& zeilen, std::vector<double>& t, std::vector<double>& p)
+{
+    t.clear();
+    p.clear();
+    for (const std::string& z : zeilen) {
+        double a = 0, b = 0;
+        if (std::sscanf(z.c_str(), "%lf %lf", &a, &b) == 2 && (t.empty() || a > t.back())) {
+            t.push_back(a);
+            p.push_back(b);
+        }
+    }
+}
+
+Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L)
+{
+    const DruckModell modell(rec);
+    std::map<double, double> summe;
+    for (const ModellBohrung& b : modell.Bohrungen())
+        if (!b.spiegel)
+            for (size_t j = 0; j < b.zeit.size() && j < b.dq.size(); ++j)
+                summe[b.zeit[j]] += b.dq[j];
+    std::vector<Ratenaenderung> aenderungen;
+    for (const auto& [zeit, dq] : summe)
+        aenderungen.push_back({ zeit, dq });
+    std::vector<double> t, p;
+    MesswerteAusZeilen(rec.m_arrMesswerte, t, p);
+    ModellSpalten spalten;
+    spalten.zeit = true;
+    const ModellFunktion f = [&modell, &spalten](const std::vector<double>& ts, std::vector<double>& ps,
+                                 std::vector<double>& ds) {
+        ModellAuswertung a;
+        modell.Auswerten(ts.data(), static_cast<int>(ts.size()), spalten, a);
+        ps = std::move(a.druck);
+        ds = std::move(a.dZeit);
+    };
+    return DiagnoseBerechnen(
+        aenderungen, t, p, modell.Werte().drucktrend, f, modell.Endzeit(), L, modell.Tage());
+}

@@ -1,0 +1,103 @@
+// korvelin-cli messwerte-import run as a user would: the options, the file
+// it writes (or not), the baseline into a document and its run with the
+// imported values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CliAufruf.h"
+
+namespace {
+
+const char* kGauge = "Logger 12;Druck [psi];Temperatur\n"
+                     "01.03.2024 07:00:00;1450,00;20,1\n"
+                     "01.03.2024 07:20:00;1450,10;20,1\n"
+                     "01.03.2024 07:40:00;1450,25;20,1\n"
+                     "01.03.2024 08:00:00;1450,30;20,1\n"
+                     "01.03.2024 08:30:00;1440,00;20,2\n"
+                     "Sensorfehler;;\n"
+                     "01.03.2024 10:00:00;1430,00;20,2\n";
+
+} // namespace
+
+TEST(MesswerteImportCli, WritesTheProgramsOwnFormatAndTheBaseline)
+{
+    TempVerzeichnis dir;
+    DateiSchreiben(dir / "g.csv", kGauge);
+    const CliErgebnis e
+        = CliAufrufen({ "messwerte-import", dir / "g.csv", dir / "m.txt", "--dezimalkomma", "--wertspalte",
+            "Druck [psi]", "--einheit", "psi", "--teststart", "2024-03-01T08:00:00", "--grundlinie" });
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(DateiText(dir / "m.txt"),
+        "Zeit(Stunden)   Druck(Bar)   importiert aus g.csv\n"
+        "     0.000               99.995  \n"
+        "     0.500               99.285  \n"
+        "     2.000               98.595  \n");
+    EXPECT_EQ(e.err,
+        "Korvelin: In der Datei „" + (dir / "g.csv")
+            + "“ wurden 1 Zeilen übersprungen, die nicht gelesen werden konnten:\nZeile 7: Sensorfehler;; "
+              "(Zeit "
+              "„Sensorfehler“ ist kein Datum mit Uhrzeit)\n");
+    EXPECT_NE(
+        e.out.find("7 Datenzeilen gelesen (Trennzeichen: Semikolon), 1 übersprungen, 3 Meßwerte geschrieben"),
+        std::string::npos)
+        << e.out;
+    EXPECT_NE(e.out.find("Drucktrend vor dem Teststart: "), std::string::npos) << e.out;
+
+    // The file the import wrote is read as "Meßwertdatei öffnen" reads it.
+    const CliErgebnis lauf = CliAufrufen({ "run", BeispielKor("pulstest"), "--messwerte", dir / "m.txt" });
+    EXPECT_EQ(lauf.status, 0) << lauf.err;
+    EXPECT_EQ(lauf.err, "Korvelin: " + (dir / "m.txt") + " wird geöffnet\n");
+}
+
+TEST(MesswerteImportCli, BadInputWritesNothingAndKeepsTheOldFile)
+{
+    TempVerzeichnis dir;
+    DateiSchreiben(dir / "g.txt", "t p\n0 100\n10 100\n5 100\n");
+    DateiSchreiben(dir / "m.txt", "alt\n");
+    const CliErgebnis e = CliAufrufen(
+        { "messwerte-import", dir / "g.txt", dir / "m.txt", "--zeit", "s", "--ausduennen", "keine" });
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err,
+        "Korvelin: Die Zeit in Zeile 4 der Datei „" + (dir / "g.txt")
+            + "“ (5) liegt vor der Zeit in Zeile 3. Die Zeiten müssen ansteigen; es wurde nichts "
+              "geschrieben.\n");
+    EXPECT_EQ(DateiText(dir / "m.txt"), "alt\n");
+
+    const CliErgebnis falsch
+        = CliAufrufen({ "messwerte-import", dir / "g.txt", dir / "n.txt", "--einheit", "Pa" });
+    EXPECT_EQ(falsch.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "n.txt"));
+}
+
+TEST(MesswerteImportCli, BaselineSlopeIntoTheDocument)
+{
+    TempVerzeichnis dir;
+    std::filesystem::copy_file(BeispielKor("pulstest"), dir / "t.kor");
+    DateiSchreiben(dir / "g.txt", "t p\n-3 100.00\n-2 100.02\n-1 100.04\n0 100.05\n1 99.9\n");
+    const CliErgebnis e = CliAufrufen({ "messwerte-import", dir / "g.txt", dir / "m.txt", "--zeit", "h",
+        "--grundlinie", "--drucktrend-in", dir / "t.kor" });
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_NE(e.out.find("Drucktrend 0.02 in "), std::string::npos) << e.out;
+    const CliErgebnis json = CliAufrufen({ "export", dir / "t.kor" });
+    EXPECT_NE(json.out.find("\"Drucktrend\": 0.02"), std::string::npos) << json.out;
+}
+
+// korvelin-cli diagnose on the pulse example with its measured values: the
+// period after the last of the four rate changes, against the superposition
+// time, the readings after it.
+TEST(DiagnoseCli, JsonOfTheCurves)
+{
+    const CliErgebnis e = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--messwerte",
+        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json" });
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_NE(e.out.find("\"ableitung_nach\": \"Superpositionszeit\""), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("\"beginn\": 30.0"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("\"ratenwechsel\": 4"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("\"gemessen\": {"), std::string::npos);
+    EXPECT_NE(e.out.find("\"simuliert\": {"), std::string::npos);
+
+    const CliErgebnis falsch = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--fenster", "0" });
+    EXPECT_EQ(falsch.status, 2);
+    EXPECT_EQ(falsch.err, "Korvelin: Das Glättungsfenster muss größer als 0 sein (angegeben: 0).\n");
+}
