@@ -19,8 +19,8 @@
 #include "app/Symbole.h"
 #include "core/CKorvelinDoc.h"
 #include "dialogs/qt/DlgMesswerte.h"
-#include "messdaten/qt/DlgMesswerteImport.h"
 #include "fit/qt/DlgAnpassung.h"
+#include "messdaten/qt/DlgMesswerteImport.h"
 
 using namespace Befehl;
 

@@ -10,18 +10,18 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/CliBefehle.h"
-#include "cli/FitOptionen.h"
 #include "cli/DiagnoseOptionen.h"
+#include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
 #include "platform/StderrMessages.h"
 
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>
 
-#include "platform/qt/QtPlatform.h"
-#include "views/qt/Export.h"
 #include "core/CKorvelinDoc.h"
 #include "messdaten/qt/CDiagnose.h"
+#include "platform/qt/QtPlatform.h"
+#include "views/qt/Export.h"
 #endif
 
 namespace {
@@ -142,8 +142,9 @@ int Hauptprogramm(int argc, char** argv)
         std::unique_ptr<QGuiApplication> qt;
         if (!diagnose.grafik.empty()) {
             qt = GrafikAnwendung(argc, argv);
-            diagnose.bild = [](const CKorvelinDoc& doc, const Diagnose& d, const std::string& pfad,
-                                std::string& fehler) { return DiagnoseExportieren(d, doc.m_strTitel, pfad, fehler); };
+            diagnose.bild
+                = [](const CKorvelinDoc& doc, const Diagnose& d, const std::string& pfad,
+                      std::string& fehler) { return DiagnoseExportieren(d, doc.m_strTitel, pfad, fehler); };
         }
 #endif
         return DiagnoseBefehl(diagnose, messages, stdout);
