@@ -1,11 +1,11 @@
 // The floor of the benchmark (the C library's scalar exp) where no dirty
 // upper vector state can raise it: in a child process before Qt starts.
-// After Qt's platform integration (the offscreen one) has started, the main
-// thread's upper halves of the ymm registers are often left in use (XINUSE
-// bit 2, read with XGETBV 1); legacy SSE code, such as the loop around libm's
-// exp, then pays on some processors until the next vzeroupper. The
-// benchmark reports the state it found and the floor with the state
-// cleared.
+// Qt's AVX2 fill (QImage::fill, every time) and the start of its offscreen
+// platform (most times) return with the upper halves of the ymm registers
+// in use (XINUSE bit 2, read with XGETBV 1); legacy SSE code on that thread,
+// such as the loop around libm's exp or the one-value Ei, then pays on this
+// machine's processors (2 to 2.6 times) until the next vzeroupper. The
+// benchmark reports the state it found and clears it after Qt's start.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ double ExpNs(const std::vector<double>& u)
 }
 
 double g_kind = -1; // ns, child before Qt
-int g_zustandVorQt = -1, g_zustandNachQt = -1;
+int g_zustandVorQt = -1, g_zustandNachQt = -1, g_zustandVorLeeren = -1;
 
 } // namespace
 
@@ -114,6 +114,7 @@ void ExpBodenNachQt()
 void BodenExpLeer(benchmark::State& state)
 {
     const std::vector<double> u = Spanne();
+    g_zustandVorLeeren = ObererZustand();
     ObereHaelfteLeeren();
     for (auto _ : state) {
         double summe = 0;
@@ -141,7 +142,8 @@ void ExpBodenZusammenfassen(const std::function<double(const std::string&)>& zei
     std::printf(
         "\nexp-Boden: im Kindprozess vor Qt %.2f ns; in diesem Prozess vor den Läufen %.2f ns, danach "
         "%.2f ns, nach vzeroupper %.2f ns. Obere Hälften der ymm-Register vor Qt %s, nach dem Start "
-        "von Qt %s.\n",
+        "von Qt %s, vor dem Leeren %s.\n",
         g_kind, zeit("Boden/exp") * 1e9 / n, zeit("Boden/exp/danach") * 1e9 / n,
-        zeit("Boden/exp/geleert") * 1e9 / n, text(g_zustandVorQt), text(g_zustandNachQt));
+        zeit("Boden/exp/geleert") * 1e9 / n, text(g_zustandVorQt), text(g_zustandNachQt),
+        text(g_zustandVorLeeren));
 }

@@ -49,6 +49,7 @@ void ZeitplanZusammenfassen(const std::function<double(const std::string&)>& zei
 // ExpBoden.cpp
 void ExpBodenVorQt();
 void ExpBodenNachQt();
+void ObereHaelfteLeeren();
 void ExpBodenRegistrieren();
 double ExpBodenKind();
 void ExpBodenZusammenfassen(const std::function<double(const std::string&)>& zeit);
@@ -437,7 +438,11 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
 #endif
+    // Qt's start (and any QImage::fill) leaves the upper ymm halves of this
+    // thread in use; the one-value code measured next (SSE2) would pay for
+    // it. Noted, then cleared.
     ExpBodenNachQt();
+    ObereHaelfteLeeren();
 
     benchmark::RegisterBenchmark("Boden/exp", BodenExp);
     ExpBodenRegistrieren();
