@@ -4,9 +4,12 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
+#include <new>
 
 #include "app/Befehlsliste.h"
 #include "app/Symbole.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
 
 QString PromptStatus(const char* prompt)
 {
@@ -57,7 +60,19 @@ bool BefehlsVerteiler::Ausfuehren(int id)
         return false;
     // Copy: the handler may register commands anew.
     const Ausfuehrung ausfuehren = m_handler[id].ausfuehren;
-    ausfuehren();
+    try {
+        ausfuehren();
+    } catch (const std::bad_alloc&) {
+        if (!m_messages)
+            throw;
+        // The menu text without its accelerator marks, dots and keys.
+        const QString name = Aktion(id)
+                                 ->text()
+                                 .section(QLatin1Char('\t'), 0, 0)
+                                 .remove(QLatin1Char('&'))
+                                 .remove(QStringLiteral("..."));
+        m_messages->Notice(Format("Zu wenig Speicher für den Befehl \"%s\".", name.toStdString().c_str()));
+    }
     emit Ausgefuehrt(id);
     return true;
 }

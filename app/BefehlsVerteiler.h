@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+class Messages;
 class QAction;
 class QShortcut;
 class QWidget;
@@ -36,7 +37,10 @@ public:
     // disabled.
     BefehlsZustand Zustand(int id) const;
     // Carries out a command if it is enabled; true when it was carried out.
+    // A command that runs out of memory ends with a message through the
+    // messages set here ("Zu wenig Speicher für ...") instead of an abort.
     bool Ausfuehren(int id);
+    void SetMessages(Messages* messages) { m_messages = messages; }
 
     // The action of a command with its menu text, status prompt, tool tip and
     // tool bar image; created on first use and kept.
@@ -61,6 +65,7 @@ private:
     };
     std::map<int, Eintrag> m_handler;
     std::map<int, QAction*> m_aktionen;
+    Messages* m_messages = nullptr;
 };
 
 // Splits a prompt string into the status text and the tool tip.

@@ -164,6 +164,7 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
         m_pFrame->LetzteDateienAnzeigen(m_letzte.Eintraege());
     };
     BefehlsVerteiler& befehle = m_pFrame->Befehle();
+    befehle.SetMessages(m_pMessages);
     m_pVerwaltung->BefehleEinrichten(befehle);
     befehle.Behandeln(ID_APP_ABOUT, [this] { OnAppAbout(); });
     befehle.Behandeln(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
