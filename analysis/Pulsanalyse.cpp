@@ -177,9 +177,9 @@ std::vector<analyse::PulsKennwerte> analyse::PulseAuswerten(const Kurve& k,
         const bool minimum = p.aenderung > 0;
         size_t e = naechstes;
         while (e < extrema.size() && (extrema[e].t <= p.ende || extrema[e].maximum == minimum)
-            && extrema[e].t <= p.ende + p.zyklus)
+            && extrema[e].t < p.ende + p.zyklus)
             ++e;
-        if (e < extrema.size() && extrema[e].t > p.ende && extrema[e].t <= p.ende + p.zyklus
+        if (e < extrema.size() && extrema[e].t > p.ende && extrema[e].t < p.ende + p.zyklus
             && extrema[e].maximum != minimum) {
             const double lo = e >= 2 ? extrema[e - 2].t : std::max(k.t.front(), t0);
             const double hi = e + 2 < extrema.size() ? extrema[e + 2].t : k.t.back();

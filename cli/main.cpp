@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/AnalyseOptionen.h"
 #include "cli/CliBefehle.h"
 #include "cli/DiagnoseOptionen.h"
 #include "cli/FitOptionen.h"
@@ -119,6 +120,9 @@ int Hauptprogramm(int argc, char** argv)
     FitAufruf fitAufruf;
     CLI::App* fit = FitAnmelden(app, fitAufruf);
 
+    AnalyseAufruf analyseAufruf;
+    CLI::App* analyse = AnalyseAnmelden(app, analyseAufruf);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -153,6 +157,8 @@ int Hauptprogramm(int argc, char** argv)
         return MesswerteImportBefehl(messwerteImport, messages, stdout);
     if (*fit)
         return FitBefehl(fitAufruf, messages, stdout);
+    if (*analyse)
+        return AnalyseBefehl(analyseAufruf, messages, stdout);
     if (*exp)
         return ExportBefehl(exportDatei, messages, stdout);
     return ImportBefehl(importJson, importKor, messages);

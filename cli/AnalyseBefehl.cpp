@@ -1,0 +1,164 @@
+#include "cli/AnalyseBefehl.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "analysis/AnalyseBericht.h"
+#include "analysis/Pulsanalyse.h"
+#include "cli/CliBefehle.h"
+#include "core/CKorvelinDoc.h"
+#include "platform/Fehlertext.h"
+#include "platform/Format.h"
+#include "platform/SafeWrite.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace analyse;
+
+// A number, or null where there is none (NaN, infinity).
+json Zahl(double x)
+{
+    return std::isfinite(x) ? json(x) : json(nullptr);
+}
+
+json PulsJson(const Puls& p)
+{
+    return { { "nummer", p.nummer }, { "art", PulsArt(p) }, { "beginn", p.beginn }, { "ende", p.ende },
+        { "dauer", p.dauer }, { "zyklus", p.zyklus }, { "f_strich", p.fStrich }, { "rate", p.rate },
+        { "aenderung", p.aenderung } };
+}
+
+json KennwerteJson(const PulsKennwerte& w)
+{
+    json j = { { "nummer", w.puls.nummer }, { "extremum", w.extremum } };
+    if (!w.extremum)
+        return j;
+    const Tangente& L = w.tangente;
+    j["t_extremum"] = Zahl(w.wendepunkt.t);
+    j["t_stern"] = Zahl(L.tStern);
+    j["zeitverzug"] = Zahl(w.zeitverzug);
+    j["amplitude"] = Zahl(w.amplitude);
+    j["zeitverzug_zu_zyklus"] = Zahl(w.zeitverzugZuZyklus);
+    j["pd_mal_quadrat"] = Zahl(w.pdMalQuadrat);
+    j["td_zu_rd2"] = Zahl(w.tdZuRdQuadrat);
+    j["zu_aufloesung"] = Zahl(w.zuAufloesung);
+    j["unter_3"] = w.unterDrei;
+    j["tangente"] = { { "t1", Zahl(L.t1) }, { "p1", Zahl(L.p1) }, { "t2", Zahl(L.t2) }, { "p2", Zahl(L.p2) },
+        { "steigung", Zahl(L.steigung) } };
+    return j;
+}
+
+json HarmonischJson(const HarmonischeAntwort& h)
+{
+    json j = { { "ok", h.ok } };
+    if (!h.ok) {
+        j["grund"] = h.grund;
+        return j;
+    }
+    j["periode"] = h.periode;
+    j["zyklen"] = h.zyklen;
+    j["erster_zyklus"] = h.ersterZyklus + 1;
+    j["benutzte_zyklen"] = h.benutzteZyklen;
+    j["von"] = h.von;
+    j["bis"] = h.bis;
+    j["mittlere_rate"] = h.mittlereRate;
+    j["raten_zeiger"] = { h.ratenZeiger.real(), h.ratenZeiger.imag() };
+    j["druck_zeiger"] = { h.anpassung.zeiger.real(), h.anpassung.zeiger.imag() };
+    j["amplitude"] = h.amplitude;
+    j["phase"] = h.phase;
+    j["punkte"] = h.anpassung.punkte;
+    j["reststreuung"] = h.anpassung.restStreuung;
+    if (h.inversion.ok) {
+        j["permeabilitaet"] = h.inversion.permeabilitaet;
+        j["phi_c"] = h.inversion.phiC;
+        j["phase_fortgesetzt"] = h.inversion.phase;
+    } else {
+        j["permeabilitaet"] = nullptr;
+        j["phi_c"] = nullptr;
+        j["inversion_grund"] = h.inversion.grund;
+    }
+    return j;
+}
+
+json ReiheJson(const Kennwertreihe& r)
+{
+    if (!r.vorhanden)
+        return nullptr;
+    json pulse = json::array();
+    for (const PulsKennwerte& w : r.pulse)
+        pulse.push_back(KennwerteJson(w));
+    return { { "pulse", pulse }, { "harmonisch", HarmonischJson(r.harmonisch) } };
+}
+
+} // namespace
+
+std::string AnalyseJson(const PulsanalyseErgebnis& e)
+{
+    json j;
+    j["zeiteinheit"] = e.tage ? "d" : "h";
+    j["aufloesung"] = e.aufloesung;
+    json pulse = json::array();
+    for (const Puls& p : e.pulse)
+        pulse.push_back(PulsJson(p));
+    j["pulse"] = pulse;
+    j["simuliert"] = ReiheJson(e.simuliert);
+    j["gemessen"] = ReiheJson(e.gemessen);
+    j["t_peak"] = e.tPeak;
+    j["untersuchungsradius"] = e.untersuchungsradius;
+    json st = json::array();
+    for (const StoerungsSicht& s : e.stoerungen)
+        st.push_back({ { "stoerung", s.stoerung }, { "erkennbar", s.erkennbar },
+            { "zeit", s.erkennbar ? json(s.zeit) : json(nullptr) } });
+    j["stoerungen"] = st;
+    const Empfindlichkeit& s = e.empfindlichkeit;
+    j["empfindlichkeit"]
+        = { { "max_ln_k", s.maxLnK }, { "zeit_max_ln_k", s.tMaxLnK }, { "max_ln_phi_c", s.maxLnPhiC },
+              { "zeit_max_ln_phi_c", s.tMaxLnPhiC }, { "korrelation", s.korrelation } };
+    j["hinweise"] = e.hinweise;
+    return j.dump(2) + "\n";
+}
+
+int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht)
+{
+    if (!(a.aufloesung > 0) || !std::isfinite(a.aufloesung)) {
+        messages.Notice(Format("Die Auflösung muß größer als 0 sein (angegeben: %g BAR).", a.aufloesung));
+        return kAusgangAbgelehnt;
+    }
+    // The run's own report is not wanted here; the document is.
+    std::FILE* leer = std::fopen("/dev/null", "w");
+    if (!leer) {
+        messages.Notice("/dev/null kann nicht geöffnet werden.");
+        return kAusgangAbgelehnt;
+    }
+    LaufOptionen lauf;
+    lauf.datei = a.datei;
+    lauf.messwerte = a.messwerte;
+    lauf.danach = [&](const CKorvelinDoc& doc, Messages& m) {
+        AnalyseOptionen o;
+        o.aufloesung = a.aufloesung;
+        const PulsanalyseErgebnis e = Pulsanalyse(doc, o);
+        if (!e.ok) {
+            m.Notice(e.grund);
+            return static_cast<int>(kAusgangAbgelehnt);
+        }
+        for (const std::string& z : AnalyseBericht(e, doc.m_strTitel)) {
+            std::fwrite(z.data(), 1, z.size(), bericht);
+            std::fputc('\n', bericht);
+        }
+        if (std::fflush(bericht) != 0 || std::ferror(bericht)) {
+            m.Notice("Der Bericht der Pulsanalyse konnte nicht ausgegeben werden.");
+            return static_cast<int>(kAusgangAbgelehnt);
+        }
+        if (!a.json.empty())
+            if (const int err = SafeWrite(a.json, AnalyseJson(e))) {
+                m.Notice(Format("Die Datei %s kann nicht geschrieben werden: %s.", a.json.c_str(),
+                    Fehlertext(err).c_str()));
+                return static_cast<int>(kAusgangAbgelehnt);
+            }
+        return static_cast<int>(kAusgangOk);
+    };
+    const int ausgang = LaufBefehl(lauf, messages, leer);
+    std::fclose(leer);
+    return ausgang;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// korvelin-cli analyse: the pulse analysis of a stored test (metrics of every
+// pulse, harmonic response, design figures), as German text and as JSON.
+#include <cstdio>
+#include <string>
+
+#include "platform/Messages.h"
+
+namespace analyse {
+struct PulsanalyseErgebnis;
+}
+
+struct AnalyseAufruf {
+    std::string datei; // the document file
+    std::string messwerte; // measured-values file, empty for none
+    double aufloesung = 0.0007; // gauge resolution, bar
+    std::string json; // the result as JSON, empty for none
+};
+
+// Loads, confirms and runs the document as run does, analyses it, writes the
+// text to bericht and the JSON file when asked. 0 when done, 1 when refused
+// or a file could not be written (the message went through messages).
+int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht);
+
+// The analysis as the JSON text that --json writes (field names in the
+// README).
+std::string AnalyseJson(const analyse::PulsanalyseErgebnis& e);

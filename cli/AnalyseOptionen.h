@@ -1,0 +1,7 @@
+#pragma once
+// The options of korvelin-cli analyse.
+#include <CLI/CLI.hpp>
+
+#include "cli/AnalyseBefehl.h"
+
+CLI::App* AnalyseAnmelden(CLI::App& app, AnalyseAufruf& a);
