@@ -46,7 +46,7 @@ std::string ArgumentBytes(const QString& argument)
     size_t anfang = alle.find('\0');
     while (anfang != std::string::npos && anfang + 1 < alle.size()) {
         const size_t ende = alle.find('\0', anfang + 1);
-        const std::string a
+        std::string a
             = alle.substr(anfang + 1, ende == std::string::npos ? std::string::npos : ende - anfang - 1);
         if (QFile::decodeName(QByteArray::fromStdString(a)) == argument)
             return a;

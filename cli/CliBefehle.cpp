@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -177,7 +178,7 @@ constexpr int kVieleSeiten = 10000;
 
 std::string Dauer(double sekunden)
 {
-    const long s = static_cast<long>(sekunden + 0.5);
+    const long s = std::lround(sekunden);
     if (s >= 3600)
         return Format("%ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
     return Format("%ld:%02ld", s / 60, s % 60);

@@ -59,7 +59,7 @@ bool ZeilePruefen(const DlgInputWerte& w, Messages& messages)
         if (k > 0 && k < n)
             vor = Lesen(w.m_lbZeilen[static_cast<size_t>(k) - 1]);
         if (k >= 0 && k < n - 1)
-            nach = Lesen(w.m_lbZeilen[static_cast<size_t>(k + 1)]);
+            nach = Lesen(w.m_lbZeilen[static_cast<size_t>(k) + 1]);
     }
     if (!anhaengen) {
         if (k > 0 && n > 1 && neu.bohrung == vor.bohrung && neu.zeit <= vor.zeit) {

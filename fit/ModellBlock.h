@@ -27,7 +27,8 @@ template <class V> KORVELIN_INLINE void Rechnen(const ModellBlockDaten& d, const
 {
     using namespace kernel_ei;
     using M = decltype(V() > 0.0);
-    constexpr int W = sizeof(V) / sizeof(double);
+    // Lanes of doubles in V (V may be double itself, one lane).
+    constexpr int W = sizeof(V) / sizeof(double); // NOLINT(bugprone-sizeof-expression)
     static_assert(kModellBlock % W == 0);
     const int gruppen = (n + W - 1) / W;
     // The block padded to whole vectors with its last time; padded lanes are
@@ -47,7 +48,7 @@ template <class V> KORVELIN_INLINE void Rechnen(const ModellBlockDaten& d, const
     const ModellBlockAusgabe& a = d.aus;
 
     for (int g = 0; g < gruppen; ++g) {
-        const V tv = Laden<V>(zeit + g * W);
+        const V tv = Laden<V>(zeit + static_cast<std::size_t>(g) * W);
         for (int z = 0; z < nZeiten; ++z) {
             Zeitpunkt& x = zp[z];
             const V dt = tv - d.zeiten[z];
