@@ -66,16 +66,16 @@ public:
         , m_messages(messages)
         , m_schritt(r.m_fRechenschritt)
         , m_nBohrungen(r.m_nBohrungen)
-        , m_pmin(r.m_fStartdruck)
-        , m_pmax(r.m_fStartdruck)
     {
+        m_z.pmin = r.m_fStartdruck;
+        m_z.pmax = r.m_fStartdruck;
         // Rates shown in the graph. Before any period has contained a step
         // time (a start beyond the last until-time) they are the rate of the
         // well's last entry, which continues to the end of the computation.
         if (kern.Bohrungen() > 0 && kern.Ende(0) > kern.Erster(0))
-            m_q1 = r.m_fRate[kern.Ende(0) - 1];
+            m_z.q1 = r.m_fRate[kern.Ende(0) - 1];
         if (kern.Bohrungen() > 1 && kern.Ende(1) > kern.Erster(1))
-            m_q2 = r.m_fRate[kern.Ende(1) - 1];
+            m_z.q2 = r.m_fRate[kern.Ende(1) - 1];
     }
 
     // Writes the steps of block b and takes its report lines over; false
@@ -83,37 +83,48 @@ public:
     // the block's lines before that step).
     bool Block(BlockErgebnis& b)
     {
+        // In a local for the loop: the record's series cannot alias it.
+        Zustand z = m_z;
         int zeilen = 0; // report lines of this block up to the current step
         for (int s = 0; s < b.anzahl; ++s) {
-            if (const char* grund = Schritt(b, s)) {
+            if (const char* grund = Schritt(z, b, s)) {
+                m_z = z;
                 m_r.m_arrErgebnis.Anhaengen(b.text.data(), b.zeilenEnde, static_cast<size_t>(zeilen));
                 m_messages.Notice(grund);
-                m_abbruch = true;
                 return false;
             }
             if (b.berichtet[s])
                 ++zeilen;
         }
+        m_z = z;
         m_r.m_arrErgebnis.Uebernehmen(
             std::move(b.puffer), b.pufferGroesse, b.zeilenEnde, static_cast<size_t>(b.zeilen));
         return true;
     }
 
-    bool Abbruch() const { return m_abbruch; }
     // When the very first step is dropped, no pressure has been computed;
     // both are then the initial pressure.
-    float Min() const { return m_pmin; }
-    float Max() const { return m_pmax; }
+    float Min() const { return m_z.pmin; }
+    float Max() const { return m_z.pmax; }
 
 private:
+    // What the pass carries from step to step.
+    struct Zustand {
+        float q1 = 0.0f, q2 = 0.0f; // the displayed rates
+        float pmin = 0.0f, pmax = 0.0f;
+        float pLetzter = 0.0f, q1Letzter = 0.0f, q2Letzter = 0.0f; // of the last graph point
+        int i = 0; // graph points so far
+        int64_t n = 0; // steps written so far
+    };
+
     // The abort message when the step's pressure ends the run, else null.
-    const char* Schritt(const BlockErgebnis& b, int s)
+    const char* Schritt(Zustand& z, const BlockErgebnis& b, int s)
     {
         const float p = b.p[s];
         if (b.q1Da[s])
-            m_q1 = b.q1[s];
+            z.q1 = b.q1[s];
         if (b.q2Da[s])
-            m_q2 = b.q2[s];
+            z.q2 = b.q2[s];
 
         // A pressure that is not a number ends the run like a negative one;
         // infinities fall under the two range checks.
@@ -122,60 +133,54 @@ private:
         if (p > 2000)
             return "ABBRUCH!! DER DRUCK IST GRÖSSER ALS 2000 BAR";
 
-        if (m_n == 0) {
-            m_pmin = p;
-            m_pmax = p;
+        if (z.n == 0) {
+            z.pmin = p;
+            z.pmax = p;
         } else {
-            m_pmax = std::max(m_pmax, p);
-            m_pmin = std::min(m_pmin, p);
+            z.pmax = std::max(z.pmax, p);
+            z.pmin = std::min(z.pmin, p);
         }
-        Grafikpunkte(b.t[s], p);
-        ++m_n;
+        if (z.i < KorvelinRecord::kMaxPunkte)
+            Grafikpunkte(z, b.t[s], p);
+        ++z.n;
         return nullptr;
     }
 
-    // The step's graph point while there is room; the rate curve steps
+    // The step's graph point (while there is room); the rate curve steps
     // vertically at the earlier time.
-    void Grafikpunkte(float t, float p)
+    void Grafikpunkte(Zustand& z, float t, float p)
     {
-        if (m_i >= KorvelinRecord::kMaxPunkte)
-            return;
-        if (m_i > 0 && (m_q1 != m_q1Letzter || (m_nBohrungen > 1 && m_q2 != m_q2Letzter)))
-            Punkt(t - m_schritt, m_pLetzter);
-        if (m_i < KorvelinRecord::kMaxPunkte) {
-            Punkt(t, p);
-            m_pLetzter = p;
+        if (z.i > 0 && (z.q1 != z.q1Letzter || (m_nBohrungen > 1 && z.q2 != z.q2Letzter)))
+            Punkt(z, t - m_schritt, z.pLetzter);
+        if (z.i < KorvelinRecord::kMaxPunkte) {
+            Punkt(z, t, p);
+            z.pLetzter = p;
         }
-        m_r.m_MaxWerte = m_i;
-        m_r.m_Max2Werte = m_i;
+        m_r.m_MaxWerte = z.i;
+        m_r.m_Max2Werte = z.i;
     }
 
     // A graph point: pressure y at time x with the current rates.
-    void Punkt(float x, float y)
+    void Punkt(Zustand& z, float x, float y)
     {
-        m_r.m_fX[m_i] = x;
-        m_r.m_fX1[m_i] = x;
-        m_r.m_fY[m_i] = y;
-        m_r.m_fY1[m_i] = m_q1;
+        m_r.m_fX[z.i] = x;
+        m_r.m_fX1[z.i] = x;
+        m_r.m_fY[z.i] = y;
+        m_r.m_fY1[z.i] = z.q1;
         if (m_nBohrungen > 1) {
-            m_r.m_fX2[m_i] = x;
-            m_r.m_fY2[m_i] = m_q2;
+            m_r.m_fX2[z.i] = x;
+            m_r.m_fY2[z.i] = z.q2;
         }
-        ++m_i;
-        m_q1Letzter = m_q1;
-        m_q2Letzter = m_q2;
+        ++z.i;
+        z.q1Letzter = z.q1;
+        z.q2Letzter = z.q2;
     }
 
     KorvelinRecord& m_r;
     Messages& m_messages;
     const float m_schritt;
     const int m_nBohrungen;
-    float m_q1 = 0.0f, m_q2 = 0.0f;
-    float m_pmin, m_pmax;
-    float m_pLetzter = 0.0f, m_q1Letzter = 0.0f, m_q2Letzter = 0.0f;
-    int m_i = 0; // graph points so far
-    int64_t m_n = 0; // steps written so far
-    bool m_abbruch = false;
+    Zustand m_z;
 };
 
 // A run whose time stopped growing before the end time says so: the report
