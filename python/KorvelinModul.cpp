@@ -145,7 +145,7 @@ py::object MitArrays(const py::object& o)
     if (!py::isinstance<py::list>(o))
         return o;
     const auto liste = o.cast<py::list>();
-    if (liste.size() == 0)
+    if (liste.empty())
         return o;
     const py::handle erste = liste[0];
     bool zahlen = true, zeilen = true, objekte = true;
@@ -376,17 +376,19 @@ PYBIND11_MODULE(korvelin, m)
     m.doc() = "Korvelin: Pulstests simulieren, anpassen und auswerten.";
 
     static py::exception<Eingabefehler> eingabefehler(m, "Eingabefehler", PyExc_ValueError);
-    py::register_exception_translator([](std::exception_ptr p) {
-        try {
-            if (p)
-                std::rethrow_exception(p);
-        } catch (const Eingabefehler& e) {
-            eingabefehler(e.what());
-        } catch (const Dateifehler& e) {
-            // OSError(errno, text, filename): the path is e.filename.
-            PyErr_SetObject(PyExc_OSError, py::make_tuple(e.err, e.what(), py::str(e.datei)).ptr());
-        }
-    });
+    // By value: the translator must convert to void (*)(std::exception_ptr).
+    py::register_exception_translator(
+        [](std::exception_ptr p) { // NOLINT(performance-unnecessary-value-param)
+            try {
+                if (p)
+                    std::rethrow_exception(p);
+            } catch (const Eingabefehler& e) {
+                eingabefehler(e.what());
+            } catch (const Dateifehler& e) {
+                // OSError(errno, text, filename): the path is e.filename.
+                PyErr_SetObject(PyExc_OSError, py::make_tuple(e.err, e.what(), py::str(e.datei)).ptr());
+            }
+        });
 
     m.def("setze_faeden", &KernelArbeiter::SetzeFaeden, py::arg("anzahl"),
         "Die Zahl der Rechenfäden je Lauf (wie KORVELIN_THREADS); 0 stellt die Vorgabe wieder her "

@@ -1,6 +1,7 @@
 #include "views/BerichtPdf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -171,7 +172,7 @@ dl::Size FestbreitenMass::Extent(const dl::Font& font, std::string_view text) co
     for (const unsigned char c : text)
         zeichen += (c & 0xC0) != 0x80 ? 1 : 0;
     const double em = font.height * kEmJeZelle;
-    return { static_cast<int>(static_cast<double>(zeichen) * 0.6 * em + 0.5), font.height };
+    return { static_cast<int>(std::lround(static_cast<double>(zeichen) * 0.6 * em)), font.height };
 }
 
 BerichtPdfSeiten BerichtPdfUmfang(const TextLines& zeilen)
@@ -183,14 +184,14 @@ BerichtPdfSeiten BerichtPdfUmfang(const TextLines& zeilen)
 }
 
 int BerichtPdfSchreiben(const TextLines& zeilen, const std::string& pfad, const std::string& titel,
-    const std::function<int(std::string_view)>& schreiben, const std::function<void(int, int)>& gegeben)
+    const std::function<int(std::string_view)>& schreiben, const std::function<void(int, int)>& fortschritt)
 {
-    const std::function<void(int, int)>& fortschritt = gegeben ? gegeben : VorgegebenerFortschritt();
+    const std::function<void(int, int)>& melden = fortschritt ? fortschritt : VorgegebenerFortschritt();
     // Objects: 1 catalog, 2 page tree, 3 font, 4 information, then a content
     // stream and a page for each page.
     const BerichtPdfSeiten umfang = BerichtPdfUmfang(zeilen);
-    if (fortschritt)
-        fortschritt(0, umfang.seiten);
+    if (melden)
+        melden(0, umfang.seiten);
     PdfSchreiber pdf(schreiben);
     pdf.Roh("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     pdf.Objekt(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -242,8 +243,8 @@ int BerichtPdfSchreiben(const TextLines& zeilen, const std::string& pfad, const 
                 ">> /Contents %u 0 R >>",
                 kBreitePt, kHoehePt, strom));
         kinder += Format("%u 0 R ", strom + 1);
-        if (fortschritt)
-            fortschritt(s, umfang.seiten);
+        if (melden)
+            melden(s, umfang.seiten);
     }
     if (pdf.Fehler() != 0)
         return pdf.Fehler();
