@@ -73,7 +73,12 @@ std::vector<std::string> FitBericht(const FitErgebnis& r, const std::string& tit
     z.push_back(" ");
     z.push_back(Format("    ITERATIONEN:                    %7d", r.iterationen));
     z.push_back("    ABBRUCH: " + r.abbruchgrund);
-    if (r.linearEliminiert)
+    const bool iteriert
+        = std::any_of(r.parameter.begin(), r.parameter.end(), [](const FitParameterErgebnis& p) {
+              return p.parameter.groesse != FitGroesse::Startdruck
+                  && p.parameter.groesse != FitGroesse::Drucktrend;
+          });
+    if (r.linearEliminiert && iteriert)
         z.push_back("    Startdruck und Drucktrend sind in jedem Schritt exakt gelöst.");
     z.push_back(" ");
     z.push_back("    " + FitHinweisUnabhaengig());
