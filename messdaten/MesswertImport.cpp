@@ -395,7 +395,7 @@ std::string ImportErgebnis::Zusammenfassung() const
     if (vorStart)
         s += Format("; %d Meßwerte vor dem Teststart nur für die Grundlinie", static_cast<int>(vorStart));
     if (aufloesung)
-        s += Format("; %d Meßwerte innerhalb von 0.001 Zeiteinheiten nach dem vorigen ausgelassen",
+        s += Format("; %d Meßwerte ausgelassen, deren Zeit auf drei Nachkommastellen die eines näheren war",
             static_cast<int>(aufloesung));
     return s;
 }

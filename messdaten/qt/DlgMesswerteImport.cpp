@@ -109,6 +109,7 @@ DlgMesswerteImport::DlgMesswerteImport(Messages& messages, bool tage, QWidget* p
     m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabelle->setMinimumHeight(140);
     m_tabelle->verticalHeader()->setVisible(false);
+    m_tabelle->setWordWrap(false);
     haupt->addWidget(m_tabelle);
 
     auto* spalten = new QHBoxLayout;
@@ -217,6 +218,7 @@ DlgMesswerteImport::DlgMesswerteImport(Messages& messages, bool tage, QWidget* p
     haupt->addWidget(m_bild, 1);
     m_ergebnisText = new QLabel(this);
     m_ergebnisText->setWordWrap(true);
+    m_ergebnisText->setMinimumHeight(m_ergebnisText->fontMetrics().lineSpacing() * 4);
     m_ergebnisText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     haupt->addWidget(m_ergebnisText);
 
@@ -344,6 +346,7 @@ void DlgMesswerteImport::TabelleZeigen()
     for (size_t r = 0; r < b.zeilen.size(); ++r)
         for (size_t c = 0; c < b.zeilen[r].size(); ++c)
             m_tabelle->setItem(int(r), int(c), new QTableWidgetItem(QString::fromStdString(b.zeilen[r][c])));
+    m_tabelle->resizeColumnsToContents();
     SpaltenFuellen(m_zeitspalte, b.namen, n, 1);
     SpaltenFuellen(m_wertspalte, b.namen, n, 2);
     m_trenner->setItemText(
