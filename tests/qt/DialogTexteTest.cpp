@@ -1,11 +1,12 @@
 // Every text of every dialog fits its control: labels end before the next
 // control of their row, buttons and boxes hold their captions with room to
 // spare, list lines stay clear of the scroll bar, and nothing leaves the
-// dialog. Measured with the font each control really uses, so that a later
+// dialog or the group it stands in. Measured with the font each control really uses, so that a later
 // font or text change cannot clip silently. Screenshots of the dialogs go to
 // the build folder for a look by eye.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,11 +22,14 @@
 #include <memory>
 
 #include "app/CAboutDlg.h"
+#include "core/CKorvelinDoc.h"
 #include "dialogs/Schemaeditor.h"
 #include "dialogs/qt/DlgInput.h"
 #include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
 #include "faults/qt/DlgStoerung.h"
+#include "fit/qt/DlgAnpassung.h"
+#include "messdaten/qt/DlgMesswerteImport.h"
 #include "platform/Format.h"
 #include "support/SkriptMeldungen.h"
 #include "support/Testdaten.h"
@@ -113,7 +117,12 @@ void ListePruefen(const QString& dialog, QListWidget* l, QStringList& fehler)
 QStringList Pruefen(QWidget* dlg)
 {
     QStringList fehler;
-    const QString name = dlg->windowTitle();
+    // A container inside the dialog (a group box, a button box) is checked
+    // as a surface of its own; its controls may reach its edges.
+    const bool fenster = dlg->isWindow();
+    const QString name = fenster
+        ? dlg->windowTitle()
+        : dlg->window()->windowTitle() + QLatin1Char('/') + dlg->metaObject()->className();
     std::vector<QWidget*> controls;
     for (QWidget* w : dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isVisibleTo(dlg) && !w->isWindow())
@@ -131,7 +140,7 @@ QStringList Pruefen(QWidget* dlg)
                           .arg(name, nameVon(w, f.text))
                           .arg(f.noetig)
                           .arg(f.vorhanden);
-        if (!dlg->rect().adjusted(0, 0, -kRand, 0).contains(f.belegt))
+        if (!dlg->rect().adjusted(0, 0, fenster ? -kRand : 0, 0).contains(f.belegt))
             fehler << QStringLiteral("%1: %2 leaves the dialog").arg(name, nameVon(w, f.text));
         if (auto* l = qobject_cast<QListWidget*>(w))
             ListePruefen(name, l, fehler);
@@ -150,6 +159,18 @@ QStringList Pruefen(QWidget* dlg)
         for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
             if (r->geometry().intersects(g->geometry()) && !g->geometry().contains(r->geometry()))
                 fehler << QStringLiteral("%1: radio %2 leaves its group").arg(name, r->text());
+    return fehler;
+}
+
+// The dialog and every container inside it.
+QStringList AllePruefen(QWidget* dlg)
+{
+    QStringList fehler = Pruefen(dlg);
+    for (QWidget* w : dlg->findChildren<QWidget*>())
+        if (w->isVisibleTo(dlg) && !w->isWindow()
+            && (qobject_cast<QGroupBox*>(w) || qobject_cast<QDialogButtonBox*>(w)
+                || w->metaObject() == &QWidget::staticMetaObject))
+            fehler << Pruefen(w);
     return fehler;
 }
 
@@ -178,7 +199,7 @@ class DialogTexteTest : public QObject {
             QCoreApplication::processEvents();
             if (i == 0)
                 Bild(&dlg, datei);
-            fehler << Pruefen(&dlg);
+            fehler << AllePruefen(&dlg);
         }
         fehler.removeDuplicates();
         for (const QString& f : fehler)
@@ -242,6 +263,24 @@ private slots:
             dlg.findChild<QLabel*>(QStringLiteral("1039"))
                 ->setText(QStringLiteral("12345 Zeilen wurden eingelesen"));
         } });
+        dlg.reject();
+    }
+
+    void GaugeImportDialog()
+    {
+        SkriptMeldungen m;
+        DlgMesswerteImport dlg(m, false);
+        AlleZustaende(dlg, QStringLiteral("messwerte-import.png"), { [] {} });
+        dlg.reject();
+    }
+
+    void FitDialog()
+    {
+        SkriptMeldungen m;
+        CKorvelinDoc doc(m);
+        doc.OnNewDocument();
+        DlgAnpassung dlg(doc);
+        AlleZustaende(dlg, QStringLiteral("anpassung.png"), { [] {} });
         dlg.reject();
     }
 
