@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <filesystem>
 #include <new>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "core/CKorvelinDoc.h"
 #include "messdaten/qt/CDiagnose.h"
 #include "platform/Format.h"
+#include "views/BerichtPdf.h"
 #include "views/qt/Export.h"
 
 using namespace Befehl;
@@ -220,7 +222,8 @@ void DokumentVerwaltung::OnGrafikExportieren()
         return;
     std::string fehler;
     if (!OhneAbbruch(m_doc.GetMessages(), "den Export von " + Bytes(pfad),
-            [&] { return GrafikExportieren(m_doc, Bytes(pfad), fehler); }))
+            [&] { return GrafikExportieren(m_doc, Bytes(pfad), fehler); })
+        && !fehler.empty())
         m_doc.GetMessages().Notice(fehler);
 }
 
@@ -262,8 +265,25 @@ void DokumentVerwaltung::OnBerichtExportieren()
         { QStringLiteral("PDF-Dokument (*.pdf)") }, Vorschlag(".pdf"));
     if (pfad.isEmpty())
         return;
+    // A long report shows its pages as they are written, and how many there
+    // are; the dialog appears only when the writing takes a while.
+    const int seiten = BerichtPdfUmfang(m_doc.m_arrErgebnis).seiten;
+    QProgressDialog fortschritt(m_pFenster);
+    fortschritt.setWindowTitle(QStringLiteral("Korvelin"));
+    fortschritt.setLabelText(QString::fromStdString(
+        Format("Der Bericht hat %d Seiten; sie werden in die PDF-Datei geschrieben …", seiten)));
+    fortschritt.setCancelButton(nullptr);
+    fortschritt.setRange(0, seiten);
+    fortschritt.setMinimumDuration(500);
+    fortschritt.setWindowModality(Qt::WindowModal);
+    fortschritt.setAutoClose(false);
+    fortschritt.setAutoReset(false);
     std::string fehler;
     if (!OhneAbbruch(m_doc.GetMessages(), "den Export von " + Bytes(pfad),
-            [&] { return BerichtPdfExportieren(m_doc, Bytes(pfad), fehler); }))
+            [&] {
+                return BerichtPdfExportieren(
+                    m_doc, Bytes(pfad), fehler, [&](int seite, int) { fortschritt.setValue(seite); });
+            })
+        && !fehler.empty())
         m_doc.GetMessages().Notice(fehler);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "core/Grenzen.h"
 #include "platform/Cp1252.h"
@@ -160,7 +161,10 @@ bool FloatListeLesen(
 
 } // namespace
 
-bool EingabeNachJson(const KorvelinRecord& r, json& j, std::string& fehler)
+namespace {
+
+// The fields as an object; without mitSchema the schedule is an empty list.
+bool NachJson(const KorvelinRecord& r, json& j, std::string& fehler, bool mitSchema)
 {
     json out = json::object();
     for (const FloatFeld& f : kParameter)
@@ -190,17 +194,44 @@ bool EingabeNachJson(const KorvelinRecord& r, json& j, std::string& fehler)
     }
     out["AbstandMess"] = std::move(mess);
     out["AbstandPuls"] = std::move(puls);
-    out["RatenZeit"] = r.m_arrRatenZeit;
+    out["RatenZeit"] = mitSchema ? json(r.m_arrRatenZeit) : json::array();
     j = std::move(out);
     return true;
 }
 
+} // namespace
+
+bool EingabeNachJson(const KorvelinRecord& r, json& j, std::string& fehler)
+{
+    return NachJson(r, j, fehler, true);
+}
+
 bool EingabeNachJsonText(const KorvelinRecord& r, std::string& text, std::string& fehler)
 {
+    // The schedule, most of the data, is written line by line after the
+    // other fields instead of through a second copy of it in an object;
+    // the text is the same as the object's dump.
     json j;
-    if (!EingabeNachJson(r, j, fehler))
+    if (!NachJson(r, j, fehler, false))
         return false;
-    text = j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    text = j.dump(2, ' ', false, json::error_handler_t::replace);
+    if (r.m_arrRatenZeit.empty()) {
+        text += "\n";
+        return true;
+    }
+    const std::string leer = "\"RatenZeit\": []\n}";
+    if (text.size() < leer.size() || text.compare(text.size() - leer.size(), leer.size(), leer) != 0) {
+        fehler = "Das Feld \"RatenZeit\" kann nicht geschrieben werden.";
+        return false;
+    }
+    text.resize(text.size() - 3); // "]\n}"
+    text += "\n";
+    for (size_t i = 0; i < r.m_arrRatenZeit.size(); ++i) {
+        text += "    ";
+        text += json(r.m_arrRatenZeit[i]).dump(-1, ' ', false, json::error_handler_t::replace);
+        text += i + 1 < r.m_arrRatenZeit.size() ? ",\n" : "\n";
+    }
+    text += "  ]\n}\n";
     return true;
 }
 
@@ -370,12 +401,55 @@ size_t MaxEintraege(const std::string& feld)
 // The schedule's texts are taken out of the object as they are read: they
 // are most of the data, and a large object needs memory even to be given
 // back.
+// The parser's object needs memory even to be given back, so a parse that
+// runs out of it would end in an abort while it unwinds. A reserve is held
+// while parsing: the first allocation that fails releases it (and succeeds),
+// and the next event of the parse then ends it with bad_alloc, after the
+// lines read so far have been given back too.
+class Notreserve {
+public:
+    Notreserve()
+        : m_alt(std::set_new_handler(Freigeben))
+    {
+        s_reserve = new char[kGroesse];
+        s_knapp = false;
+    }
+    ~Notreserve()
+    {
+        std::set_new_handler(m_alt);
+        delete[] s_reserve;
+        s_reserve = nullptr;
+    }
+    Notreserve(const Notreserve&) = delete;
+    Notreserve& operator=(const Notreserve&) = delete;
+    static bool Knapp() { return s_knapp; }
+
+private:
+    static constexpr size_t kGroesse = size_t(8) << 20;
+    static void Freigeben()
+    {
+        if (!s_reserve)
+            throw std::bad_alloc();
+        delete[] s_reserve;
+        s_reserve = nullptr;
+        s_knapp = true;
+    }
+    static inline char* s_reserve = nullptr;
+    static inline bool s_knapp = false;
+    std::new_handler m_alt;
+};
+
 json ObjektLesen(std::string_view text, std::vector<std::string>& zeilen)
 {
+    Notreserve reserve;
     std::string feld;
     std::vector<std::string> gesehen;
     size_t eintraege = 0;
     json::parser_callback_t pruefen = [&](int tiefe, json::parse_event_t ereignis, json& wert) {
+        if (Notreserve::Knapp()) {
+            std::vector<std::string>().swap(zeilen);
+            throw std::bad_alloc();
+        }
         switch (ereignis) {
         case json::parse_event_t::key:
             if (tiefe == 1) {
