@@ -305,8 +305,8 @@ TEST(RobustSchreibziel, MeasuredValuesThroughAPipeKeepTheirFirstByte)
 TEST(RobustSchreibziel, AClosedOutputIsNamedInGerman)
 {
     TempVerzeichnis dir;
-    const std::string befehl = "'" + CliProgramm() + "' run '" + BeispielKor("eine_bohrung") + "' >&- 2>'"
-        + (dir / "err") + "'";
+    const std::string befehl
+        = "'" + CliProgramm() + "' run '" + BeispielKor("eine_bohrung") + "' >&- 2>'" + (dir / "err") + "'";
     const int roh = std::system(befehl.c_str());
     EXPECT_TRUE(WIFEXITED(roh) && WEXITSTATUS(roh) == 1) << roh;
     EXPECT_EQ(DateiText(dir / "err"),
