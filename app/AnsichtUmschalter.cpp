@@ -46,36 +46,32 @@ QWidget* AnsichtUmschalter::AktiveAnsicht() const
     return m_flaeche.currentWidget();
 }
 
-QWidget* AnsichtUmschalter::Textansicht() const
+QWidget* AnsichtUmschalter::Ansicht(Ansichten::Art art) const
 {
     for (int i = 0; i < m_flaeche.count(); ++i)
-        if (Ansichten::IstText(m_flaeche.widget(i)))
+        if (IstArt(art, m_flaeche.widget(i)))
             return m_flaeche.widget(i);
     return nullptr;
+}
+
+QWidget* AnsichtUmschalter::Textansicht() const
+{
+    return Ansicht(Ansichten::Art::Text);
 }
 
 QWidget* AnsichtUmschalter::Grafikansicht() const
 {
-    for (int i = 0; i < m_flaeche.count(); ++i)
-        if (Ansichten::IstGrafik(m_flaeche.widget(i)))
-            return m_flaeche.widget(i);
-    return nullptr;
+    return Ansicht(Ansichten::Art::Grafik);
 }
 
 QWidget* AnsichtUmschalter::Pulsanalyseansicht() const
 {
-    for (int i = 0; i < m_flaeche.count(); ++i)
-        if (Ansichten::IstPulsanalyse(m_flaeche.widget(i)))
-            return m_flaeche.widget(i);
-    return nullptr;
+    return Ansicht(Ansichten::Art::Pulsanalyse);
 }
 
 QWidget* AnsichtUmschalter::Diagnoseansicht() const
 {
-    for (int i = 0; i < m_flaeche.count(); ++i)
-        if (Ansichten::IstDiagnose(m_flaeche.widget(i)))
-            return m_flaeche.widget(i);
-    return nullptr;
+    return Ansicht(Ansichten::Art::Diagnose);
 }
 
 void AnsichtUmschalter::SwitchView(int n)
@@ -89,10 +85,7 @@ void AnsichtUmschalter::SwitchView(int n)
     // two views of a class.
     if (alt && IstArt(art, alt))
         return;
-    QWidget* neu = art == Ansichten::Art::Text ? Textansicht()
-        : art == Ansichten::Art::Grafik        ? Grafikansicht()
-        : art == Ansichten::Art::Pulsanalyse   ? Pulsanalyseansicht()
-                                               : Diagnoseansicht();
+    QWidget* neu = Ansicht(art);
     if (!neu) {
         neu = Ansichten::Erstellen(art, m_doc, &m_flaeche, m_kontextmenue);
         neu->setObjectName(Name(art));

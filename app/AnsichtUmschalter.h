@@ -1,7 +1,8 @@
 #pragma once
 // Switching between the text view and the graph view. The text view exists
 // from the start; the graph view is made the first time it is asked for and
-// then kept. The views are named "Textansicht" and "Grafikansicht"; the
+// then kept. The views are named after their kind ("Textansicht",
+// "Grafikansicht", "Pulsanalyseansicht", "Diagnoseansicht"); the
 // active one is the stack's current widget. A hidden view keeps its state
 // and is shown again unchanged.
 #include <QString>
@@ -32,6 +33,8 @@ public:
     void InitialUpdateAlle();
 
 private:
+    QWidget* Ansicht(Ansichten::Art art) const;
+
     CKorvelinDoc& m_doc;
     QStackedWidget& m_flaeche;
     std::function<void(const QPoint&)> m_kontextmenue;

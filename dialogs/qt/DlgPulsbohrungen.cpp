@@ -3,20 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const char* const kBeschriftung[8] = {
-    "Abstand zur 4.Pulsbohrung (m)",
-    "Abstand zur 5.Pulsbohrung [m]",
-    "Abstand zur 6.Pulsbohrung (m)",
-    "Abstand zur 7.Pulsbohrung [m]",
-    "Abstand zur 8.Pulsbohrung (m)",
-    "Abstand zur 9.Pulsbohrung (m)",
-    "Abstand zur 10.Pulsbohrung (m)",
-    "Abstand zur 11.Pulsbohrung (m)",
-};
-
-} // namespace
+#include "dialogs/EingabePruefung.h"
 
 DlgPulsbohrungen::DlgPulsbohrungen(Messages& messages, QWidget* parent)
     : VorlagenDialog(QStringLiteral("Eingabedialog für weitere Pulsbohrungen"), 212, 146, parent)
@@ -28,10 +15,10 @@ DlgPulsbohrungen::DlgPulsbohrungen(Messages& messages, QWidget* parent)
         &DlgPulsbohrungen::OnOk);
     connect(Knopf(2, QStringLiteral("Abbrechen"), 155, 20, 50, 14), &QPushButton::clicked, this,
         &QDialog::reject);
-    Text(QString::fromUtf8(kBeschriftung[0]), 5, 20);
+    Text(QString::fromUtf8(PulsbohrungBeschriftung(4)), 5, 20);
     Text(QStringLiteral("Abstände Pulsbohrung - Beobachtungsbohrung"), 5, 5);
     for (int i = 1; i < 8; ++i)
-        Text(QString::fromUtf8(kBeschriftung[i]), 5, 20 + 15 * i);
+        Text(QString::fromUtf8(PulsbohrungBeschriftung(4 + i)), 5, 20 + 15 * i);
 }
 
 void DlgPulsbohrungen::AbstaendeSetzen(const float a[8])
@@ -67,7 +54,8 @@ bool DlgPulsbohrungen::UpdateData(bool speichern)
     const int brunnen[8] = { 10, 11, 4, 5, 6, 7, 8, 9 };
     for (int i = 0; i < 8; ++i) {
         const int b = brunnen[i];
-        if (!dx.FloatBereich(Feld<QLineEdit>(1052 + b - 4), *wert[i], kBeschriftung[b - 4], 0.0f, 20000.0f))
+        if (!dx.FloatBereich(
+                Feld<QLineEdit>(1052 + b - 4), *wert[i], PulsbohrungBeschriftung(b), 0.0f, 20000.0f))
             return false;
     }
     return true;
