@@ -17,60 +17,12 @@
 #include "core/CKorvelinDoc.h"
 #include "fuzz/RecordVergleich.h"
 #include "platform/Format.h"
+#include "support/Dateien.h"
 #include "support/OhneSchreibrecht.h"
 #include "support/ScriptedMessages.h"
 #include "support/Testdaten.h"
 
 namespace {
-
-std::string Inhalt(const std::string& pfad)
-{
-    std::ifstream f(pfad, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void Schreiben(const std::string& pfad, const std::string& text)
-{
-    std::ofstream(pfad, std::ios::binary) << text;
-}
-
-std::vector<std::string> Eintraege(const std::string& dir)
-{
-    std::vector<std::string> namen;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                namen.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
-// A file size limit for the time of one call; SIGXFSZ ignored, so that the
-// write fails with EFBIG instead of ending the process.
-class Groessengrenze {
-public:
-    explicit Groessengrenze(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_alt);
-        rlimit neu = m_alt;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~Groessengrenze()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_alt);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_alt {};
-    void (*m_signal)(int) = SIG_DFL;
-};
 
 class RobustSchreiben : public ::testing::Test {
 protected:

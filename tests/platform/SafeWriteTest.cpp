@@ -11,22 +11,10 @@
 
 #include "platform/Fehlertext.h"
 #include "platform/SafeWrite.h"
+#include "support/Dateien.h"
 #include "support/OhneSchreibrecht.h"
 
 namespace {
-
-std::string Lesen(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void Schreiben(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class SafeWriteTest : public ::testing::Test {
 protected:
@@ -38,44 +26,9 @@ protected:
     }
     void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
 
-    // The names in the folder, to see that no temporary file is left.
-    std::vector<std::string> Namen() const
-    {
-        std::vector<std::string> n;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (dirent* e = readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    n.push_back(e->d_name);
-            closedir(d);
-        }
-        std::sort(n.begin(), n.end());
-        return n;
-    }
+    std::vector<std::string> Namen() const { return Eintraege(dir); }
 
     std::string dir;
-};
-
-// Limits the size of files this process may write, so that writing fails
-// part way as on a full disk.
-class Dateigroessengrenze {
-public:
-    explicit Dateigroessengrenze(rlim_t bytes)
-    {
-        m_alterHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_alt);
-        rlimit neu = m_alt;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~Dateigroessengrenze()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_alt);
-        std::signal(SIGXFSZ, m_alterHandler);
-    }
-
-private:
-    rlimit m_alt {};
-    void (*m_alterHandler)(int);
 };
 
 } // namespace
@@ -84,7 +37,7 @@ TEST_F(SafeWriteTest, WritesANewFile)
 {
     const std::string p = dir + "/neu.kor";
     EXPECT_EQ(SafeWrite(p, std::string("ab\0c", 4)), 0);
-    EXPECT_EQ(Lesen(p), std::string("ab\0c", 4));
+    EXPECT_EQ(Inhalt(p), std::string("ab\0c", 4));
     EXPECT_EQ(Namen(), std::vector<std::string> { "neu.kor" });
 }
 
@@ -94,7 +47,7 @@ TEST_F(SafeWriteTest, ReplacesAFileAndKeepsItsPermissions)
     Schreiben(p, "old contents that are longer");
     ASSERT_EQ(chmod(p.c_str(), 0640), 0);
     EXPECT_EQ(SafeWrite(p, "new"), 0);
-    EXPECT_EQ(Lesen(p), "new");
+    EXPECT_EQ(Inhalt(p), "new");
     struct stat st;
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -106,7 +59,7 @@ TEST_F(SafeWriteTest, FollowsASymbolicLink)
     Schreiben(dir + "/echt.kor", "old");
     ASSERT_EQ(symlink("echt.kor", (dir + "/link.kor").c_str()), 0);
     EXPECT_EQ(SafeWrite(dir + "/link.kor", "new"), 0);
-    EXPECT_EQ(Lesen(dir + "/echt.kor"), "new");
+    EXPECT_EQ(Inhalt(dir + "/echt.kor"), "new");
     struct stat st;
     ASSERT_EQ(lstat((dir + "/link.kor").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -121,10 +74,10 @@ TEST_F(SafeWriteTest, FailuresLeaveTheOldFileAndNoTemporary)
     EXPECT_EQ(SafeWrite(dir + "/alt.kor/neu.kor", "x"), ENOTDIR);
     EXPECT_EQ(SafeWrite("", "x"), ENOENT);
     {
-        Dateigroessengrenze grenze(2);
+        Groessengrenze grenze(2);
         EXPECT_EQ(SafeWrite(dir + "/alt.kor", "longer than two bytes"), EFBIG);
     }
-    EXPECT_EQ(Lesen(dir + "/alt.kor"), "old");
+    EXPECT_EQ(Inhalt(dir + "/alt.kor"), "old");
     EXPECT_EQ(Namen(), (std::vector<std::string> { "alt.kor", "ordner" }));
 }
 
@@ -136,7 +89,7 @@ TEST_F(SafeWriteTest, ADirectoryWithoutWritePermission)
         ASSERT_TRUE(schutz.Ok());
         EXPECT_EQ(SafeWrite(dir + "/alt.kor", "new"), EACCES);
     }
-    EXPECT_EQ(Lesen(dir + "/alt.kor"), "old");
+    EXPECT_EQ(Inhalt(dir + "/alt.kor"), "old");
     EXPECT_EQ(Namen(), std::vector<std::string> { "alt.kor" });
 }
 
