@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 
 #include "dialogs/DlgInputAustausch.h"
 #include "dialogs/EingabePruefung.h"
@@ -61,16 +60,6 @@ public:
 private:
     VorlagenDialog& m_dlg;
     Datenaustausch m_dx;
-};
-
-// The schedule's lines stand 2 pixels higher than the font's lines.
-class ZeilenDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 2);
-    }
 };
 
 // Runs a handler once at a time; focus changes caused by its messages do not
@@ -141,10 +130,6 @@ DlgInput::DlgInput(Messages& messages, QWidget* parent)
     }
     QLineEdit* zeile = Edit(Zeile, 165, 190, 105, 14);
     m_lbRatenZeit = Liste(RatenZeit, 165, 205, 105, 65);
-    m_lbRatenZeit->setItemDelegate(new ZeilenDelegate(m_lbRatenZeit));
-    // Every line is as high as the first: the list is laid out without
-    // measuring each of up to a million lines.
-    m_lbRatenZeit->setUniformItemSizes(true);
     connect(Knopf(StoerungKnopf, QStringLiteral("Abstand zur Störung"), 160, 130, 70, 14),
         &QPushButton::clicked, this, &DlgInput::OnStoerung);
     connect(Knopf(PulsbohrungenKnopf, QStringLiteral("Weitere Pulsbohrungen"), 0, 225, 85, 14),

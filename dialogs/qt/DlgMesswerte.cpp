@@ -56,12 +56,13 @@ void DlgMesswerte::OnInitDialog()
 
 void DlgMesswerte::ListeFuellen()
 {
+    // In one step: a file of a million readings fills the list at once.
     m_lbMesswerte->clear();
-    const int hoehe = m_lbMesswerte->fontMetrics().height() + 2;
-    for (const std::string& z : m_arrMesswerte) {
-        auto* item = new QListWidgetItem(QString::fromStdString(z), m_lbMesswerte);
-        item->setSizeHint(QSize(item->sizeHint().width(), hoehe));
-    }
+    QStringList texte;
+    texte.reserve(static_cast<qsizetype>(m_arrMesswerte.size()));
+    for (const std::string& z : m_arrMesswerte)
+        texte.push_back(QString::fromStdString(z));
+    m_lbMesswerte->addItems(texte);
 }
 
 std::string DlgMesswerte::DateiWaehlen()

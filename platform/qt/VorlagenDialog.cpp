@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 
 #include "platform/qt/Fensterplatz.h"
 
@@ -34,6 +35,17 @@ void MindestensText(QWidget* w)
     if (noetig > w->width())
         w->resize(noetig, w->height());
 }
+
+// List lines 2 pixels higher than the font's lines, as the templates' list
+// boxes have them.
+class ZeilenDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 2);
+    }
+};
 
 } // namespace
 
@@ -104,6 +116,10 @@ QListWidget* VorlagenDialog::Liste(int id, int x, int y, int b, int h)
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->setSortingEnabled(false);
+    l->setItemDelegate(new ZeilenDelegate(l));
+    // Every line as high as the first: a list of a million lines is laid out
+    // without measuring each.
+    l->setUniformItemSizes(true);
     m_einheiten.Platzieren(l, x, y, b, h);
     return l;
 }

@@ -37,6 +37,8 @@ protected:
     QLabel* Text(const QString& text, int x, int y, int b = -1, int h = -1, int id = -1);
     QCheckBox* Check(int id, const QString& text, int x, int y, int b, int h);
     QRadioButton* Radio(int id, const QString& text, int x, int y, int b, int h);
+    // Single selection, vertical scroll bar, lines 2 pixels higher than the
+    // font's, all of one height; fill it in one step (addItems).
     QListWidget* Liste(int id, int x, int y, int b, int h);
     QGroupBox* Gruppe(int x, int y, int b, int h);
 

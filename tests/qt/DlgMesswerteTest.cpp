@@ -51,6 +51,9 @@ private slots:
         QCOMPARE(dlg.Feld<QPushButton>(1050)->geometry(), de.Rechteck(90, 5, 65, 14));
         QCOMPARE(dlg.Feld<QLabel>(1039)->geometry(), de.Rechteck(10, 25, 100, 8));
         QCOMPARE(Zeilen(dlg), QStringList { "     1.000              100.000  " });
+        // Lines 2 pixels higher than the font's.
+        QCOMPARE(dlg.m_lbMesswerte->visualItemRect(dlg.m_lbMesswerte->item(0)).height(),
+            dlg.m_lbMesswerte->fontMetrics().height() + 2);
         QWidget* w = dlg.Feld<QWidget>(1034);
         for (int id : { 1000, 2, 1049, 1050 }) {
             w = w->nextInFocusChain();
