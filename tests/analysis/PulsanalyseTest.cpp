@@ -249,3 +249,36 @@ TEST(Pulsanalyse, MeasuredCurveOfTheModelGivesTheSimulatedMetrics)
     ASSERT_TRUE(e.gemessen.harmonisch.ok) << e.gemessen.harmonisch.grund;
     EXPECT_NEAR(e.gemessen.harmonisch.amplitude / e.simuliert.harmonisch.amplitude, 1, 1e-3);
 }
+
+// The same test in days (every time divided by 24): the same pressures, so
+// the same amplitude, k and phi c; t_peak in days, the radius unchanged. To
+// the until-times' single precision (1/24 h is not a float): about 1e-7 of
+// 16 h, a few microbar where the pressure moves fastest.
+TEST(Pulsanalyse, DaysGiveTheSameFiguresAsHours)
+{
+    const analyse::PulsanalyseErgebnis h = analyse::Pulsanalyse(Beispiel(8, 1, 1, 16), {});
+    KorvelinRecord rec = Beispiel(8, 1.0 / 24, 1.0 / 24, 16.0 / 24);
+    rec.m_bTage = 1;
+    const analyse::PulsanalyseErgebnis d = analyse::Pulsanalyse(rec, {});
+    ASSERT_TRUE(h.ok && d.ok);
+    ASSERT_TRUE(h.simuliert.harmonisch.ok && d.simuliert.harmonisch.ok);
+    EXPECT_NEAR(d.simuliert.harmonisch.amplitude / h.simuliert.harmonisch.amplitude, 1, 2e-5);
+    EXPECT_NEAR(d.simuliert.harmonisch.phase, h.simuliert.harmonisch.phase, 5e-5);
+    EXPECT_NEAR(
+        d.simuliert.harmonisch.inversion.permeabilitaet / h.simuliert.harmonisch.inversion.permeabilitaet, 1,
+        5e-5);
+    EXPECT_NEAR(d.simuliert.harmonisch.inversion.phiC / h.simuliert.harmonisch.inversion.phiC, 1, 5e-5);
+    EXPECT_NEAR(d.tPeak.at(0) * 24, h.tPeak.at(0), 1e-9);
+    EXPECT_NEAR(d.untersuchungsradius / h.untersuchungsradius, 1, 1e-6);
+    ASSERT_EQ(d.simuliert.pulse.size(), h.simuliert.pulse.size());
+    for (size_t i = 0; i < d.simuliert.pulse.size(); ++i) {
+        const auto& a = d.simuliert.pulse[i];
+        const auto& b = h.simuliert.pulse[i];
+        ASSERT_EQ(a.extremum, b.extremum) << i;
+        if (!a.extremum)
+            continue;
+        EXPECT_NEAR(a.zeitverzug * 24, b.zeitverzug, 1e-5) << i;
+        EXPECT_NEAR(a.amplitude, b.amplitude, 2e-5) << i;
+        EXPECT_NEAR(a.tdZuRdQuadrat, b.tdZuRdQuadrat, 1e-3 * b.tdZuRdQuadrat) << i;
+    }
+}
