@@ -6,27 +6,22 @@
 #include <string>
 #include <vector>
 
-struct KorvelinEingabe {
+#include "core/kernel/KernelEingabe.h"
+
+// The reservoir, the fluid, the initial pressure, its trend and the time
+// unit come from the kernel's parameters, under the same names.
+struct KorvelinEingabe : KernelParameter {
     static constexpr int kMaxPulsbohrungen = 11;
     static constexpr int kMaxBohrungen = 160; // pulse plus image wells in a run
 
     float m_fAbstandMess[4] = { 0, 0, 0, 0 };
     float m_fAbstandPuls[4] = { 0, 0, 0, 0 };
-    int32_t m_bTage = 0;
     int32_t m_bDetail = 0;
     std::vector<std::string> m_arrRatenZeit;
     std::vector<std::string> m_arrMesswerte;
     float m_fStartzeit = 0;
     float m_fEndzeit = 0;
     float m_fZeitschritt = 0;
-    float m_fStartdruck = 0;
-    float m_fDrucktrend = 0;
-    float m_fFormationsvolumenfaktor = 0;
-    float m_fMaechtigkeit = 0;
-    float m_fPermeabilitaet = 0;
-    float m_fViskositaet = 0;
-    float m_fPorositaet = 0;
-    float m_fKompressibilitaet = 0;
     // The entered wells' distances to the observation well (the first
     // kMaxPulsbohrungen); during a run those of the image wells follow.
     float m_fAbstand[kMaxBohrungen] = {};

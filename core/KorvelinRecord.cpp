@@ -9,15 +9,7 @@ KorvelinRecord::operator KernelEingabe() const
 {
     const KorvelinRecord& rec = *this;
     KernelEingabe e;
-    e.m_fStartdruck = rec.m_fStartdruck;
-    e.m_fDrucktrend = rec.m_fDrucktrend;
-    e.m_fFormationsvolumenfaktor = rec.m_fFormationsvolumenfaktor;
-    e.m_fMaechtigkeit = rec.m_fMaechtigkeit;
-    e.m_fPermeabilitaet = rec.m_fPermeabilitaet;
-    e.m_fViskositaet = rec.m_fViskositaet;
-    e.m_fPorositaet = rec.m_fPorositaet;
-    e.m_fKompressibilitaet = rec.m_fKompressibilitaet;
-    e.m_bTage = rec.m_bTage;
+    static_cast<KernelParameter&>(e) = rec;
     e.m_nBohrungen = rec.m_nBohrungen;
     e.m_nSpiegelModus = rec.m_nSpiegelModus;
     std::copy(std::begin(rec.m_fAbstand), std::end(rec.m_fAbstand), e.m_fAbstand);
