@@ -157,6 +157,7 @@ std::string DreiStoerungenPruefen(StoerungDaten& d, Messages& messages)
     if (std::fabs(h - std::fabs(d2)) > kToleranzSenkrecht)
         return NichtSenkrechtMeldung(m, p, d2 < 0 ? h : -h);
     p[1] = d2 < 0 ? m[1] + h : m[1] - h;
+    // "korrogiert": spelled as the program has always shown it; do not correct.
     messages.Notice(
         Format("Der Abstand der Pulsbohrung von der 2.Störung wurde auf %g korrogiert", double(p[1])));
     p[2] = m[0] + m[2] - p[0];

@@ -1,6 +1,7 @@
 #include "core/kernel/LaufDaten.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/kernel/KernelZahlText.h"
@@ -58,8 +59,8 @@ bool DrueckeRechnen(const LaufDaten& l, BlockErgebnis& e, const std::atomic<Bloc
             || (vorher != nullptr && vorher->load(std::memory_order_relaxed) != nullptr))
             return false;
         const int m = std::min(stueck, n - s0);
-        l.kern.Druecke(
-            e.t + s0, m, e.p + s0, l.spalten > 0 ? e.dp.data() + s0 * l.spalten : nullptr, l.spalten);
+        l.kern.Druecke(e.t + s0, m, e.p + s0,
+            l.spalten > 0 ? e.dp.data() + static_cast<std::size_t>(s0) * l.spalten : nullptr, l.spalten);
     }
     return true;
 }
@@ -74,7 +75,8 @@ void ZeilenSchreiben(const LaufDaten& l, const BlockStueck& st, BlockErgebnis& e
     for (int s = 0; s < e.anzahl; ++s) {
         e.berichtet[s] = rest == 0;
         if (e.berichtet[s]) {
-            ZeileAnhaengen(e.text, e.t[s], e.p[s], l.spalten > 0 ? &e.dp[s * l.spalten] : nullptr, l.spalten);
+            ZeileAnhaengen(e.text, e.t[s], e.p[s],
+                l.spalten > 0 ? &e.dp[static_cast<std::size_t>(s) * l.spalten] : nullptr, l.spalten);
             e.zeilenEnde[e.zeilen++] = static_cast<uint32_t>(e.text.size());
         }
         if (++rest == l.ausgabe)

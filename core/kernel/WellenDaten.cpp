@@ -21,7 +21,7 @@ void WellenDaten::Rechnen(int bi, bool fruehesAus)
     if (BlockRechnen(*lauf, stuecke[bi], *e, fruehesAus ? &fertig[bi] : nullptr)) {
         BlockErgebnis* leer = nullptr;
         if (fertig[bi].compare_exchange_strong(leer, e.get(), std::memory_order_acq_rel))
-            e.release();
+            static_cast<void>(e.release()); // fertig[bi] owns the result now
     }
     lauf->Zurueck(std::move(e));
 }
