@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-namespace {
-// Radians to degrees, as a single-precision factor.
-constexpr float kGrad = 57.295784f;
-} // namespace
+#include "faults/Konstanten.h"
 
 bool ZweiStoerungenParallel(float p1, float p2, float m1, float m2)
 {
@@ -26,6 +23,7 @@ KeilWinkel KeilWinkelBerechnen(float p1, float p2, float m1, float m2, float r0)
     k.negativ = x1q < 0 || x2q < 0;
     float y1y2 = (p1 - m1) * (p2 - m2);
     float cosbeta = (k.x1 * k.x2 - y1y2) / (r0 * r0);
+    k.imBereich = cosbeta >= -1 && cosbeta <= 1;
     // Contradictory distances can push the cosine out of range, and wells at
     // one point (r0 = 0) leave it undefined; keep acos defined either way.
     if (!(cosbeta <= 1))

@@ -9,6 +9,7 @@ bool ZweiStoerungenParallel(float p1, float p2, float m1, float m2);
 struct KeilWinkel {
     float x1 = 0, x2 = 0; // separations of the wells along fault 1 and fault 2
     float cosbeta = 0; // clamped into [-1, 1]
+    bool imBereich = false; // the cosine was in [-1, 1] before the clamp
     float betages = 0; // angle between the faults, degrees
     bool negativ = false; // a squared separation was negative beyond the tolerance
 };

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "faults/Konstanten.h"
 #include "faults/SpiegelAbstand.h"
 #include "faults/SpiegelKeil.h"
 
 namespace {
-
-// The measuring well lies closer than this to the observation well.
-constexpr float kMessbohrung = 7.0f;
 
 // What one construction works on: the geometry (a copy, which the two-well
 // case scales to the measuring well) and the wells of the run.

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "faults/Konstanten.h"
+#include "faults/SpiegelKeil.h"
 #include "platform/Format.h"
 
 namespace {
-constexpr float kGrad = 57.295784f; // radians to degrees, single precision
-constexpr float kMessbohrung = 7.0f; // a measuring well lies closer than this
 constexpr float kToleranzParallel = 0.1f; // faults 1 and 3
 constexpr float kToleranzSenkrecht = 0.15f; // fault 2 perpendicular to fault 1
 constexpr float kToleranzParallel24 = 1.0f; // faults 2 and 4
@@ -110,16 +110,11 @@ void WinkelMelden(StoerungDaten& d, Messages& messages)
 {
     const float* p = d.m_fAbstandPuls;
     const float* m = d.m_fAbstandMess;
-    const float R = d.m_fPulsAbstand;
-    const float q1 = R * R - (p[0] - m[0]) * (p[0] - m[0]);
-    const float q2 = R * R - (p[1] - m[1]) * (p[1] - m[1]);
-    const float x1 = q1 < 0 ? 0 : std::sqrt(q1);
-    const float x2 = q2 < 0 ? 0 : std::sqrt(q2);
-    const float y1y2 = (p[0] - m[0]) * (p[1] - m[1]);
-    const float cosbeta = (x1 * x2 - y1y2) / (R * R);
-    if (cosbeta >= -1 && cosbeta <= 1) {
-        const float beta = std::acos(cosbeta) * kGrad;
-        d.m_strStatus = Format("Der Winkel zwischen der 1.+ 2.Störung beträgt %5.2f Grad", double(beta));
+    // The wedge's own construction; the angle is shown only when the
+    // distances give a cosine in range.
+    const KeilWinkel k = KeilWinkelBerechnen(p[0], p[1], m[0], m[1], d.m_fPulsAbstand);
+    if (k.imBereich) {
+        d.m_strStatus = Format("Der Winkel zwischen der 1.+ 2.Störung beträgt %5.2f Grad", double(k.betages));
         messages.Notice(d.m_strStatus);
     }
 }
