@@ -63,7 +63,8 @@ void KernelLauf::Starten(Welle& w)
             ++anzahl;
             const float naechste = tt + schritt;
             weiterhin = naechste > tt && naechste <= ende;
-            if (!weiterhin && !(naechste > tt) && naechste <= ende) {
+            // (At the end time itself the run is complete.)
+            if (!weiterhin && !(naechste > tt) && tt < ende) {
                 m_stillstand = true;
                 m_stillstandZeit = tt;
             }

@@ -44,7 +44,7 @@ public:
 
     // After the last block: the steps ended before ende because t + schritt
     // no longer exceeded t (the step is too small for the time), at the time
-    // of the last step, StillstandZeit.
+    // of the last step, StillstandZeit (below ende).
     bool Stillstand() const { return m_stillstand; }
     float StillstandZeit() const { return m_stillstandZeit; }
 

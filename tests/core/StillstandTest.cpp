@@ -92,17 +92,34 @@ TEST(Stillstand, TheRunSaysWhereItsTimeStoppedGrowing)
 
 TEST(Stillstand, ARunThatReachesItsEndSaysNothing)
 {
-    // The end time itself is reached; and a run that starts beyond it has no
-    // step at all.
-    for (float start : { 0.0f, 200.0f }) {
+    // The end time itself is reached: by plain steps, and by the small step
+    // of the first case above, whose time stops growing at 4096 h exactly; a
+    // run that starts beyond its end has no step at all.
+    struct Ende {
+        float start, ende;
+        std::vector<std::string> schema;
+        int ausgabe; // so that the last step is reported
+    };
+    const Ende faelle[] = {
+        { 0, 100, { "1 100 10" }, 1 },
+        { 0, 4096, { "1 100 5000", "1 0 5000.0005" }, 1024 },
+        { 200, 100, { "1 100 10" }, 1 },
+    };
+    for (const Ende& f : faelle) {
+        SCOPED_TRACE(f.ende);
         StrictMessages msg;
         CKorvelinDoc doc(msg);
         doc.Standardwerte();
         Rechenbeispiel(doc);
-        doc.m_fStartzeit = start;
-        doc.m_fEndzeit = 100;
-        doc.m_arrRatenZeit = { "1 100 10" };
+        doc.m_fStartzeit = f.start;
+        doc.m_fEndzeit = f.ende;
+        doc.m_nAusgabe = f.ausgabe;
+        doc.m_arrRatenZeit = f.schema;
         doc.Berechnung();
-        EXPECT_EQ(doc.m_arrErgebnis.ToVector().end()[-4], "    BERECHNUNG ABGESCHLOSSEN");
+        const std::vector<std::string> b = doc.m_arrErgebnis.ToVector();
+        EXPECT_EQ(b.end()[-4], "    BERECHNUNG ABGESCHLOSSEN");
+        if (f.start < f.ende) {
+            EXPECT_EQ(b.end()[-5].substr(0, 8), Format("  %6.1f", double(f.ende))) << b.end()[-5];
+        }
     }
 }
