@@ -132,6 +132,7 @@ Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L)
             for (size_t j = 0; j < b.zeit.size() && j < b.dq.size(); ++j)
                 summe[b.zeit[j]] += b.dq[j];
     std::vector<Ratenaenderung> aenderungen;
+    aenderungen.reserve(summe.size());
     for (const auto& [zeit, dq] : summe)
         aenderungen.push_back({ zeit, dq });
     std::vector<double> t, p;

@@ -64,7 +64,7 @@ constexpr int kRandRechts = 20;
 std::string Dokumentzeile(
     const std::string& pfad, const dl::TextMeasure& mass, const dl::Font& font, int breite)
 {
-    const std::string ganz = "Dokument " + pfad;
+    std::string ganz = "Dokument " + pfad;
     if (mass.Extent(font, ganz).cx <= breite)
         return ganz;
     std::vector<size_t> anfaenge; // where each character of the path starts
