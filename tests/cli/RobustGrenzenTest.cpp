@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -302,6 +303,30 @@ TEST(RobustGrenzen, ReadersEndWithAMessageUnderAnAddressSpaceLimit)
         return !JsonTextNachEingabe(DateiText(dir / "lang.json"), r, fehler)
             && fehler == "Das Feld \"RatenZeit\" hat mehr als 1000000 Einträge.";
     }));
+    // The result file as a stream without end: the reader takes its 1000
+    // pieces and stops.
+    {
+        TempVerzeichnis ergebnis;
+        ASSERT_EQ(mkfifo((ergebnis / "aus.txt").c_str(), 0644), 0);
+        const pid_t quelle = fork();
+        if (quelle == 0) {
+            signal(SIGPIPE, SIG_DFL);
+            const int fd = open((ergebnis / "aus.txt").c_str(), O_WRONLY);
+            const std::string block(4096, 'x');
+            while (fd >= 0 && write(fd, block.data(), block.size()) > 0) { }
+            _exit(0);
+        }
+        EXPECT_TRUE(MitSpeichergrenze(kGrenzeMiB, [&] {
+            if (chdir(ergebnis.Pfad().c_str()) != 0)
+                return false;
+            RecordingMessages m;
+            CKorvelinDoc d(m);
+            d.OnErgebnisseEinlesen();
+            return d.m_arrErgebnis.size() == 1000 && Enthaelt(m.texts, "1000 Zeilen wurden eingelesen");
+        }));
+        kill(quelle, SIGKILL);
+        waitpid(quelle, nullptr, 0);
+    }
     const std::string tief = "{\"Titel\": " + std::string(1 << 20, '[') + "}";
     EXPECT_TRUE(MitSpeichergrenze(kGrenzeMiB, [&] {
         KorvelinRecord r;
