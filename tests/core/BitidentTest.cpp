@@ -427,7 +427,7 @@ void ErsteAufgabeHalten()
 
 TEST(BitidentAufgehalten, AThreadHeldUpInABlockHoldsUpNothing)
 {
-    // A thread the machine puts aside with a block of the run: the run takes
+    // A thread preempted in the middle of a block of the run: the run takes
     // that block from its own thread and ends with the same results, while
     // the held-up thread is still there; when it goes on, nothing is left of
     // the run for it to harm. Also when the run aborts.
@@ -445,9 +445,11 @@ TEST(BitidentAufgehalten, AThreadHeldUpInABlockHoldsUpNothing)
         KernelArbeiter::SetzeFaeden(2);
         KernelArbeiter::SetzeBremse(ErsteAufgabeHalten);
         // The pool's thread may find no task before this thread has taken
-        // them all; then again.
+        // them all; then again. On a loaded machine that can take many
+        // runs, so the tries are bounded by time, not by count.
         g_gehalten = 0;
-        for (int versuch = 0; versuch < 50 && g_gehalten.load() == 0; ++versuch) {
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (g_gehalten.load() == 0 && std::chrono::steady_clock::now() < bis) {
             g_gehalten = 0;
             g_zurueck = 0;
             g_halten = true;
