@@ -7,6 +7,7 @@
 #include "messdaten/qt/CDiagnose.h"
 #include "views/qt/CGrafik.h"
 #include "views/qt/CKorvelinView.h"
+#include "views/qt/SeitenAnsicht.h"
 
 namespace Ansichten {
 
@@ -64,10 +65,8 @@ void InitialUpdate(QWidget* ansicht)
         text->OnInitialUpdate();
     else if (auto* grafik = qobject_cast<CGrafik*>(ansicht))
         grafik->OnInitialUpdate();
-    else if (auto* analyse = qobject_cast<CPulsanalyse*>(ansicht))
-        analyse->OnInitialUpdate();
-    else if (auto* diagnose = qobject_cast<CDiagnose*>(ansicht))
-        diagnose->OnInitialUpdate();
+    else if (auto* seiten = qobject_cast<SeitenAnsicht*>(ansicht))
+        seiten->OnInitialUpdate();
 }
 
 void Drucken(QWidget* ansicht, QPrinter& drucker, bool mitDialog)
@@ -84,12 +83,9 @@ void Drucken(QWidget* ansicht, QPrinter& drucker, bool mitDialog)
     } else if (auto* grafik = qobject_cast<CGrafik*>(ansicht)) {
         if (!mitDialog || grafik->OnPreparePrinting(drucker))
             grafik->Drucken(drucker);
-    } else if (auto* analyse = qobject_cast<CPulsanalyse*>(ansicht)) {
-        if (!mitDialog || analyse->OnPreparePrinting(drucker))
-            analyse->Drucken(drucker);
-    } else if (auto* diagnose = qobject_cast<CDiagnose*>(ansicht)) {
-        if (!mitDialog || diagnose->OnPreparePrinting(drucker))
-            diagnose->Drucken(drucker);
+    } else if (auto* seiten = qobject_cast<SeitenAnsicht*>(ansicht)) {
+        if (!mitDialog || seiten->OnPreparePrinting(drucker))
+            seiten->Drucken(drucker);
     }
 }
 
@@ -98,22 +94,19 @@ void Seitenansicht(QWidget* ansicht, QPrinter& drucker)
     drucker.setPrintRange(QPrinter::AllPages);
     auto* text = qobject_cast<CKorvelinView*>(ansicht);
     auto* grafik = qobject_cast<CGrafik*>(ansicht);
-    auto* analyse = qobject_cast<CPulsanalyse*>(ansicht);
-    auto* diagnose = qobject_cast<CDiagnose*>(ansicht);
-    if (!text && !grafik && !analyse && !diagnose)
+    auto* seiten = qobject_cast<SeitenAnsicht*>(ansicht);
+    if (!text && !grafik && !seiten)
         return;
     QPrintPreviewDialog vorschau(&drucker, ansicht);
     vorschau.setWindowTitle(QStringLiteral("Seitenansicht"));
-    QObject::connect(&vorschau, &QPrintPreviewDialog::paintRequested, ansicht,
-        [text, grafik, analyse, diagnose](QPrinter* p) {
+    QObject::connect(
+        &vorschau, &QPrintPreviewDialog::paintRequested, ansicht, [text, grafik, seiten](QPrinter* p) {
             if (text)
                 text->Drucken(*p);
             else if (grafik)
                 grafik->Drucken(*p);
-            else if (analyse)
-                analyse->Drucken(*p);
             else
-                diagnose->Drucken(*p);
+                seiten->Drucken(*p);
         });
     vorschau.exec();
 }

@@ -10,48 +10,27 @@
 //   ansicht->OnInitialUpdate();
 //   ansicht->Drucken(printerOrPdfWriter);          // every page, no dialog
 //   ansicht->OnPreparePrinting(printer);           // the print dialog (druckDialog)
-#include <QPagedPaintDevice>
-#include <functional>
 #include <memory>
 
 #include "analysis/Pulsanalyse.h"
-#include "platform/Document.h"
-#include "views/qt/MetrischeScrollAnsicht.h"
+#include "views/qt/SeitenAnsicht.h"
 
-class CKorvelinDoc;
-class QPrinter;
-
-class CPulsanalyse : public MetrischeScrollAnsicht, public DocumentView {
+class CPulsanalyse : public SeitenAnsicht {
     Q_OBJECT
 public:
     explicit CPulsanalyse(CKorvelinDoc& doc, QWidget* parent = nullptr);
-    ~CPulsanalyse() override;
 
-    void OnInitialUpdate();
-    // DocumentView: the analysis is made again on the next paint.
-    void OnUpdate() override;
-
-    // Whether the document holds the results of a run to analyse.
-    static bool HatLauf(const CKorvelinDoc& doc);
     // The analysis of the last run (made now if it is out of date); null
     // before a run.
     const analyse::PulsanalyseErgebnis* Ergebnis();
 
-    // Every page on the device, scaled into its page rectangle.
-    bool Drucken(QPagedPaintDevice& geraet);
-    bool OnPreparePrinting(QPrinter& printer);
-    std::function<bool(QPrinter&)> druckDialog;
-
 protected:
-    void OnDraw(QPainter& painter, QPointF topLeft, QRect sichtbar) override;
+    void Berechnen() override;
+    void Vergessen() override;
+    std::vector<dl::DisplayList> Seiten(const dl::TextMeasure& mass) const override;
 
 private:
-    void Aktualisieren();
-
-    CKorvelinDoc& m_doc;
-    bool m_veraltet = true;
     std::unique_ptr<analyse::PulsanalyseErgebnis> m_ergebnis;
-    std::vector<dl::DisplayList> m_seiten;
 };
 
 // The analysis of the document's last run as pictures: PNG and SVG of the

@@ -1,48 +1,29 @@
 #pragma once
 // The view "Diagnose": the log-log plot of |dp| and its Bourdet derivative
 // for the measured pressures and the model. Made from the document's last
-// run when the view is painted after new results; before a run there is
-// nothing to show.
-#include <QPagedPaintDevice>
-#include <functional>
+// run when the view is painted after new results; before a run the page
+// says that there is nothing to show yet.
 #include <memory>
 
 #include "messdaten/Diagnose.h"
-#include "platform/Document.h"
-#include "views/qt/MetrischeScrollAnsicht.h"
+#include "views/qt/SeitenAnsicht.h"
 
-class CKorvelinDoc;
-class QPrinter;
-
-class CDiagnose : public MetrischeScrollAnsicht, public DocumentView {
+class CDiagnose : public SeitenAnsicht {
     Q_OBJECT
 public:
     explicit CDiagnose(CKorvelinDoc& doc, QWidget* parent = nullptr);
-    ~CDiagnose() override;
 
-    void OnInitialUpdate();
-    // DocumentView: the diagnostic is made again on the next paint.
-    void OnUpdate() override;
-
-    // Whether the document holds the results of a run.
-    static bool HatLauf(const CKorvelinDoc& doc);
     // The diagnostic of the last run (made now if out of date); null before
     // a run.
     const Diagnose* Ergebnis();
 
-    // The page on the device, scaled into its page rectangle.
-    bool Drucken(QPagedPaintDevice& geraet);
-    bool OnPreparePrinting(QPrinter& printer);
-    std::function<bool(QPrinter&)> druckDialog;
-
 protected:
-    void OnDraw(QPainter& painter, QPointF topLeft, QRect sichtbar) override;
+    void Berechnen() override;
+    void Vergessen() override;
+    std::vector<dl::DisplayList> Seiten(const dl::TextMeasure& mass) const override;
+    std::vector<dl::DisplayList> Leerseiten() const override;
 
 private:
-    void Aktualisieren();
-
-    CKorvelinDoc& m_doc;
-    bool m_veraltet = true;
     std::unique_ptr<Diagnose> m_ergebnis;
 };
 

@@ -1,9 +1,8 @@
-// The third view "Pulsanalyse" in the main window: greyed before a run,
-// switched like the other two, printed and exported through the frame's
-// commands.
+// The page views "Pulsanalyse" and "Diagnose" in the main window: greyed
+// before a run, switched like the others, printed and exported through the
+// frame's commands. One row per view.
 #include <QAction>
 #include <QFile>
-#include <QMenu>
 #include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,10 +17,37 @@
 #include "app/Befehlsliste.h"
 #include "app/CMainFrame.h"
 #include "core/CKorvelinDoc.h"
+#include "messdaten/qt/CDiagnose.h"
 
 using namespace Befehl;
 
-class PulsanalyseAnsichtTest : public QObject {
+namespace {
+
+// What the view made of the five cycles below: the pulse analysis its ten
+// pulses, the diagnostic the ten rate changes before its period (which
+// begins at 9 h, after the last); -1 for no or a failed result.
+int Ausgewertet(QWidget* ansicht)
+{
+    if (auto* a = qobject_cast<CPulsanalyse*>(ansicht)) {
+        const auto* e = a->Ergebnis();
+        return e && e->ok ? int(e->pulse.size()) : -1;
+    }
+    if (auto* d = qobject_cast<CDiagnose*>(ansicht)) {
+        const Diagnose* e = d->Ergebnis();
+        return e && e->ok && e->beginn == 9.0 ? int(e->aenderungen) : -1;
+    }
+    return -1;
+}
+
+bool IstArt(QWidget* ansicht, int befehl)
+{
+    return befehl == ID_ANSICHT_PULSANALYSE ? Ansichten::IstPulsanalyse(ansicht)
+                                            : Ansichten::IstDiagnose(ansicht);
+}
+
+} // namespace
+
+class SeitenAnsichtRahmenTest : public QObject {
     Q_OBJECT
 
 private:
@@ -59,6 +85,17 @@ private:
         Rahmen().BefehleAktualisieren();
     }
 
+    static void Ansichtstabelle()
+    {
+        QTest::addColumn<int>("ansicht");
+        QTest::addColumn<int>("exportieren");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Pulsanalyse") << int(ID_ANSICHT_PULSANALYSE) << int(ID_PULSANALYSE_EXPORTIEREN)
+                                     << QStringLiteral("Pulsanalyse");
+        QTest::newRow("Diagnose") << int(ID_ANSICHT_DIAGNOSE) << int(ID_DIAGNOSE_EXPORTIEREN)
+                                  << QStringLiteral("Diagnose");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -80,41 +117,44 @@ private slots:
         m_start.reset();
     }
 
+    void ausgegrautVorEinemLauf_data() { Ansichtstabelle(); }
     void ausgegrautVorEinemLauf()
     {
-        QVERIFY(!Aktion(ID_ANSICHT_PULSANALYSE)->isEnabled());
-        QVERIFY(!KnopfAktiv(ID_ANSICHT_PULSANALYSE));
-        QVERIFY(!Aktion(ID_PULSANALYSE_EXPORTIEREN)->isEnabled());
+        QFETCH(int, ansicht);
+        QFETCH(int, exportieren);
+        QVERIFY(!Aktion(ansicht)->isEnabled());
+        QVERIFY(!KnopfAktiv(ansicht));
+        QVERIFY(!Aktion(exportieren)->isEnabled());
         // The key or a stray trigger does nothing then.
-        Rahmen().Befehle().Ausfuehren(ID_ANSICHT_PULSANALYSE);
+        Rahmen().Befehle().Ausfuehren(ansicht);
         QVERIFY(Ansichten::IstText(Rahmen().GetActiveView()));
     }
 
+    void umschaltenNachDemLauf_data() { Ansichtstabelle(); }
     void umschaltenNachDemLauf()
     {
+        QFETCH(int, ansicht);
+        QFETCH(QString, name);
         Laufen();
-        QVERIFY(Aktion(ID_ANSICHT_PULSANALYSE)->isEnabled());
-        QVERIFY(KnopfAktiv(ID_ANSICHT_PULSANALYSE));
-        Aktion(ID_ANSICHT_PULSANALYSE)->trigger();
+        QVERIFY(Aktion(ansicht)->isEnabled());
+        QVERIFY(KnopfAktiv(ansicht));
+        Aktion(ansicht)->trigger();
         QWidget* aktiv = Rahmen().GetActiveView();
-        QVERIFY(Ansichten::IstPulsanalyse(aktiv));
-        QCOMPARE(aktiv->objectName(), QStringLiteral("Pulsanalyseansicht"));
-        QVERIFY(!Aktion(ID_ANSICHT_PULSANALYSE)->isEnabled());
+        QVERIFY(IstArt(aktiv, ansicht));
+        QCOMPARE(aktiv->objectName(), name + "ansicht");
+        QVERIFY(!Aktion(ansicht)->isEnabled());
         QVERIFY(Aktion(ID_ANSICHT_TEXT)->isEnabled());
         QVERIFY(Aktion(ID_ANSICHT_GRAFIK)->isEnabled());
-        auto* ansicht = qobject_cast<CPulsanalyse*>(aktiv);
-        QVERIFY(ansicht);
         aktiv->grab();
-        QVERIFY(ansicht->Ergebnis() && ansicht->Ergebnis()->ok);
-        QCOMPARE(int(ansicht->Ergebnis()->pulse.size()), 10);
+        QCOMPARE(Ausgewertet(aktiv), 10);
 
         // Back and forth keeps the one view.
         Aktion(ID_ANSICHT_TEXT)->trigger();
-        Aktion(ID_ANSICHT_PULSANALYSE)->trigger();
-        QCOMPARE(Rahmen().findChildren<CPulsanalyse*>().size(), 1);
+        Aktion(ansicht)->trigger();
+        QCOMPARE(Rahmen().findChildren<SeitenAnsicht*>().size(), 1);
         QCOMPARE(Rahmen().GetActiveView(), aktiv);
 
-        // Printing goes to the active view: all pages into a PDF.
+        // Printing goes to the active view: its pages into a PDF.
         QTemporaryDir dir;
         QPrinter drucker(QPrinter::HighResolution);
         drucker.setOutputFormat(QPrinter::PdfFormat);
@@ -123,14 +163,16 @@ private slots:
         QVERIFY(QFile(dir.path() + "/druck.pdf").size() > 1000);
     }
 
+    void exportieren_data() { Ansichtstabelle(); }
     void exportieren()
     {
+        QFETCH(int, exportieren);
         Laufen();
-        QVERIFY(Aktion(ID_PULSANALYSE_EXPORTIEREN)->isEnabled());
+        QVERIFY(Aktion(exportieren)->isEnabled());
         QTemporaryDir dir;
-        const QString pfad = dir.path() + "/analyse.png";
+        const QString pfad = dir.path() + "/bild.png";
         m_start->auswahl.pfade = { pfad };
-        QVERIFY(Rahmen().Befehle().Ausfuehren(ID_PULSANALYSE_EXPORTIEREN));
+        QVERIFY(Rahmen().Befehle().Ausfuehren(exportieren));
         QCOMPARE(m_start->auswahl.aufrufe, 1);
         QVERIFY(m_start->auswahl.filterListe.size() == 3);
         QFile f(pfad);
@@ -140,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PulsanalyseAnsichtTest)
-#include "PulsanalyseAnsichtTest.moc"
+QTEST_MAIN(SeitenAnsichtRahmenTest)
+#include "SeitenAnsichtRahmenTest.moc"
