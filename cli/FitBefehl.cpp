@@ -8,8 +8,8 @@
 #include "cli/BatchEingabe.h"
 #include "cli/CliBefehle.h"
 #include "core/CKorvelinDoc.h"
-#include "dialogs/EingabeBereiche.h"
 #include "fit/Anpassung.h"
+#include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
@@ -45,24 +45,6 @@ int Lesbar(const std::string& pfad)
 }
 
 } // namespace
-
-FitGrenzen FitGrenzenDesEingabedialogs()
-{
-    FitGrenzen g;
-    auto von = [](int id, double* ziel) {
-        EingabeBereich b;
-        if (EingabeBereichVon(id, b)) {
-            ziel[0] = b.min;
-            ziel[1] = b.max;
-        }
-    };
-    von(DlgInputId::Permeabilitaet, g.permeabilitaet);
-    von(DlgInputId::Porositaet, g.porositaet);
-    von(DlgInputId::Kompressibilitaet, g.kompressibilitaet);
-    von(DlgInputId::Startdruck, g.startdruck);
-    von(DlgInputId::Drucktrend, g.drucktrend);
-    return g;
-}
 
 std::string FitJson(const FitErgebnis& r)
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fit/Anpassung.h"
+#include "fit/EingabeGrenzen.h"
 #include "platform/Messages.h"
 
 struct FitAufruf {
@@ -19,9 +20,6 @@ struct FitAufruf {
 // and the files asked for. 0 for a converged fit; 1 when refused (the
 // message went through messages), nothing then written.
 int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht);
-
-// The bounds of the fit: the input dialog's ranges.
-FitGrenzen FitGrenzenDesEingabedialogs();
 
 // The result as the JSON of --json.
 std::string FitJson(const FitErgebnis& r);

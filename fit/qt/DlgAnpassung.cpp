@@ -1,16 +1,16 @@
 #include "fit/qt/DlgAnpassung.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "core/CKorvelinDoc.h"
-#include "dialogs/DlgInputWerte.h"
-#include "dialogs/EingabeBereiche.h"
+#include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
 #include "fit/ResteBild.h"
 #include "platform/Format.h"
@@ -26,7 +26,6 @@ public:
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("Reste"));
-        setMinimumSize(360, 140);
     }
     void Setzen(const FitErgebnis* r)
     {
@@ -48,49 +47,56 @@ private:
     const FitErgebnis* m_r = nullptr;
 };
 
-FitGrenzen Grenzen()
-{
-    FitGrenzen g;
-    auto von = [](int id, double* ziel) {
-        EingabeBereich b;
-        if (EingabeBereichVon(id, b)) {
-            ziel[0] = b.min;
-            ziel[1] = b.max;
-        }
-    };
-    von(DlgInputId::Permeabilitaet, g.permeabilitaet);
-    von(DlgInputId::Porositaet, g.porositaet);
-    von(DlgInputId::Kompressibilitaet, g.kompressibilitaet);
-    von(DlgInputId::Startdruck, g.startdruck);
-    von(DlgInputId::Drucktrend, g.drucktrend);
-    return g;
-}
-
 QString Zahl(double x)
 {
     return QString::fromStdString(Format("%.8g", x));
 }
 
+// Breaks the text at blanks into lines no wider than breite pixels; its own
+// line breaks stay.
+QString Umbrechen(const QFontMetrics& fm, const QString& text, int breite)
+{
+    QStringList zeilen;
+    for (const QString& absatz : text.split(QLatin1Char('\n'))) {
+        QString zeile;
+        for (const QString& wort : absatz.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString laenger = zeile.isEmpty() ? wort : zeile + QLatin1Char(' ') + wort;
+            if (!zeile.isEmpty() && fm.horizontalAdvance(laenger) > breite) {
+                zeilen << zeile;
+                zeile = wort;
+            } else {
+                zeile = laenger;
+            }
+        }
+        zeilen << zeile;
+    }
+    return zeilen.join(QLatin1Char('\n'));
+}
+
+// Control IDs; OK and Cancel as the templates number them.
+constexpr int kUebernehmen = 1;
+constexpr int kAbbrechen = 2;
+constexpr int kAnpassen = 1001;
+
 } // namespace
 
 bool DlgAnpassung::Moeglich(const CKorvelinDoc& doc)
 {
-    return !doc.m_arrMesswerte.empty() && !doc.m_arrRatenZeit.empty();
+    return !doc.m_arrMesswerte.empty() && !doc.m_arrRatenZeit.empty() && doc.m_MaxWerte > 0;
 }
 
 DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
-    : QDialog(parent)
+    : VorlagenDialog(QStringLiteral("Parameter anpassen"), 440, 340, parent)
     , m_doc(doc)
 {
     setObjectName(QStringLiteral("DlgAnpassung"));
-    setWindowTitle(QStringLiteral("Parameter anpassen"));
     m_modell = std::make_unique<DruckModell>(doc);
     if (!MesspunkteLesen(doc.m_arrMesswerte, m_eingabe.zeit, m_eingabe.druck, m_messfehler)
         && m_messfehler.empty())
         m_messfehler = "Die Meßwerte können nicht gelesen werden.";
     if (m_messfehler.empty() && m_eingabe.zeit.empty())
         m_messfehler = "Es sind keine Meßwerte gegeben: ohne Meßwerte kann nichts angepaßt werden.";
-    m_eingabe.grenzen = Grenzen();
+    m_eingabe.grenzen = FitGrenzenDesEingabedialogs();
 
     for (FitGroesse g : { FitGroesse::Permeabilitaet, FitGroesse::Porositaet, FitGroesse::Kompressibilitaet,
              FitGroesse::Startdruck, FitGroesse::Drucktrend })
@@ -101,11 +107,13 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
     const bool tage = doc.m_bTage != 0;
     m_tabelle = new QTableWidget(static_cast<int>(m_zeilen.size()), 5, this);
     m_tabelle->setObjectName(QStringLiteral("Parameter"));
+    Einheiten().Platzieren(m_tabelle, 7, 7, 426, 120);
     m_tabelle->setHorizontalHeaderLabels(
         { QStringLiteral("Parameter"), QStringLiteral("Aktuell"), QStringLiteral("Angepaßt"),
             QStringLiteral("Standardfehler"), QStringLiteral("95%-Vertrauensbereich") });
     m_tabelle->verticalHeader()->hide();
     m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabelle->setWordWrap(false);
     for (int i = 0; i < static_cast<int>(m_zeilen.size()); ++i) {
         const FitParameter& p = m_zeilen[static_cast<size_t>(i)];
         auto* name
@@ -127,43 +135,79 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
     }
     m_tabelle->resizeColumnsToContents();
     m_tabelle->horizontalHeader()->setStretchLastSection(true);
+    connect(
+        m_tabelle, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { Angekreuzt(item); });
 
-    m_statistik = new QLabel(this);
+    Text(QStringLiteral("Korrelation:"), 7, 132);
+    m_korrelation = new QTableWidget(this);
+    m_korrelation->setObjectName(QStringLiteral("Korrelation"));
+    Einheiten().Platzieren(m_korrelation, 7, 142, 206, 92);
+    m_korrelation->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_korrelation->setSelectionMode(QAbstractItemView::NoSelection);
+    m_korrelation->setWordWrap(false);
+    // Lines as high as the font's and a little more, as in the lists.
+    for (QTableWidget* t : { m_tabelle, m_korrelation }) {
+        t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+    }
+
+    m_statistik = Text(QString(), 220, 132, 213, 102);
     m_statistik->setObjectName(QStringLiteral("Statistik"));
-    m_statistik->setWordWrap(true);
     m_statistik->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_statistik->setText(QString::fromStdString(m_messfehler.empty()
-            ? Format("%zu Meßwerte. ", m_eingabe.zeit.size()) + FitHinweisUnabhaengig()
-            : m_messfehler));
+    StatistikSetzen(m_messfehler.empty()
+            ? Format("%zu Meßwerte.\n", m_eingabe.zeit.size()) + FitHinweisUnabhaengig()
+            : m_messfehler);
+
     auto* reste = new ResteAnsicht(this);
+    Einheiten().Platzieren(reste, 7, 240, 426, 74);
     m_reste = reste;
 
-    m_anpassen = new QPushButton(QStringLiteral("Anpassen"), this);
+    m_anpassen = Knopf(kAnpassen, QStringLiteral("Anpassen"), 7, 320, 50, 14);
     m_anpassen->setObjectName(QStringLiteral("Anpassen"));
     m_anpassen->setEnabled(m_messfehler.empty());
-    m_uebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
+    m_uebernehmen = Knopf(kUebernehmen, QStringLiteral("Übernehmen"), 326, 320, 50, 14);
     m_uebernehmen->setObjectName(QStringLiteral("Uebernehmen"));
     m_uebernehmen->setEnabled(false);
-    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    auto* abbrechen = Knopf(kAbbrechen, QStringLiteral("Abbrechen"), 383, 320, 50, 14);
     abbrechen->setObjectName(QStringLiteral("Abbrechen"));
     connect(m_anpassen, &QPushButton::clicked, this, [this] { OnAnpassen(); });
     connect(m_uebernehmen, &QPushButton::clicked, this, [this] { OnUebernehmen(); });
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(m_anpassen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(m_uebernehmen);
-    knoepfe->addWidget(abbrechen);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabelle);
-    layout->addWidget(m_statistik);
-    layout->addWidget(m_reste, 1);
-    layout->addLayout(knoepfe);
-    resize(760, 560);
 }
 
 DlgAnpassung::~DlgAnpassung() = default;
+
+void DlgAnpassung::StatistikSetzen(const std::string& text)
+{
+    // Room for the label's own margin on either side.
+    const int breite = m_statistik->contentsRect().width() - 8;
+    m_statistik->setText(Umbrechen(m_statistik->fontMetrics(), QString::fromStdString(text), breite));
+}
+
+std::string DlgAnpassung::Liste() const
+{
+    std::string liste;
+    for (int i = 0; i < m_tabelle->rowCount(); ++i)
+        if (m_tabelle->item(i, 0)->checkState() == Qt::Checked)
+            liste += (liste.empty() ? "" : ",") + m_zeilen[static_cast<size_t>(i)].Name();
+    return liste;
+}
+
+void DlgAnpassung::Angekreuzt(QTableWidgetItem* item)
+{
+    if (item->column() != 0 || item->checkState() != Qt::Checked)
+        return;
+    std::vector<FitParameter> frei;
+    std::string fehler;
+    if (FitParameterLesen(Liste(), *m_modell, frei, fehler))
+        return;
+    {
+        const QSignalBlocker sperre(m_tabelle);
+        item->setCheckState(Qt::Unchecked);
+    }
+    m_tabelle->viewport()->update();
+    m_doc.GetMessages().Notice(fehler);
+}
 
 void DlgAnpassung::Ankreuzen(const std::vector<std::string>& namen)
 {
@@ -181,15 +225,13 @@ void DlgAnpassung::OnAnpassen()
         meldungen.Notice(m_messfehler);
         return;
     }
-    std::string liste;
-    for (int i = 0; i < m_tabelle->rowCount(); ++i)
-        if (m_tabelle->item(i, 0)->checkState() == Qt::Checked)
-            liste += (liste.empty() ? "" : ",") + m_zeilen[static_cast<size_t>(i)].Name();
+    FitEingabe e = m_eingabe;
+    const std::string liste = Liste();
     if (liste.empty()) {
-        meldungen.Notice("Bitte kreuzen Sie die Parameter an, die angepaßt werden sollen.");
+        // The fit's own refusal, at once.
+        meldungen.Notice(Anpassen(*m_modell, e).meldung);
         return;
     }
-    FitEingabe e = m_eingabe;
     std::string fehler;
     if (!FitParameterLesen(liste, *m_modell, e.frei, fehler)) {
         meldungen.Notice(fehler);
@@ -222,8 +264,10 @@ void DlgAnpassung::Anzeigen()
 {
     const FitErgebnis& r = *m_ergebnis;
     for (int i = 0; i < m_tabelle->rowCount(); ++i)
-        for (int s = 2; s < 5; ++s)
+        for (int s = 2; s < 5; ++s) {
             m_tabelle->item(i, s)->setText(QString());
+            m_tabelle->item(i, s)->setToolTip(QString());
+        }
     for (const FitParameterErgebnis& p : r.parameter)
         for (int i = 0; i < m_tabelle->rowCount(); ++i) {
             if (m_zeilen[static_cast<size_t>(i)].Name() != p.name)
@@ -237,19 +281,33 @@ void DlgAnpassung::Anzeigen()
                     Format("endet an der %s Grenze %g des Eingabebereichs", p.amRand.c_str(), p.grenze)));
         }
     m_tabelle->resizeColumnsToContents();
-    std::string text = "Korrelation:";
-    for (size_t i = 0; i < r.parameter.size(); ++i) {
-        text += "\n" + r.parameter[i].name + ":";
-        for (size_t j = 0; j < r.parameter.size(); ++j)
-            text += Format(" %9.6f", r.korrelation[i][j]);
-    }
-    text += Format(
-        "\nPunkte %d, Freiheitsgrade %d, RMSE %.6g bar, Standardabweichung %.6g bar, mittlerer Rest "
-        "%.3g bar, Autokorrelation %.3g, Durbin-Watson %.3g; %d Iterationen.\n",
-        r.punkte, r.freiheitsgrade, r.rmse, r.standardabweichung, r.mittlererRest, r.autokorrelation1,
-        r.durbinWatson, r.iterationen);
+
+    // The correlation in the order of the ticked rows.
+    const int n = static_cast<int>(r.parameter.size());
+    QStringList namen;
+    for (const FitParameterErgebnis& p : r.parameter)
+        namen << QString::fromStdString(p.name);
+    m_korrelation->clear();
+    m_korrelation->setRowCount(n);
+    m_korrelation->setColumnCount(n);
+    m_korrelation->setHorizontalHeaderLabels(namen);
+    m_korrelation->setVerticalHeaderLabels(namen);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            auto* zelle = new QTableWidgetItem(QString::fromStdString(
+                Format("%.6f", r.korrelation[static_cast<size_t>(i)][static_cast<size_t>(j)])));
+            zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_korrelation->setItem(i, j, zelle);
+        }
+    m_korrelation->resizeColumnsToContents();
+
+    std::string text
+        = Format("%d Punkte, %d Freiheitsgrade, %d Iterationen\n", r.punkte, r.freiheitsgrade, r.iterationen);
+    text += Format("RMSE %.8g bar\nStandardabweichung %.8g bar\nMittlerer Rest %.6g bar\n", r.rmse,
+        r.standardabweichung, r.mittlererRest);
+    text += Format("Autokorrelation %.6g, Durbin-Watson %.6g\n", r.autokorrelation1, r.durbinWatson);
     text += FitHinweisUnabhaengig();
-    m_statistik->setText(QString::fromStdString(text));
+    StatistikSetzen(text);
     static_cast<ResteAnsicht*>(m_reste)->Setzen(m_ergebnis.get());
     m_uebernehmen->setEnabled(true);
 }
@@ -258,8 +316,18 @@ void DlgAnpassung::OnUebernehmen()
 {
     if (!m_ergebnis)
         return;
+    // As OK of the input dialog: modified and run anew only when a value
+    // changed; the run takes place in any case.
+    const KorvelinEingabe vorher = m_doc;
     FitUebernehmen(*m_ergebnis, m_doc);
-    m_doc.SetModifiedFlag(true);
-    m_doc.BerechnungAusfuehren();
+    bool geaendert = EingabeGeaendert(vorher, m_doc);
+    for (int i = 0; i < KorvelinEingabe::kMaxPulsbohrungen; ++i)
+        geaendert = geaendert || vorher.m_fAbstand[i] != m_doc.m_fAbstand[i];
+    m_doc.m_bNeuRechnen = geaendert ? 1 : 0;
+    if (geaendert)
+        m_doc.SetModifiedFlag(true);
+    // Closed first, so that the run's progress dialog stands over the
+    // window, not over this dialog.
     accept();
+    m_doc.BerechnungAusfuehren();
 }

@@ -4,24 +4,24 @@
 // value, after the fit the fitted value, standard error and interval; the
 // correlation, RMSE and the note on independent errors; the residuals over
 // time. "Anpassen" fits on a worker thread (with the run's progress dialog
-// and "Abbrechen"), "Übernehmen" writes the fitted values into the document
-// (modified; the run repeats, report and graph update), "Abbrechen" changes
-// nothing.
+// and "Abbrechen"). "Übernehmen" acts as OK of the input dialog with the
+// fitted values: the document is modified only when a value changed, the
+// dialog closes and the run repeats; "Abbrechen" changes nothing.
 #include <memory>
 #include <vector>
-
-#include <QDialog>
 
 #include "fit/Anpassung.h"
 #include "platform/LaufAusfuehrung.h"
 #include "platform/Messages.h"
+#include "platform/qt/VorlagenDialog.h"
 
 class CKorvelinDoc;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
-class DlgAnpassung : public QDialog {
+class DlgAnpassung : public VorlagenDialog {
     Q_OBJECT
 public:
     DlgAnpassung(CKorvelinDoc& doc, QWidget* parent = nullptr);
@@ -31,7 +31,8 @@ public:
     // progress dialog); for tests.
     void SetzeAusfuehrung(LaufAusfuehrung* ausfuehrung) { m_ausfuehrung = ausfuehrung; }
 
-    // Whether the document has measured values to fit to.
+    // Whether the document has measured values and a schedule to fit to, and
+    // has been run (as the view "Pulsanalyse" decides it).
     static bool Moeglich(const CKorvelinDoc& doc);
 
     // Ticks the rows of these parameters only (JSON field names).
@@ -41,12 +42,20 @@ public:
 
     const FitErgebnis* Ergebnis() const { return m_ergebnis.get(); }
     QTableWidget* Tabelle() const { return m_tabelle; }
+    QTableWidget* Korrelation() const { return m_korrelation; }
     QPushButton* AnpassenKnopf() const { return m_anpassen; }
     QPushButton* UebernehmenKnopf() const { return m_uebernehmen; }
     QLabel* Statistik() const { return m_statistik; }
 
 private:
     void Anzeigen();
+    // The ticked parameters as a list for FitParameterLesen.
+    std::string Liste() const;
+    // A tick that the fit would refuse is taken back at once, with the
+    // fit's message.
+    void Angekreuzt(QTableWidgetItem* item);
+    // The statistics label's text, broken into lines that fit it.
+    void StatistikSetzen(const std::string& text);
 
     CKorvelinDoc& m_doc;
     std::unique_ptr<DruckModell> m_modell;
@@ -57,6 +66,7 @@ private:
     LaufAusfuehrung* m_ausfuehrung = nullptr;
     std::unique_ptr<LaufAusfuehrung> m_eigene;
     QTableWidget* m_tabelle = nullptr;
+    QTableWidget* m_korrelation = nullptr;
     QLabel* m_statistik = nullptr;
     QWidget* m_reste = nullptr;
     QPushButton* m_anpassen = nullptr;

@@ -28,9 +28,11 @@
 #include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
 #include "faults/qt/DlgStoerung.h"
+#include "fit/Modell.h"
 #include "fit/qt/DlgAnpassung.h"
 #include "messdaten/qt/DlgMesswerteImport.h"
 #include "platform/Format.h"
+#include "platform/LaufAusfuehrung.h"
 #include "support/SkriptMeldungen.h"
 #include "support/Testdaten.h"
 
@@ -279,8 +281,40 @@ private slots:
         SkriptMeldungen m;
         CKorvelinDoc doc(m);
         doc.OnNewDocument();
+        {
+            DlgAnpassung dlg(doc);
+            AlleZustaende(dlg, QStringLiteral("anpassung-leer.png"), { [] {} });
+            dlg.reject();
+        }
+        // With a result: four free parameters, from the model's pressures
+        // with a trend.
+        doc.m_fStartzeit = 0;
+        doc.m_fEndzeit = 100;
+        doc.m_fZeitschritt = 1;
+        doc.m_fStartdruck = 100;
+        doc.m_fMaechtigkeit = 10;
+        doc.m_fPermeabilitaet = 80;
+        doc.m_fPorositaet = 0.25f;
+        doc.m_fDrucktrend = -0.01f;
+        doc.m_fAbstand[0] = 100;
+        doc.m_arrRatenZeit = { SchemaZeile(1, 100, 20), SchemaZeile(1, 0, 40), SchemaZeile(1, 100, 60),
+            SchemaZeile(1, 0, 80) };
+        const DruckModell wahr(doc);
+        for (int i = 1; i <= 60; ++i)
+            doc.m_arrMesswerte.push_back(
+                Format("%10.3f   %18.3f  ", i * 1.6, wahr.Druck(static_cast<float>(i * 1.6))));
+        doc.m_fPermeabilitaet = 100;
+        doc.m_fPorositaet = 0.2f;
+        doc.m_fDrucktrend = 0;
+        doc.Berechnung();
         DlgAnpassung dlg(doc);
-        AlleZustaende(dlg, QStringLiteral("anpassung.png"), { [] {} });
+        SofortAusfuehrung sofort;
+        dlg.SetzeAusfuehrung(&sofort);
+        dlg.Ankreuzen({ "Permeabilitaet", "Porositaet", "Startdruck", "Drucktrend" });
+        AlleZustaende(dlg, QStringLiteral("anpassung.png"), { [&] {
+            dlg.OnAnpassen();
+            QVERIFY(dlg.Ergebnis() != nullptr);
+        } });
         dlg.reject();
     }
 
