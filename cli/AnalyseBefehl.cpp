@@ -6,8 +6,8 @@
 #include "analysis/AnalyseBericht.h"
 #include "analysis/Pulsanalyse.h"
 #include "cli/CliBefehle.h"
+#include "cli/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
-#include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
 
@@ -126,11 +126,6 @@ int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht
         return kAusgangAbgelehnt;
     }
     // The run's own report is not wanted here; the document is.
-    std::FILE* leer = std::fopen("/dev/null", "w");
-    if (!leer) {
-        messages.Notice("/dev/null kann nicht geöffnet werden.");
-        return kAusgangAbgelehnt;
-    }
     LaufOptionen lauf;
     lauf.datei = a.datei;
     lauf.messwerte = a.messwerte;
@@ -152,13 +147,10 @@ int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht
         }
         if (!a.json.empty())
             if (const int err = SafeWrite(a.json, AnalyseJson(e))) {
-                m.Notice(Format("Die Datei %s kann nicht geschrieben werden: %s.", a.json.c_str(),
-                    Fehlertext(err).c_str()));
+                m.Notice(SchreibFehler(a.json, err));
                 return static_cast<int>(kAusgangAbgelehnt);
             }
         return static_cast<int>(kAusgangOk);
     };
-    const int ausgang = LaufBefehl(lauf, messages, leer);
-    std::fclose(leer);
-    return ausgang;
+    return LaufBefehl(lauf, messages, nullptr);
 }

@@ -6,13 +6,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
-#include <filesystem>
 #include <mutex>
 #include <new>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "cli/Dokumentzugang.h"
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
@@ -59,24 +58,6 @@ private:
     Messages& m_weiter;
 };
 
-// The input dialog for loading only: cancelled at once, so no run follows.
-class NurLaden : public InputDialog {
-public:
-    bool DoModal(DlgInputDaten&) override
-    {
-        geladen = true;
-        return false;
-    }
-    bool geladen = false;
-};
-
-std::string Absolut(const std::string& pfad)
-{
-    std::error_code ec;
-    const auto p = std::filesystem::absolute(pfad, ec);
-    return ec ? pfad : p.lexically_normal().string();
-}
-
 // Reads a whole file; 0 or the errno of the failing step.
 int DateiLesen(const std::string& pfad, std::string& inhalt)
 {
@@ -94,28 +75,6 @@ int DateiLesen(const std::string& pfad, std::string& inhalt)
         }
         inhalt.append(puffer, n);
     }
-    const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
-    std::fclose(f);
-    return err;
-}
-
-// Whether the file can be opened and read (a directory cannot). A pipe or a
-// device is only asked for the permission: a byte read from it here would be
-// missing from what the reading gets.
-int LesbarkeitPruefen(const std::string& pfad)
-{
-    struct stat st;
-    if (stat(pfad.c_str(), &st) != 0)
-        return errno ? errno : EIO;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (!S_ISREG(st.st_mode))
-        return access(pfad.c_str(), R_OK) == 0 ? 0 : (errno ? errno : EACCES);
-    errno = 0;
-    std::FILE* f = std::fopen(pfad.c_str(), "rb");
-    if (!f)
-        return errno ? errno : EIO;
-    std::getc(f);
     const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
     std::fclose(f);
     return err;
@@ -149,11 +108,6 @@ std::string_view Sichtbar(std::string_view zeile, std::string& puffer)
         }
     }
     return puffer;
-}
-
-std::string LeseFehler(const std::string& pfad, int err)
-{
-    return Format("Die Datei %s kann nicht gelesen werden: %s.", pfad.c_str(), Fehlertext(err).c_str());
 }
 
 int AusgabeAbschliessen(std::FILE* out, Messages& messages, const char* was)
@@ -274,6 +228,22 @@ template <class Befehl> int MitSpeicherMeldung(Messages& messages, const std::st
     }
 }
 
+// A file or a pipe gets the report byte for byte; a terminal sees the
+// control characters of a title or a schedule line instead of obeying them.
+int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& messages)
+{
+    const bool terminal = isatty(fileno(bericht)) == 1;
+    std::string sichtbar;
+    for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
+        std::string_view zeile = doc.m_arrErgebnis[i];
+        if (terminal)
+            zeile = Sichtbar(zeile, sichtbar);
+        std::fwrite(zeile.data(), 1, zeile.size(), bericht);
+        std::fputc('\n', bericht);
+    }
+    return AusgabeAbschliessen(bericht, messages, "Der Bericht");
+}
+
 int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
 {
     // A measured-values file that cannot be read would only give an empty
@@ -290,7 +260,7 @@ int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
     BatchEingabe eingabe(merkend);
     eingabe.SetDetail(o.detail);
     if (!o.messwerte.empty())
-        eingabe.SetMesswertdatei(Absolut(o.messwerte));
+        eingabe.SetMesswertdatei(AbsoluterPfad(o.messwerte));
     doc.SetInputDialog(&eingabe);
     LaufBeobachter beobachter;
     doc.AddView(&beobachter);
@@ -299,26 +269,13 @@ int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
     if (TerminalFortschritt())
         doc.SetLaufAusfuehrung(&terminalLauf);
 
-    const std::string pfad = Absolut(o.datei);
+    const std::string pfad = AbsoluterPfad(o.datei);
     if (!doc.OnOpenDocument(pfad))
         return kAusgangAbgelehnt;
     doc.SetPathName(pfad);
-    if (!eingabe.Gerechnet(o.datei, beobachter.aktualisiert))
+    if (!eingabe.Gerechnet(o.datei, beobachter.aktualisiert, o.wozu))
         return kAusgangAbgelehnt;
-
-    // A file or a pipe gets the report byte for byte; a terminal sees the
-    // control characters of a title or a schedule line instead of obeying
-    // them.
-    const bool terminal = isatty(fileno(bericht)) == 1;
-    std::string sichtbar;
-    for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
-        std::string_view zeile = doc.m_arrErgebnis[i];
-        if (terminal)
-            zeile = Sichtbar(zeile, sichtbar);
-        std::fwrite(zeile.data(), 1, zeile.size(), bericht);
-        std::fputc('\n', bericht);
-    }
-    if (AusgabeAbschliessen(bericht, messages, "Der Bericht") != kAusgangOk)
+    if (bericht && BerichtSchreiben(doc, bericht, messages) != kAusgangOk)
         return kAusgangAbgelehnt;
 
     if (o.aus) {
@@ -352,14 +309,8 @@ int Export(const std::string& datei, Messages& messages, std::FILE* out)
 {
     CKorvelinDoc doc(messages);
     doc.OnNewDocument();
-    NurLaden laden;
-    doc.SetInputDialog(&laden);
-    if (!doc.OnOpenDocument(Absolut(datei)))
+    if (!OhneLaufLaden(doc, datei, messages))
         return kAusgangAbgelehnt;
-    if (!laden.geladen) {
-        messages.Notice(Format("Die Datei %s ist leer: sie enthält keine Eingabe.", datei.c_str()));
-        return kAusgangAbgelehnt;
-    }
     std::string text, fehler;
     if (!EingabeNachJsonText(doc, text, fehler)) {
         messages.Notice(Format("%s: %s", datei.c_str(), fehler.c_str()));
@@ -383,7 +334,7 @@ int Import(const std::string& jsonDatei, const std::string& korDatei, Messages& 
         messages.Notice(Format("%s: %s", jsonDatei.c_str(), fehler.c_str()));
         return kAusgangAbgelehnt;
     }
-    return doc.OnSaveDocument(Absolut(korDatei)) ? kAusgangOk : kAusgangAbgelehnt;
+    return doc.OnSaveDocument(AbsoluterPfad(korDatei)) ? kAusgangOk : kAusgangAbgelehnt;
 }
 
 } // namespace

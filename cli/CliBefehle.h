@@ -20,13 +20,16 @@ struct LaufOptionen {
     bool detail = false; // "Ergebnisse im Detail"
     std::string messwerte; // measured-values file, empty for none
     bool aus = false; // write aus.txt into the current directory
+    // What a file without input has none of: "es gibt keine Eingabe zu rechnen".
+    const char* wozu = "zu rechnen";
     // After a run that took place and its report: further output of the
     // results (pictures, printed pages); returns the exit status.
     std::function<int(const CKorvelinDoc&, Messages&)> danach;
 };
 
 // Loads the document, confirms its input as OK in the input dialog does, runs
-// it and writes the report lines to bericht.
+// it and writes the report lines to bericht (none when it is null: for the
+// commands that give what danach makes of the run instead).
 int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht);
 // Writes the stored input of the document file as JSON to out.
 int ExportBefehl(const std::string& datei, Messages& messages, std::FILE* out);

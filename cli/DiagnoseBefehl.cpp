@@ -54,11 +54,6 @@ int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)
     }
     // The run as "run" does it (same checks and messages); its report is
     // not wanted here.
-    std::FILE* nichts = std::fopen("/dev/null", "w");
-    if (!nichts) {
-        messages.Notice("/dev/null kann nicht geöffnet werden.");
-        return kAusgangAbgelehnt;
-    }
     LaufOptionen o;
     o.datei = a.datei;
     o.messwerte = a.messwerte;
@@ -81,7 +76,5 @@ int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)
         }
         return d.ok ? static_cast<int>(kAusgangOk) : static_cast<int>(kAusgangAbgelehnt);
     };
-    const int s = LaufBefehl(o, messages, nichts);
-    std::fclose(nichts);
-    return s;
+    return LaufBefehl(o, messages, nullptr);
 }

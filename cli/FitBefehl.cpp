@@ -1,12 +1,11 @@
 #include "cli/FitBefehl.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
-#include "cli/BatchEingabe.h"
 #include "cli/CliBefehle.h"
+#include "cli/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
@@ -14,37 +13,6 @@
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
-
-namespace {
-
-// Tells whether the run took place: OnDataChange updates the views only
-// after one.
-class LaufBeobachter : public DocumentView {
-public:
-    void OnUpdate() override { aktualisiert = true; }
-    bool aktualisiert = false;
-};
-
-std::string Absolut(const std::string& pfad)
-{
-    std::error_code ec;
-    const auto p = std::filesystem::absolute(pfad, ec);
-    return ec ? pfad : p.lexically_normal().string();
-}
-
-int Lesbar(const std::string& pfad)
-{
-    errno = 0;
-    std::FILE* f = std::fopen(pfad.c_str(), "rb");
-    if (!f)
-        return errno ? errno : EIO;
-    std::getc(f);
-    const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
-    std::fclose(f);
-    return err;
-}
-
-} // namespace
 
 std::string FitJson(const FitErgebnis& r)
 {
@@ -73,34 +41,11 @@ std::string FitJson(const FitErgebnis& r)
     return j.dump(2) + "\n";
 }
 
-int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht)
+namespace {
+
+// The fit of the document that has just run, its files and its report.
+int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& messages, std::FILE* bericht)
 {
-    if (const int err = Lesbar(a.messwerte)) {
-        messages.Notice(Format(
-            "Die Datei %s kann nicht gelesen werden: %s.", a.messwerte.c_str(), Fehlertext(err).c_str()));
-        return kAusgangAbgelehnt;
-    }
-
-    // Loaded and confirmed as run does it; the run shows its own messages.
-    CKorvelinDoc doc(messages);
-    doc.OnNewDocument();
-    BatchEingabe eingabe(messages);
-    eingabe.SetMesswertdatei(Absolut(a.messwerte));
-    doc.SetInputDialog(&eingabe);
-    LaufBeobachter beobachter;
-    doc.AddView(&beobachter);
-    const std::string pfad = Absolut(a.datei);
-    if (!doc.OnOpenDocument(pfad))
-        return kAusgangAbgelehnt;
-    doc.SetInputDialog(nullptr);
-    doc.RemoveView(&beobachter);
-    if (!eingabe.WurdeGezeigt()) {
-        messages.Notice(Format("Die Datei %s ist leer: es gibt keine Eingabe anzupassen.", a.datei.c_str()));
-        return kAusgangAbgelehnt;
-    }
-    if (eingabe.Abgelehnt() || !beobachter.aktualisiert)
-        return kAusgangAbgelehnt;
-
     FitEingabe e;
     std::string fehler;
     if (!MesspunkteLesen(doc.m_arrMesswerte, e.zeit, e.druck, fehler)) {
@@ -123,15 +68,14 @@ int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht)
     // complete.
     if (!a.json.empty())
         if (const int err = SafeWrite(a.json, FitJson(r))) {
-            messages.Notice(Format(
-                "Die Datei %s kann nicht geschrieben werden: %s.", a.json.c_str(), Fehlertext(err).c_str()));
+            messages.Notice(SchreibFehler(a.json, err));
             return kAusgangAbgelehnt;
         }
     if (!a.kor.empty()) {
         CKorvelinDoc aus(messages);
         static_cast<KorvelinRecord&>(aus) = doc;
         FitUebernehmen(r, aus);
-        if (!aus.OnSaveDocument(Absolut(a.kor)))
+        if (!aus.OnSaveDocument(AbsoluterPfad(a.kor)))
             return kAusgangAbgelehnt;
     }
 
@@ -146,4 +90,19 @@ int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht)
         return kAusgangAbgelehnt;
     }
     return kAusgangOk;
+}
+
+} // namespace
+
+int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht)
+{
+    // Loaded and confirmed as run does it (the same checks and messages);
+    // the run's report is not wanted here.
+    LaufOptionen lauf;
+    lauf.datei = a.datei;
+    lauf.messwerte = a.messwerte;
+    lauf.wozu = "anzupassen";
+    lauf.danach
+        = [&](const CKorvelinDoc& doc, Messages& m) { return AnpassenUndBerichten(a, doc, m, bericht); };
+    return LaufBefehl(lauf, messages, nullptr);
 }

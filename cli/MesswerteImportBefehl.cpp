@@ -1,46 +1,20 @@
 #include "cli/MesswerteImportBefehl.h"
 
-#include <filesystem>
-
 #include "cli/CliBefehle.h"
+#include "cli/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "messdaten/Dateilesen.h"
-#include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
 
 namespace {
 
-// Loading without a run: the input dialog is cancelled at once.
-class NurLesen : public InputDialog {
-public:
-    bool DoModal(DlgInputDaten&) override
-    {
-        geladen = true;
-        return false;
-    }
-    bool geladen = false;
-};
-
-std::string Absolut(const std::string& pfad)
-{
-    std::error_code ec;
-    const auto p = std::filesystem::absolute(pfad, ec);
-    return ec ? pfad : p.lexically_normal().string();
-}
-
 int TrendEintragen(const std::string& datei, const Grundlinie& g, bool tage, Messages& messages)
 {
     CKorvelinDoc doc(messages);
     doc.OnNewDocument();
-    NurLesen lesen;
-    doc.SetInputDialog(&lesen);
-    if (!doc.OnOpenDocument(Absolut(datei)))
+    if (!OhneLaufLaden(doc, datei, messages))
         return kAusgangAbgelehnt;
-    if (!lesen.geladen) {
-        messages.Notice(Format("Die Datei %s ist leer: sie enthält keine Eingabe.", datei.c_str()));
-        return kAusgangAbgelehnt;
-    }
     if ((doc.m_bTage != 0) != tage) {
         messages.Notice(Format("Der Test in %s rechnet in %s, die Meßwerte wurden in %s umgerechnet; der "
                                "Drucktrend wurde nicht eingetragen.",
@@ -48,7 +22,7 @@ int TrendEintragen(const std::string& datei, const Grundlinie& g, bool tage, Mes
         return kAusgangAbgelehnt;
     }
     doc.m_fDrucktrend = static_cast<float>(g.steigung);
-    return doc.OnSaveDocument(Absolut(datei)) ? kAusgangOk : kAusgangAbgelehnt;
+    return doc.OnSaveDocument(AbsoluterPfad(datei)) ? kAusgangOk : kAusgangAbgelehnt;
 }
 
 } // namespace
@@ -80,8 +54,7 @@ int MesswerteImportBefehl(const MesswerteImportAufruf& a, Messages& messages, st
         return kAusgangAbgelehnt;
     }
     if (const int err = SafeWrite(a.aus, r.Dateitext())) {
-        messages.Notice(Format(
-            "Die Datei %s kann nicht geschrieben werden: %s.", a.aus.c_str(), Fehlertext(err).c_str()));
+        messages.Notice(SchreibFehler(a.aus, err));
         return kAusgangAbgelehnt;
     }
     std::fprintf(out, "%s\n", r.Zusammenfassung().c_str());

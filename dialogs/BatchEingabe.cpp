@@ -20,10 +20,10 @@ bool BatchEingabe::DoModal(DlgInputDaten& daten)
     return ok;
 }
 
-bool BatchEingabe::Gerechnet(const std::string& datei, bool gerechnet)
+bool BatchEingabe::Gerechnet(const std::string& datei, bool gerechnet, const char* wozu)
 {
     if (!m_bGezeigt) {
-        m_messages.Notice(Format("Die Datei %s ist leer: es gibt keine Eingabe zu rechnen.", datei.c_str()));
+        m_messages.Notice(Format("Die Datei %s ist leer: es gibt keine Eingabe %s.", datei.c_str(), wozu));
         return false;
     }
     return !m_bAbgelehnt && gerechnet;

@@ -28,8 +28,9 @@ public:
     // After the document file was loaded: true when its input was confirmed
     // and the run took place (gerechnet: the document told its views). A
     // file without input, which opens no dialog, is reported here; a refusal
-    // has been reported by OK's own message.
-    bool Gerechnet(const std::string& datei, bool gerechnet);
+    // has been reported by OK's own message; wozu ends the message on a file
+    // without input ("es gibt keine Eingabe zu rechnen").
+    bool Gerechnet(const std::string& datei, bool gerechnet, const char* wozu = "zu rechnen");
 
 private:
     Messages& m_messages;

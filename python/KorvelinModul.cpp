@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -19,6 +18,7 @@
 
 #include "analysis/Pulsanalyse.h"
 #include "cli/AnalyseBefehl.h"
+#include "cli/Dokumentzugang.h"
 #include "cli/FitBefehl.h"
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
@@ -26,7 +26,6 @@
 #include "dialogs/BatchEingabe.h"
 #include "fit/Anpassung.h"
 #include "platform/Archive.h"
-#include "platform/Fehlertext.h"
 #include "platform/Format.h"
 
 namespace py = pybind11;
@@ -65,42 +64,10 @@ public:
     std::vector<std::string> texte;
 };
 
-// The input dialog for loading only: cancelled, so no run follows.
-class NurLaden : public InputDialog {
-public:
-    bool DoModal(DlgInputDaten&) override
-    {
-        geladen = true;
-        return false;
-    }
-    bool geladen = false;
-};
-
-std::string Absolut(const std::string& pfad)
-{
-    std::error_code ec;
-    const auto p = std::filesystem::absolute(pfad, ec);
-    return ec ? pfad : p.lexically_normal().string();
-}
-
-// 0 when the file can be opened and read, else the errno.
-int Lesbar(const std::string& pfad)
-{
-    errno = 0;
-    std::FILE* f = std::fopen(pfad.c_str(), "rb");
-    if (!f)
-        return errno ? errno : EIO;
-    const int err = std::fgetc(f) == EOF && std::ferror(f) ? (errno ? errno : EIO) : 0;
-    std::fclose(f);
-    return err;
-}
-
 void LesbarOderFehler(const std::string& pfad)
 {
-    if (const int err = Lesbar(pfad))
-        throw Dateifehler(err,
-            Format("Die Datei %s kann nicht gelesen werden: %s.", pfad.c_str(), Fehlertext(err).c_str()),
-            pfad);
+    if (const int err = LesbarkeitPruefen(pfad))
+        throw Dateifehler(err, LeseFehler(pfad, err), pfad);
 }
 
 // What a run leaves: the report lines, the messages and the graph series.
@@ -191,17 +158,9 @@ public:
     static std::unique_ptr<Dokument> Laden(const std::string& pfad)
     {
         auto d = std::make_unique<Dokument>();
-        const std::string absolut = Absolut(pfad);
-        LesbarOderFehler(absolut);
-        NurLaden laden;
-        d->m_doc->SetInputDialog(&laden);
-        const bool ok = d->m_doc->OnOpenDocument(absolut);
-        d->m_doc->SetInputDialog(nullptr);
-        if (!ok)
+        LesbarOderFehler(AbsoluterPfad(pfad));
+        if (!OhneLaufLaden(*d->m_doc, pfad, d->m_meldungen))
             throw Dateifehler(EINVAL, d->m_meldungen.Letzte(), pfad);
-        if (!laden.geladen)
-            throw Dateifehler(
-                EINVAL, Format("Die Datei %s ist leer: sie enthält keine Eingabe.", pfad.c_str()), pfad);
         d->m_meldungen.texte.clear();
         return d;
     }
@@ -227,7 +186,7 @@ public:
     {
         std::lock_guard<std::mutex> sperre(m_sperre);
         m_meldungen.texte.clear();
-        if (!m_doc->OnSaveDocument(Absolut(pfad)))
+        if (!m_doc->OnSaveDocument(AbsoluterPfad(pfad)))
             throw Dateifehler(EIO, m_meldungen.Letzte(), pfad);
     }
 
@@ -242,7 +201,7 @@ public:
     // Remembered like `run --messwerte`: read with the input dialog's OK.
     void MesswerteLaden(const std::string& pfad)
     {
-        const std::string absolut = Absolut(pfad);
+        const std::string absolut = AbsoluterPfad(pfad);
         LesbarOderFehler(absolut);
         m_messwertdatei = absolut;
     }
@@ -274,7 +233,7 @@ public:
     // (as --kor does into its file).
     py::object Anpassen(const std::string& messwerte, const std::vector<std::string>& frei, bool uebernehmen)
     {
-        const std::string absolut = Absolut(messwerte);
+        const std::string absolut = AbsoluterPfad(messwerte);
         LesbarOderFehler(absolut);
         std::string liste;
         for (const std::string& name : frei)
