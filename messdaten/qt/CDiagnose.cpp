@@ -46,7 +46,7 @@ bool DiagnoseExportieren(
     const Bildformat format = BildformatVon(pfad, fehler);
     if (format == Bildformat::Keins)
         return false;
-    const dl::DisplayList seite = diagnose::Seite(d, titel);
+    dl::DisplayList seite = diagnose::Seite(d, titel);
     return SeitenSchreiben(
         pfad, format, titel, [&] { return seite; },
         [&](const dl::TextMeasure&) { return std::vector<dl::DisplayList> { seite }; }, fehler);
