@@ -7,7 +7,7 @@ KORVELIN_PAKETE=(
   libcli11-dev nlohmann-json3-dev zlib1g-dev
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-liberation2 fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   xdg-utils
   xvfb xdotool x11-xserver-utils imagemagick
   cups cups-client printer-driver-cups-pdf poppler-utils

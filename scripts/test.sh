@@ -11,6 +11,9 @@
 #   (c) the fuzz targets, a short run each;
 #   (d) build-test-tsan: the core without Qt, with ThreadSanitizer; the tests
 #                       of the thread pool and of the run on it.
+# Between the configure and the build of (a), scripts/stil.sh checks the
+# formatting and runs clang-tidy on (a)'s compile database; a finding fails
+# the script before the long builds.
 # The benchmark program is built in (a), so that it keeps compiling; it is
 # run only by scripts/bench.sh. Any failing test or sanitizer report fails
 # the script.
@@ -42,7 +45,10 @@ FLAGS=""
 [ "$WERROR" = 1 ] && FLAGS="-Werror"
 cmake -S "$ROOT" -B "$ROOT/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVELIN_GUI=ON -DKORVELIN_SANITIZE=OFF -DKORVELIN_BENCH=ON -DCMAKE_CXX_FLAGS="$FLAGS" \
-  -DKORVELIN_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3
+  -DKORVELIN_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+schritt "Style (a): clang-format and clang-tidy"
+bash "$ROOT/scripts/stil.sh" "$ROOT/build-test"
+schritt "Build (a)"
 cmake --build "$ROOT/build-test" -j "$JOBS"
 
 # --- (b) pure build with sanitizers -----------------------------------------
