@@ -20,22 +20,10 @@
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/SafeWrite.h"
+#include "support/Dateien.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
-
-std::vector<std::string> Namen(const std::string& dir)
-{
-    std::vector<std::string> n;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.' || (std::string(e->d_name) != "." && std::string(e->d_name) != ".."))
-                n.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(n.begin(), n.end());
-    return n;
-}
 
 // Reads a FIFO to its end in a thread while the test writes into it. It is
 // open before the constructor returns, so a writer that opens without
@@ -122,7 +110,7 @@ TEST(RobustSchreibziel, SafeWriteIntoAFifoAndAFullDevice)
     ASSERT_EQ(w.Open(dir / "voll"), 0);
     EXPECT_EQ(w.Write(std::string(200000, 'x')), ENOSPC);
     w.Cancel();
-    EXPECT_EQ(Namen(dir.Pfad()), (std::vector<std::string> { "rohr", "voll" }));
+    EXPECT_EQ(Eintraege(dir.Pfad()), (std::vector<std::string> { "rohr", "voll" }));
 }
 
 TEST(RobustSchreibziel, ASaveKeepsOwnerGroupAndPermissions)
@@ -164,7 +152,7 @@ TEST(RobustSchreibziel, AnInterruptedWriteLeavesNoTemporaryFile)
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-        EXPECT_EQ(Namen(dir.Pfad()), std::vector<std::string> { "aus.txt" });
+        EXPECT_EQ(Eintraege(dir.Pfad()), std::vector<std::string> { "aus.txt" });
         EXPECT_EQ(DateiText(dir / "aus.txt"), "alt\n");
     }
     // After a write the handlers are the ones before it.
@@ -225,7 +213,7 @@ TEST(RobustSchreibziel, ExportsIntoAFifoAFullDeviceAndNamesThatAreBytes)
         EXPECT_EQ(stat((dir / name).c_str(), &st), 0);
         EXPECT_GT(st.st_size, 100);
     }
-    for (const std::string& n : Namen(dir.Pfad()))
+    for (const std::string& n : Eintraege(dir.Pfad()))
         EXPECT_EQ(n.find("\xef\xbf\xbd"), std::string::npos) << n;
 }
 
