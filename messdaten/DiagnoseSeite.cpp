@@ -4,30 +4,11 @@
 #include <cmath>
 
 #include "platform/Format.h"
+#include "platform/Zeichenmittel.h"
 
 namespace {
 
-constexpr dl::Color kSchwarz { 0, 0, 0 };
-constexpr dl::Color kGrau { 170, 170, 170 };
-constexpr dl::Color kBlau { 0, 0, 200 };
-constexpr dl::Color kRot { 220, 0, 0 };
-
-dl::Pen Stift(dl::Color c, int breite = 0, dl::PenStyle s = dl::PenStyle::Solid)
-{
-    dl::Pen p;
-    p.color = c;
-    p.width = breite;
-    p.style = s;
-    return p;
-}
-
-dl::Font Schrift(int hoehe, int gewicht = 400)
-{
-    dl::Font f;
-    f.height = hoehe;
-    f.weight = gewicht;
-    return f;
-}
+using namespace zeichnung;
 
 // Decades [xa, xb] x [ya, yb] onto the square whose top left corner is
 // (links, oben), side s.

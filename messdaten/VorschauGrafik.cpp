@@ -4,29 +4,11 @@
 #include <cmath>
 
 #include "platform/Format.h"
+#include "platform/Zeichenmittel.h"
 
 namespace {
 
-dl::Pen Stift(dl::Color c, int breite = 0, dl::PenStyle s = dl::PenStyle::Solid)
-{
-    dl::Pen p;
-    p.color = c;
-    p.width = breite;
-    p.style = s;
-    return p;
-}
-
-double Schritt(double spanne, int n)
-{
-    if (!(spanne > 0))
-        return 1;
-    const double roh = spanne / n;
-    const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
-    for (double f : { 1.0, 2.0, 5.0 })
-        if (f * zehn >= roh)
-            return f * zehn;
-    return 10 * zehn;
-}
+using namespace zeichnung;
 
 struct Rahmen {
     int links = 160, oben = -40, b = kVorschauBreite - 200, h = kVorschauHoehe - 130;
@@ -97,9 +79,9 @@ dl::DisplayList VorschauGrafik(const ImportErgebnis& r, bool tage)
     g.y0 = lo - rand;
     g.y1 = hi + rand;
 
-    l.SelectPen(Stift({ 0, 0, 0 }));
+    l.SelectPen(Stift(kSchwarz));
     l.Rectangle({ g.links, g.oben }, { g.links + g.b, g.oben - g.h });
-    const double sx = Schritt(g.x1 - g.x0, 8), sy = Schritt(g.y1 - g.y0, 5);
+    const double sx = Teilung(g.x1 - g.x0, 8), sy = Teilung(g.y1 - g.y0, 5);
     for (double x = std::ceil(g.x0 / sx) * sx; x <= g.x1; x += sx) {
         const dl::Point p = g.P(x, g.y0);
         l.SelectPen(Stift({ 200, 200, 200 }, 0, dl::PenStyle::Dot));
@@ -115,19 +97,19 @@ dl::DisplayList VorschauGrafik(const ImportErgebnis& r, bool tage)
     l.Text({ g.links + g.b / 2, g.oben - g.h - 50 },
         tage ? "Zeit seit dem Teststart (d)" : "Zeit seit dem Teststart (h)", dl::Align::Center);
     if (g.x0 < 0 && g.x1 > 0) {
-        l.SelectPen(Stift({ 0, 0, 0 }, 2, dl::PenStyle::Dash));
+        l.SelectPen(Stift(kSchwarz, 2, dl::PenStyle::Dash));
         l.Line(g.P(0, g.y0), g.P(0, g.y1));
     }
     l.SelectPen(Stift({ 150, 150, 150 }, 2));
     Zug(l, g, r.roh.t, r.roh.p, f);
-    l.SelectPen(Stift({ 0, 0, 200 }, 3));
+    l.SelectPen(Stift(kBlau, 3));
     Zug(l, g, r.korrigiert.t, r.korrigiert.p, f);
     for (size_t i = 0; i < r.tAus.size(); ++i) {
         const dl::Point p = g.P(r.tAus[i], r.pAus[i]);
         l.Rectangle({ p.x - 4, p.y + 4 }, { p.x + 4, p.y - 4 });
     }
     if (r.grundlinie) {
-        l.SelectPen(Stift({ 220, 0, 0 }, 3, dl::PenStyle::Dash));
+        l.SelectPen(Stift(kRot, 3, dl::PenStyle::Dash));
         const Grundlinie& gl = *r.grundlinie;
         l.Line(g.P(g.x0, gl.achsenabschnitt + gl.steigung * g.x0),
             g.P(g.x1, gl.achsenabschnitt + gl.steigung * g.x1));
