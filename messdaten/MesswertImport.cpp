@@ -234,6 +234,94 @@ std::string ZeitText(double sekunden, bool tage)
     return Format("%.3f %s", sekunden / (tage ? 86400.0 : 3600.0), tage ? "d" : "h");
 }
 
+// The test start in the time column's own form; the message when it cannot be
+// read that way.
+std::string TeststartLesen(
+    const std::string& teststart, Zeitform zeitform, Zeitstempel& start, double& startZahl)
+{
+    if (zeitform == Zeitform::DatumZeit) {
+        if (ZeitstempelLesen(teststart, start))
+            return {};
+        return teststart.empty()
+            ? std::string("Für Zeiten mit Datum ist der Teststart als Datum mit Uhrzeit anzugeben "
+                          "(z. B. 2024-03-01T08:00:00 oder 01.03.2024 08:00:00).")
+            : Format("Der Teststart „%s“ ist kein Datum mit Uhrzeit (z. B. 2024-03-01T08:00:00 oder "
+                     "01.03.2024 08:00:00).",
+                teststart.c_str());
+    }
+    if (!OhneRand(teststart).empty() && !DezimalzahlLesen(teststart, false, startZahl)
+        && !DezimalzahlLesen(teststart, true, startZahl))
+        return Format("Der Teststart „%s“ ist keine Zahl (in %s wie die Zeitspalte).", teststart.c_str(),
+            ZeitformName(zeitform));
+    return {};
+}
+
+// How the data lines of one table are read, fixed before the first line.
+struct Zeilenform {
+    Trennzeichen trenner = Trennzeichen::Leerzeichen;
+    size_t zeit = 0, wert = 0; // field indices
+    size_t braucht = 0; // fields a line must have
+    bool datum = false;
+    bool dezimalkomma = false;
+    Zeitstempel start {};
+    double startZahl = 0;
+    double faktor = 1; // seconds per unit of the time column
+};
+
+// Time (seconds from the test start) and value (in the table's unit) of one
+// data line; the reason when the line cannot be read, empty otherwise.
+std::string DatenzeileLesen(
+    std::string_view z, const Zeilenform& f, std::vector<std::string_view>& felder, double& t, double& v)
+{
+    if (!FelderTeilen(z, f.trenner, felder))
+        return "Anführungszeichen nicht geschlossen";
+    if (felder.size() < f.braucht)
+        return Format("nur %d Spalten", static_cast<int>(felder.size()));
+    const std::string_view zf = felder[f.zeit];
+    const std::string_view wf = felder[f.wert];
+    if (f.datum) {
+        Zeitstempel ts {};
+        if (!ZeitstempelLesen(zf, ts))
+            return "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist kein Datum mit Uhrzeit";
+        t = static_cast<double>((ts - f.start).count()) * 1e-6;
+    } else if (DezimalzahlLesen(zf, f.dezimalkomma, t))
+        t = (t - f.startZahl) * f.faktor;
+    else
+        return "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist keine Zahl";
+    if (!DezimalzahlLesen(wf, f.dezimalkomma, v))
+        return "Wert „" + Gekuerzt(OhneRand(wf)) + "“ ist keine Zahl";
+    return {};
+}
+
+// The message when a time does not rise over the one before; empty when it
+// does. A repeated time and a going-back one are told apart.
+std::string ZeitfolgeFehler(
+    const Ablesungen& werte, double t, int nummer, const std::string& datei, std::string_view zeitfeld)
+{
+    if (werte.t.empty() || t > werte.t.back())
+        return {};
+    const int vorige = werte.zeile.back();
+    return t == werte.t.back()
+        ? Format("Die Zeit in Zeile %d der Datei „%s“ ist dieselbe wie in Zeile %d (%s). Jede Zeit darf "
+                 "nur einmal vorkommen; es wurde nichts geschrieben.",
+            nummer, datei.c_str(), vorige, Gekuerzt(OhneRand(zeitfeld)).c_str())
+        : Format("Die Zeit in Zeile %d der Datei „%s“ (%s) liegt vor der Zeit in Zeile %d. Die Zeiten "
+                 "müssen ansteigen; es wurde nichts geschrieben.",
+            nummer, datei.c_str(), Gekuerzt(OhneRand(zeitfeld)).c_str(), vorige);
+}
+
+// The note on skipped lines: the first few in full, then a count.
+std::string UebersprungenHinweis(const std::string& datei, size_t uebersprungen, const std::string& zeilen)
+{
+    std::string h
+        = Format("In der Datei „%s“ wurden %d Zeilen übersprungen, die nicht gelesen werden konnten:",
+              datei.c_str(), static_cast<int>(uebersprungen))
+        + zeilen;
+    if (uebersprungen > kHinweiseHoechstens)
+        h += Format("\nund %d weitere", static_cast<int>(uebersprungen - kHinweiseHoechstens));
+    return h;
+}
+
 } // namespace
 
 Tabellenblick TabelleAnsehen(std::string_view text, const Tabellenform& form, size_t zeilen)
@@ -267,26 +355,11 @@ TabellenLesung TabelleLesen(
         l.fehler = "Die Zahl der Kopfzeilen kann nicht negativ sein.";
         return l;
     }
-    // The test start in the time column's own form.
-    Zeitstempel start {};
-    double startZahl = 0;
-    const bool datum = form.zeitform == Zeitform::DatumZeit;
-    if (datum) {
-        if (!ZeitstempelLesen(teststart, start)) {
-            l.fehler = teststart.empty()
-                ? std::string("Für Zeiten mit Datum ist der Teststart als Datum mit Uhrzeit anzugeben "
-                              "(z. B. 2024-03-01T08:00:00 oder 01.03.2024 08:00:00).")
-                : Format("Der Teststart „%s“ ist kein Datum mit Uhrzeit (z. B. 2024-03-01T08:00:00 oder "
-                         "01.03.2024 08:00:00).",
-                    teststart.c_str());
-            return l;
-        }
-    } else if (!OhneRand(teststart).empty() && !DezimalzahlLesen(teststart, false, startZahl)
-        && !DezimalzahlLesen(teststart, true, startZahl)) {
-        l.fehler = Format("Der Teststart „%s“ ist keine Zahl (in %s wie die Zeitspalte).", teststart.c_str(),
-            ZeitformName(form.zeitform));
+    Zeilenform f;
+    f.datum = form.zeitform == Zeitform::DatumZeit;
+    l.fehler = TeststartLesen(teststart, form.zeitform, f.start, f.startZahl);
+    if (!l.fehler.empty())
         return l;
-    }
 
     const Kopf k = KopfLesen(text, form);
     l.trenner = k.trenner;
@@ -296,8 +369,12 @@ TabellenLesung TabelleLesen(
     const int wi = SpaltenIndex(form.wert, k.namen, datei, k.kopfzeile, l.fehler);
     if (!l.fehler.empty())
         return l;
-    const size_t braucht = static_cast<size_t>(std::max(zi, wi)) + 1;
-    const double faktor = Sekunden(form.zeitform);
+    f.trenner = k.trenner;
+    f.zeit = static_cast<size_t>(zi);
+    f.wert = static_cast<size_t>(wi);
+    f.braucht = static_cast<size_t>(std::max(zi, wi)) + 1;
+    f.dezimalkomma = form.dezimalkomma;
+    f.faktor = Sekunden(form.zeitform);
     const double barJe = BarJe(form.einheit, form.absenkung);
     const bool absolut = form.einheit != Werteinheit::Meter;
 
@@ -311,28 +388,8 @@ TabellenLesung TabelleLesen(
         if (Leer(z))
             continue;
         ++l.datenzeilen;
-        std::string grund;
         double t = 0, v = 0;
-        if (!FelderTeilen(z, k.trenner, felder))
-            grund = "Anführungszeichen nicht geschlossen";
-        else if (felder.size() < braucht)
-            grund = Format("nur %d Spalten", static_cast<int>(felder.size()));
-        else {
-            const std::string_view zf = felder[static_cast<size_t>(zi)];
-            const std::string_view wf = felder[static_cast<size_t>(wi)];
-            if (datum) {
-                Zeitstempel ts {};
-                if (ZeitstempelLesen(zf, ts))
-                    t = static_cast<double>((ts - start).count()) * 1e-6;
-                else
-                    grund = "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist kein Datum mit Uhrzeit";
-            } else if (DezimalzahlLesen(zf, form.dezimalkomma, t))
-                t = (t - startZahl) * faktor;
-            else
-                grund = "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist keine Zahl";
-            if (grund.empty() && !DezimalzahlLesen(wf, form.dezimalkomma, v))
-                grund = "Wert „" + Gekuerzt(OhneRand(wf)) + "“ ist keine Zahl";
-        }
+        const std::string grund = DatenzeileLesen(z, f, felder, t, v);
         if (!grund.empty()) {
             if (l.uebersprungen < kHinweiseHoechstens)
                 hinweise
@@ -344,37 +401,19 @@ TabellenLesung TabelleLesen(
             l.fehler
                 = Format("Der Druck in Zeile %d der Datei „%s“ ist negativ (%s %s): ein Absolutdruck kann "
                          "nicht negativ sein. Spalte und Einheit prüfen; es wurde nichts geschrieben.",
-                    nummer, datei.c_str(), Gekuerzt(OhneRand(felder[static_cast<size_t>(wi)])).c_str(),
+                    nummer, datei.c_str(), Gekuerzt(OhneRand(felder[f.wert])).c_str(),
                     WerteinheitName(form.einheit));
             break;
         }
-        if (!l.werte.t.empty() && t <= l.werte.t.back()) {
-            const int vorige = l.werte.zeile.back();
-            l.fehler = t == l.werte.t.back()
-                ? Format(
-                    "Die Zeit in Zeile %d der Datei „%s“ ist dieselbe wie in Zeile %d (%s). Jede Zeit darf "
-                    "nur einmal vorkommen; es wurde nichts geschrieben.",
-                    nummer, datei.c_str(), vorige,
-                    Gekuerzt(OhneRand(felder[static_cast<size_t>(zi)])).c_str())
-                : Format(
-                    "Die Zeit in Zeile %d der Datei „%s“ (%s) liegt vor der Zeit in Zeile %d. Die Zeiten "
-                    "müssen ansteigen; es wurde nichts geschrieben.",
-                    nummer, datei.c_str(), Gekuerzt(OhneRand(felder[static_cast<size_t>(zi)])).c_str(),
-                    vorige);
+        l.fehler = ZeitfolgeFehler(l.werte, t, nummer, datei, felder[f.zeit]);
+        if (!l.fehler.empty())
             break;
-        }
         l.werte.t.push_back(t);
         l.werte.p.push_back(v * barJe);
         l.werte.zeile.push_back(nummer);
     }
-    if (l.uebersprungen > 0) {
-        l.hinweis
-            = Format("In der Datei „%s“ wurden %d Zeilen übersprungen, die nicht gelesen werden konnten:",
-                  datei.c_str(), static_cast<int>(l.uebersprungen))
-            + hinweise;
-        if (l.uebersprungen > kHinweiseHoechstens)
-            l.hinweis += Format("\nund %d weitere", static_cast<int>(l.uebersprungen - kHinweiseHoechstens));
-    }
+    if (l.uebersprungen > 0)
+        l.hinweis = UebersprungenHinweis(datei, l.uebersprungen, hinweise);
     return l;
 }
 
@@ -400,28 +439,171 @@ std::string ImportErgebnis::Zusammenfassung() const
     return s;
 }
 
+namespace {
+
+// The message when the settings cannot give an import; empty when they can.
+std::string EinstellungenFehler(const ImportEinstellungen& e)
+{
+    if ((e.ausduennung == Ausduennung::Intervall || e.ausduennung == Ausduennung::Mittelwert)
+        && !(e.intervall >= 0.001))
+        return Format("Das Intervall der Ausdünnung muss mindestens 0.001 %s betragen (die Zeiten der "
+                      "Meßwertdatei haben drei Nachkommastellen).",
+            e.tage ? "d" : "h");
+    if (e.ausduennung == Ausduennung::Logarithmisch && e.anzahl < 3)
+        return "Die Zahl der Meßwerte nach dem Ausdünnen muss mindestens 3 betragen.";
+    if (e.luftdruck && !(e.effizienz >= 0 && e.effizienz <= 1))
+        return Format(
+            "Die barometrische Effizienz muss zwischen 0 und 1 liegen (angegeben: %g).", e.effizienz);
+    return {};
+}
+
+// Takes the barometric effect off the readings k; the message when the air
+// pressure file cannot be used. Its skipped lines are added to r's note.
+std::string LuftdruckKorrigieren(ImportErgebnis& r, Ablesungen& k, const std::string& datei,
+    const ImportEinstellungen& e, std::string_view luftdruckText, const std::string& luftdruckDatei)
+{
+    TabellenLesung b = TabelleLesen(luftdruckText, e.luftdruckTabelle, e.teststart, luftdruckDatei);
+    if (!b.hinweis.empty())
+        r.hinweis += (r.hinweis.empty() ? "" : "\n\n") + b.hinweis;
+    if (!b.fehler.empty())
+        return b.fehler;
+    if (b.werte.t.empty())
+        return Format("Die Luftdruckdatei „%s“ enthält keine lesbaren Werte; es wurde nichts geschrieben.",
+            luftdruckDatei.c_str());
+    // The zero of the air pressure's change: the test start, or the first
+    // reading when the air pressure begins later.
+    const double bezug = b.werte.t.front() <= 0 && b.werte.t.back() >= 0 ? 0.0 : k.t.front();
+    size_t aussen = 0;
+    if (LuftdruckAbziehen(b.werte.t, b.werte.p, e.effizienz, bezug, k.t, k.p, aussen))
+        return {};
+    const size_t i = aussen < k.size() ? aussen : 0;
+    return Format("Der Luftdruck der Datei „%s“ reicht von %s bis %s nach dem Teststart; die Zeit in "
+                  "Zeile %d der Datei „%s“ (%s) liegt außerhalb. Es wurde nichts geschrieben.",
+        luftdruckDatei.c_str(), ZeitText(b.werte.t.front(), e.tage).c_str(),
+        ZeitText(b.werte.t.back(), e.tage).c_str(), k.zeile[i], datei.c_str(),
+        ZeitText(k.t[i], e.tage).c_str());
+}
+
+// Shifts all pressures so that the reading at the test start (the last one at
+// or before it, else the first) becomes `druck`.
+void DruckBeimStartSetzen(Ablesungen& k, double druck)
+{
+    const size_t bis = static_cast<size_t>(std::upper_bound(k.t.begin(), k.t.end(), 0.0) - k.t.begin());
+    const double verschiebung = druck - k.p[bis > 0 ? bis - 1 : 0];
+    for (double& p : k.p)
+        p += verschiebung;
+}
+
+// The baseline through the `vor` readings before the test start, over time in
+// the output unit; the message when there are too few.
+std::string GrundlinieBestimmen(
+    ImportErgebnis& r, const Ablesungen& k, size_t vor, double einheit, const std::string& datei)
+{
+    std::vector<double> tv(k.t.begin(), k.t.begin() + static_cast<std::ptrdiff_t>(vor));
+    for (double& t : tv)
+        t /= einheit;
+    const std::vector<double> pv(k.p.begin(), k.p.begin() + static_cast<std::ptrdiff_t>(vor));
+    Grundlinie g;
+    if (!GrundlinieAnpassen(tv, pv, g))
+        return Format("Für die Grundlinie sind mindestens 3 Meßwerte vor dem Teststart nötig (die Datei „%s“ "
+                      "hat %d); es wurde nichts geschrieben.",
+            datei.c_str(), static_cast<int>(vor));
+    r.grundlinie = g;
+    return {};
+}
+
+// The message when a reading from the test start on is negative after the
+// corrections; empty when none is.
+std::string NegativerDruckFehler(const Ablesungen& k, size_t vor, const std::string& datei)
+{
+    for (size_t i = vor; i < k.size(); ++i)
+        if (k.p[i] < 0)
+            return Format("Der Druck in Zeile %d der Datei „%s“ ist nach Umrechnung und Korrekturen negativ "
+                          "(%.3f bar). Für Wasserstand oder Absenkung den Druck beim Teststart angeben; es "
+                          "wurde nichts geschrieben.",
+                k.zeile[i], datei.c_str(), k.p[i]);
+    return {};
+}
+
+// The keys the written file tells times apart by: their printed thousandths.
+std::vector<int64_t> Schluessel(const std::vector<double>& ts)
+{
+    std::vector<int64_t> s(ts.size());
+    for (size_t i = 0; i < ts.size(); ++i)
+        s[i] = TausendstelWieGedruckt(ts[i]);
+    return s;
+}
+
+std::vector<double> Auswaehlen(const std::vector<double>& v, const std::vector<size_t>& idx)
+{
+    std::vector<double> a(idx.size());
+    for (size_t i = 0; i < idx.size(); ++i)
+        a[i] = v[idx[i]];
+    return a;
+}
+
+// The readings to be written, from t and p (test start on, output unit):
+// one per printed time, thinned as the settings ask.
+void AusgabeWaehlen(
+    ImportErgebnis& r, std::vector<double> t, std::vector<double> p, const ImportEinstellungen& e)
+{
+    if (e.ausduennung == Ausduennung::Mittelwert) {
+        std::vector<double> tm, pm;
+        MittelwertJeIntervall(t, p, e.intervall, tm, pm);
+        const auto idx = JeSchluesselNaechster(tm, Schluessel(tm));
+        r.aufloesung = tm.size() - idx.size();
+        r.tAus = Auswaehlen(tm, idx);
+        r.pAus = Auswaehlen(pm, idx);
+        return;
+    }
+    const auto idx = JeSchluesselNaechster(t, Schluessel(t));
+    r.aufloesung = t.size() - idx.size();
+    t = Auswaehlen(t, idx);
+    p = Auswaehlen(p, idx);
+    if (e.ausduennung == Ausduennung::Keine) {
+        r.tAus = std::move(t);
+        r.pAus = std::move(p);
+        return;
+    }
+    const auto wahl = e.ausduennung == Ausduennung::Logarithmisch ? LogarithmischAusduennen(t, e.anzahl)
+                                                                  : IntervallAusduennen(t, e.intervall);
+    r.tAus = Auswaehlen(t, wahl);
+    r.pAus = Auswaehlen(p, wahl);
+}
+
+// The lines and the header line of the measured-values file.
+void DateizeilenSchreiben(ImportErgebnis& r, const std::string& datei, bool tage)
+{
+    r.zeilen.reserve(r.tAus.size());
+    char puffer[96];
+    for (size_t i = 0; i < r.tAus.size(); ++i) {
+        std::snprintf(puffer, sizeof puffer, "%10.3f   %18.3f  ", r.tAus[i], r.pAus[i]);
+        r.zeilen.emplace_back(puffer);
+    }
+    std::string name = datei;
+    const size_t schraeg = name.find_last_of('/');
+    if (schraeg != std::string::npos)
+        name = name.substr(schraeg + 1);
+    r.kopf = std::string(tage ? "Zeit(Tage)" : "Zeit(Stunden)") + "   Druck(Bar)   importiert aus " + name;
+    // The reader takes at most 99 characters a line.
+    if (r.kopf.size() > 99) {
+        size_t n = 99;
+        while (n > 0 && (static_cast<unsigned char>(r.kopf[n]) & 0xC0) == 0x80)
+            --n;
+        r.kopf.resize(n);
+    }
+}
+
+} // namespace
+
 ImportErgebnis MesswerteImportieren(std::string_view text, const std::string& datei,
     const ImportEinstellungen& e, std::string_view luftdruckText, const std::string& luftdruckDatei)
 {
     ImportErgebnis r;
     const double einheit = e.tage ? 86400.0 : 3600.0;
-    const char* einheitName = e.tage ? "d" : "h";
-    if ((e.ausduennung == Ausduennung::Intervall || e.ausduennung == Ausduennung::Mittelwert)
-        && !(e.intervall >= 0.001)) {
-        r.fehler = Format("Das Intervall der Ausdünnung muss mindestens 0.001 %s betragen (die Zeiten der "
-                          "Meßwertdatei haben drei Nachkommastellen).",
-            einheitName);
+    r.fehler = EinstellungenFehler(e);
+    if (!r.fehler.empty())
         return r;
-    }
-    if (e.ausduennung == Ausduennung::Logarithmisch && e.anzahl < 3) {
-        r.fehler = "Die Zahl der Meßwerte nach dem Ausdünnen muss mindestens 3 betragen.";
-        return r;
-    }
-    if (e.luftdruck && !(e.effizienz >= 0 && e.effizienz <= 1)) {
-        r.fehler = Format(
-            "Die barometrische Effizienz muss zwischen 0 und 1 liegen (angegeben: %g).", e.effizienz);
-        return r;
-    }
 
     TabellenLesung l = TabelleLesen(text, e.tabelle, e.teststart, datei);
     r.trenner = l.trenner;
@@ -449,60 +631,17 @@ ImportErgebnis MesswerteImportieren(std::string_view text, const std::string& da
             ZeileDerDatei(text, k.zeile[0]).c_str());
         return r;
     }
-
     if (e.luftdruck) {
-        TabellenLesung b = TabelleLesen(luftdruckText, e.luftdruckTabelle, e.teststart, luftdruckDatei);
-        if (!b.hinweis.empty())
-            r.hinweis += (r.hinweis.empty() ? "" : "\n\n") + b.hinweis;
-        if (!b.fehler.empty()) {
-            r.fehler = b.fehler;
+        r.fehler = LuftdruckKorrigieren(r, k, datei, e, luftdruckText, luftdruckDatei);
+        if (!r.fehler.empty())
             return r;
-        }
-        if (b.werte.t.empty()) {
-            r.fehler
-                = Format("Die Luftdruckdatei „%s“ enthält keine lesbaren Werte; es wurde nichts geschrieben.",
-                    luftdruckDatei.c_str());
-            return r;
-        }
-        // The zero of the air pressure's change: the test start, or the first
-        // reading when the air pressure begins later.
-        const double bezug = b.werte.t.front() <= 0 && b.werte.t.back() >= 0 ? 0.0 : k.t.front();
-        size_t aussen = 0;
-        if (!LuftdruckAbziehen(b.werte.t, b.werte.p, e.effizienz, bezug, k.t, k.p, aussen)) {
-            const size_t i = aussen < k.size() ? aussen : 0;
-            r.fehler
-                = Format("Der Luftdruck der Datei „%s“ reicht von %s bis %s nach dem Teststart; die Zeit in "
-                         "Zeile %d der Datei „%s“ (%s) liegt außerhalb. Es wurde nichts geschrieben.",
-                    luftdruckDatei.c_str(), ZeitText(b.werte.t.front(), e.tage).c_str(),
-                    ZeitText(b.werte.t.back(), e.tage).c_str(), k.zeile[i], datei.c_str(),
-                    ZeitText(k.t[i], e.tage).c_str());
-            return r;
-        }
     }
-
-    if (e.druckAuf) {
-        // The reading at the test start: the last one at or before it, else
-        // the first.
-        const size_t bis = static_cast<size_t>(std::upper_bound(k.t.begin(), k.t.end(), 0.0) - k.t.begin());
-        const double verschiebung = *e.druckAuf - k.p[bis > 0 ? bis - 1 : 0];
-        for (double& p : k.p)
-            p += verschiebung;
-    }
-
+    if (e.druckAuf)
+        DruckBeimStartSetzen(k, *e.druckAuf);
     if (e.grundlinie) {
-        std::vector<double> tv(k.t.begin(), k.t.begin() + static_cast<std::ptrdiff_t>(vor));
-        for (double& t : tv)
-            t /= einheit;
-        const std::vector<double> pv(k.p.begin(), k.p.begin() + static_cast<std::ptrdiff_t>(vor));
-        Grundlinie g;
-        if (!GrundlinieAnpassen(tv, pv, g)) {
-            r.fehler = Format(
-                "Für die Grundlinie sind mindestens 3 Meßwerte vor dem Teststart nötig (die Datei „%s“ "
-                "hat %d); es wurde nichts geschrieben.",
-                datei.c_str(), static_cast<int>(vor));
+        r.fehler = GrundlinieBestimmen(r, k, vor, einheit, datei);
+        if (!r.fehler.empty())
             return r;
-        }
-        r.grundlinie = g;
     }
     r.vorStart = vor;
     if (vor == k.size()) {
@@ -511,15 +650,9 @@ ImportErgebnis MesswerteImportieren(std::string_view text, const std::string& da
                 datei.c_str());
         return r;
     }
-    for (size_t i = vor; i < k.size(); ++i)
-        if (k.p[i] < 0) {
-            r.fehler
-                = Format("Der Druck in Zeile %d der Datei „%s“ ist nach Umrechnung und Korrekturen negativ "
-                         "(%.3f bar). Für Wasserstand oder Absenkung den Druck beim Teststart angeben; es "
-                         "wurde nichts geschrieben.",
-                    k.zeile[i], datei.c_str(), k.p[i]);
-            return r;
-        }
+    r.fehler = NegativerDruckFehler(k, vor, datei);
+    if (!r.fehler.empty())
+        return r;
 
     // What is written: readings from the test start on, in the output unit.
     std::vector<double> t, p;
@@ -529,59 +662,7 @@ ImportErgebnis MesswerteImportieren(std::string_view text, const std::string& da
         t.push_back(k.t[i] / einheit);
         p.push_back(k.p[i]);
     }
-    auto schluessel = [](const std::vector<double>& ts) {
-        std::vector<int64_t> s(ts.size());
-        for (size_t i = 0; i < ts.size(); ++i)
-            s[i] = TausendstelWieGedruckt(ts[i]);
-        return s;
-    };
-    auto auswaehlen = [](const std::vector<double>& v, const std::vector<size_t>& idx) {
-        std::vector<double> a(idx.size());
-        for (size_t i = 0; i < idx.size(); ++i)
-            a[i] = v[idx[i]];
-        return a;
-    };
-    if (e.ausduennung == Ausduennung::Mittelwert) {
-        std::vector<double> tm, pm;
-        MittelwertJeIntervall(t, p, e.intervall, tm, pm);
-        const auto idx = JeSchluesselNaechster(tm, schluessel(tm));
-        r.aufloesung = tm.size() - idx.size();
-        r.tAus = auswaehlen(tm, idx);
-        r.pAus = auswaehlen(pm, idx);
-    } else {
-        const auto idx = JeSchluesselNaechster(t, schluessel(t));
-        r.aufloesung = t.size() - idx.size();
-        t = auswaehlen(t, idx);
-        p = auswaehlen(p, idx);
-        if (e.ausduennung == Ausduennung::Keine) {
-            r.tAus = std::move(t);
-            r.pAus = std::move(p);
-        } else {
-            const auto wahl = e.ausduennung == Ausduennung::Logarithmisch
-                ? LogarithmischAusduennen(t, e.anzahl)
-                : IntervallAusduennen(t, e.intervall);
-            r.tAus = auswaehlen(t, wahl);
-            r.pAus = auswaehlen(p, wahl);
-        }
-    }
-
-    r.zeilen.reserve(r.tAus.size());
-    char puffer[96];
-    for (size_t i = 0; i < r.tAus.size(); ++i) {
-        std::snprintf(puffer, sizeof puffer, "%10.3f   %18.3f  ", r.tAus[i], r.pAus[i]);
-        r.zeilen.emplace_back(puffer);
-    }
-    std::string name = datei;
-    const size_t schraeg = name.find_last_of('/');
-    if (schraeg != std::string::npos)
-        name = name.substr(schraeg + 1);
-    r.kopf = std::string(e.tage ? "Zeit(Tage)" : "Zeit(Stunden)") + "   Druck(Bar)   importiert aus " + name;
-    // The reader takes at most 99 characters a line.
-    if (r.kopf.size() > 99) {
-        size_t n = 99;
-        while (n > 0 && (static_cast<unsigned char>(r.kopf[n]) & 0xC0) == 0x80)
-            --n;
-        r.kopf.resize(n);
-    }
+    AusgabeWaehlen(r, std::move(t), std::move(p), e);
+    DateizeilenSchreiben(r, datei, e.tage);
     return r;
 }
