@@ -670,28 +670,11 @@ bool AusserhalbGrenzen(const Aufgabe& a, const ModellWerte& w)
     return false;
 }
 
-} // namespace
-
-FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
+// The message when a measured time lies outside the model's time range;
+// empty when none does.
+std::string ZeitbereichFehler(const DruckModell& modell, const FitEingabe& e)
 {
-    FitErgebnis r;
     const int n = static_cast<int>(e.zeit.size());
-    const int p = static_cast<int>(e.frei.size());
-    r.punkte = n;
-    r.werte = modell.Werte();
-    if (n == 0) {
-        r.meldung = "Es sind keine Meßwerte gegeben: ohne Meßwerte kann nichts angepaßt werden.";
-        return r;
-    }
-    if (p == 0) {
-        r.meldung = "Es ist kein Parameter zum Anpassen genannt.";
-        return r;
-    }
-    if (n < p + 1) {
-        r.meldung = Format(
-            "Zu wenige Meßwerte: %d Punkte für %d freie Parameter, nötig sind mindestens %d.", n, p, p + 1);
-        return r;
-    }
     const char* einheit = modell.Tage() ? "Tage" : "Stunden";
     int ausserhalb = 0, erster = -1;
     for (int i = 0; i < n; ++i)
@@ -700,45 +683,52 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
             if (erster < 0)
                 erster = i;
         }
-    if (ausserhalb > 0) {
-        r.meldung = Format(
-            "Der %d. Meßwert (Zeit %g %s) liegt außerhalb des gerechneten Zeitbereichs von %g bis %g "
-            "%s; %d Meßwert%s liegen außerhalb.",
-            erster + 1, e.zeit[erster], einheit, modell.Startzeit(), modell.Endzeit(), einheit, ausserhalb,
-            ausserhalb == 1 ? "" : "e");
-        if (ausserhalb == 1)
-            r.meldung = Format(
-                "Der %d. Meßwert (Zeit %g %s) liegt außerhalb des gerechneten Zeitbereichs von %g bis "
-                "%g %s.",
-                erster + 1, e.zeit[erster], einheit, modell.Startzeit(), modell.Endzeit(), einheit);
-        return r;
-    }
+    if (ausserhalb == 0)
+        return {};
+    if (ausserhalb == 1)
+        return Format("Der %d. Meßwert (Zeit %g %s) liegt außerhalb des gerechneten Zeitbereichs von %g bis "
+                      "%g %s.",
+            erster + 1, e.zeit[erster], einheit, modell.Startzeit(), modell.Endzeit(), einheit);
+    return Format("Der %d. Meßwert (Zeit %g %s) liegt außerhalb des gerechneten Zeitbereichs von %g bis %g "
+                  "%s; %d Meßwerte liegen außerhalb.",
+        erster + 1, e.zeit[erster], einheit, modell.Startzeit(), modell.Endzeit(), einheit, ausserhalb);
+}
+
+// Why the fit is refused before it starts; empty when the input can be fitted.
+std::string EingabeFehler(const DruckModell& modell, const FitEingabe& e)
+{
+    const int n = static_cast<int>(e.zeit.size());
+    const int p = static_cast<int>(e.frei.size());
+    if (n == 0)
+        return "Es sind keine Meßwerte gegeben: ohne Meßwerte kann nichts angepaßt werden.";
+    if (p == 0)
+        return "Es ist kein Parameter zum Anpassen genannt.";
+    if (n < p + 1)
+        return Format(
+            "Zu wenige Meßwerte: %d Punkte für %d freie Parameter, nötig sind mindestens %d.", n, p, p + 1);
+    std::string grund = ZeitbereichFehler(modell, e);
+    if (!grund.empty())
+        return grund;
     for (const FitParameter& q : e.frei)
         if (q.groesse == FitGroesse::Abstand) {
-            const std::string grund = modell.AbstandNichtAnpassbar(q.bohrung);
-            if (!grund.empty()) {
-                r.meldung = grund;
-                return r;
-            }
+            grund = modell.AbstandNichtAnpassbar(q.bohrung);
+            if (!grund.empty())
+                return grund;
         }
-    if (e.zeit.size() != e.druck.size()) {
-        r.meldung = "Zeiten und Drücke der Meßwerte sind verschieden viele.";
-        return r;
-    }
+    if (e.zeit.size() != e.druck.size())
+        return "Zeiten und Drücke der Meßwerte sind verschieden viele.";
+    return {};
+}
 
-    // Told apart at the start, or refused before any iteration.
-    {
-        const std::string s = Singulaer(JacobiEigen(modell, modell.Werte(), e), e.frei, nullptr);
-        if (!s.empty()) {
-            r.status = FitStatus::Singulaer;
-            r.meldung = s;
-            return r;
-        }
-    }
-
-    auto aufgabe = std::make_unique<Aufgabe>(modell, e, true);
+// Solves with Startdruck and Drucktrend eliminated where they are free; when
+// that solution leaves their bounds, once more with them iterated, the
+// evaluations counted over both runs. `aufgabe` is the problem solved last.
+Loesung LoesenMitRueckfall(
+    const DruckModell& modell, const FitEingabe& e, std::unique_ptr<Aufgabe>& aufgabe, bool& linearEliminiert)
+{
+    aufgabe = std::make_unique<Aufgabe>(modell, e, true);
     Loesung l = Loesen(*aufgabe, e);
-    r.linearEliminiert = !aufgabe->LineareParameter().empty();
+    linearEliminiert = !aufgabe->LineareParameter().empty();
     if (!l.abgebrochen && !l.fehlgeschlagen && AusserhalbGrenzen(*aufgabe, l.werte)) {
         const int m = aufgabe->modellAuswertungen, j = aufgabe->jacobiAuswertungen;
         const int64_t ei = aufgabe->eiAuswertungen;
@@ -747,33 +737,36 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
         aufgabe->jacobiAuswertungen = j;
         aufgabe->eiAuswertungen = ei;
         l = Loesen(*aufgabe, e);
-        r.linearEliminiert = false;
+        linearEliminiert = false;
     }
-    r.modellAuswertungen = aufgabe->modellAuswertungen;
-    r.jacobiAuswertungen = aufgabe->jacobiAuswertungen;
-    r.eiAuswertungen = aufgabe->eiAuswertungen;
-    r.iterationen = l.ceres ? l.summary.num_successful_steps + l.summary.num_unsuccessful_steps : 0;
-    r.abbruchgrund = l.ceres ? Abbruchgrund(l.summary)
-                             : "Nur Startdruck und Drucktrend sind frei: sie sind exakt gelöst (lineare "
-                               "Ausgleichsrechnung).";
+    return l;
+}
+
+// Status and message of a solver run that gave no solution; false when it did.
+bool OhneLoesung(const Loesung& l, FitErgebnis& r)
+{
     if (l.abgebrochen) {
         r.status = FitStatus::Abgebrochen;
         r.meldung = "Die Anpassung wurde abgebrochen.";
-        return r;
+        return true;
     }
     if (l.fehlgeschlagen) {
         r.status = FitStatus::NichtKonvergiert;
         r.meldung = Format("Die Anpassung ist gescheitert: %s", l.summary.message.c_str());
-        return r;
+        return true;
     }
     if (l.ceres && l.summary.termination_type != ceres::CONVERGENCE) {
         r.status = FitStatus::NichtKonvergiert;
         r.meldung = Format("Die Anpassung konvergiert nicht: %s", r.abbruchgrund.c_str());
-        return r;
+        return true;
     }
-    r.werte = l.werte;
+    return false;
+}
 
-    // Residuals and statistics at the solution.
+// Residuals at r.werte and their statistics for p free parameters.
+void RestStatistik(const DruckModell& modell, const FitEingabe& e, int p, FitErgebnis& r)
+{
+    const int n = static_cast<int>(e.zeit.size());
     DruckModell loesung = modell;
     loesung.SetzeWerte(r.werte);
     ModellAuswertung a;
@@ -804,15 +797,15 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
     }
     r.autokorrelation1 = nenner > 0 ? z / nenner : 0.0;
     r.durbinWatson = rss > 0 ? dw / rss : 0.0;
+}
 
-    Eigen::MatrixXd kov;
-    const std::string s = Singulaer(JacobiEigen(modell, r.werte, e), e.frei, &kov);
-    if (!s.empty()) {
-        r.status = FitStatus::Singulaer;
-        r.meldung = s;
-        return r;
-    }
-    const double varianz = rss / r.freiheitsgrade;
+// Standard errors, confidence intervals, bounds reached and the correlation
+// matrix of the free parameters from their covariance kov (up to the variance).
+void ParameterStatistik(const DruckModell& modell, const FitEingabe& e, const Aufgabe& aufgabe,
+    const Eigen::MatrixXd& kov, FitErgebnis& r)
+{
+    const int p = static_cast<int>(e.frei.size());
+    const double varianz = r.rss / r.freiheitsgrade;
     r.tQuantil = StudentT(0.975, r.freiheitsgrade);
     r.korrelation.assign(static_cast<size_t>(p), std::vector<double>(static_cast<size_t>(p), 0.0));
     for (int k = 0; k < p; ++k) {
@@ -827,7 +820,7 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
         pe.vertrauensbereich[0] = pe.wert - r.tQuantil * pe.standardfehler;
         pe.vertrauensbereich[1] = pe.wert + r.tQuantil * pe.standardfehler;
         double lo, hi;
-        aufgabe->Grenzen(e.frei[k], lo, hi);
+        aufgabe.Grenzen(e.frei[k], lo, hi);
         const double tol = 1e-9 * std::max(1.0, std::fabs(pe.wert));
         if (pe.wert <= lo + tol) {
             pe.amRand = "untere";
@@ -838,6 +831,47 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
         }
         r.parameter.push_back(pe);
     }
+}
+
+} // namespace
+
+FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
+{
+    FitErgebnis r;
+    r.punkte = static_cast<int>(e.zeit.size());
+    r.werte = modell.Werte();
+    r.meldung = EingabeFehler(modell, e);
+    if (!r.meldung.empty())
+        return r;
+
+    // Told apart at the start, or refused before any iteration.
+    r.meldung = Singulaer(JacobiEigen(modell, modell.Werte(), e), e.frei, nullptr);
+    if (!r.meldung.empty()) {
+        r.status = FitStatus::Singulaer;
+        return r;
+    }
+
+    std::unique_ptr<Aufgabe> aufgabe;
+    const Loesung l = LoesenMitRueckfall(modell, e, aufgabe, r.linearEliminiert);
+    r.modellAuswertungen = aufgabe->modellAuswertungen;
+    r.jacobiAuswertungen = aufgabe->jacobiAuswertungen;
+    r.eiAuswertungen = aufgabe->eiAuswertungen;
+    r.iterationen = l.ceres ? l.summary.num_successful_steps + l.summary.num_unsuccessful_steps : 0;
+    r.abbruchgrund = l.ceres ? Abbruchgrund(l.summary)
+                             : "Nur Startdruck und Drucktrend sind frei: sie sind exakt gelöst (lineare "
+                               "Ausgleichsrechnung).";
+    if (OhneLoesung(l, r))
+        return r;
+    r.werte = l.werte;
+
+    RestStatistik(modell, e, static_cast<int>(e.frei.size()), r);
+    Eigen::MatrixXd kov;
+    r.meldung = Singulaer(JacobiEigen(modell, r.werte, e), e.frei, &kov);
+    if (!r.meldung.empty()) {
+        r.status = FitStatus::Singulaer;
+        return r;
+    }
+    ParameterStatistik(modell, e, *aufgabe, kov, r);
     r.status = FitStatus::Konvergiert;
     return r;
 }

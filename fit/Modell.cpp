@@ -28,6 +28,47 @@ void EiMitAbleitung(double u, double& e, double& ue)
     kernel_ei::EiMitAbleitungVektor(u, true, e, ue);
 }
 
+namespace {
+
+// The rate changes one well is pulsed with: the slice [erster, ende) of the
+// schedule, taken from pulse well quelle + 1.
+struct Scheibe {
+    int quelle = 0, erster = 0, ende = 0;
+};
+
+// The slice of well k as the kernel reads it: in mode 0 each well its own
+// slice in table order (laufend counts them), in mode 1 every well pulse
+// well 1's, in mode 2 wells 0 and 2 .. h-1 pulse well 1's and the others
+// pulse well 2's (the image wells of well 1 come first). False when the
+// table has no room left for well k's slice.
+bool ScheibeDerBohrung(const KorvelinRecord& lauf, int k, int& laufend, Scheibe& s)
+{
+    const int c0 = std::max(lauf.m_nRatenwechsel[0], 0);
+    const int c1 = std::max(lauf.m_nRatenwechsel[1], 0);
+    const int h = lauf.m_nBohrungen / 2 + 1;
+    int quelle = k, erster = 0, anzahl = 0;
+    if (lauf.m_nSpiegelModus == 1) {
+        quelle = 0;
+        anzahl = c0;
+    } else if (lauf.m_nSpiegelModus == 2) {
+        quelle = (k == 0 || (k >= 2 && k < h)) ? 0 : 1;
+        erster = quelle == 0 ? 0 : c0;
+        anzahl = quelle == 0 ? c0 : c1;
+    } else {
+        if (laufend >= KorvelinRecord::kMaxSchema)
+            return false;
+        erster = laufend;
+        anzahl = std::max(lauf.m_nRatenwechsel[k], 0);
+        laufend += anzahl;
+    }
+    s.quelle = quelle;
+    s.erster = std::min(erster, KorvelinRecord::kMaxSchema);
+    s.ende = std::min(s.erster + anzahl, KorvelinRecord::kMaxSchema);
+    return true;
+}
+
+} // namespace
+
 DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
 {
     OhneMeldungen still;
@@ -57,64 +98,54 @@ DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
     for (int N = 0; N < m_nPuls; ++N)
         m_werte.abstand[N] = lauf.m_fAbstand[N];
 
-    // The wells and their schedule slices as the kernel reads them: in mode
-    // 0 each well its own slice in table order, in mode 1 every well pulse
-    // well 1's, in mode 2 wells 0 and 2 .. h-1 pulse well 1's and the others
-    // pulse well 2's (the image wells of well 1 come first).
+    BohrungenAufstellen(lauf);
+    AbstandGrenzenSetzen(lauf);
+    Neu();
+}
+
+void DruckModell::BohrungenAufstellen(const KorvelinRecord& lauf)
+{
     const int nb = std::clamp(static_cast<int>(lauf.m_nBohrungen), 0, KorvelinRecord::kMaxBohrungen);
-    const int c0 = std::max(lauf.m_nRatenwechsel[0], 0);
-    const int c1 = std::max(lauf.m_nRatenwechsel[1], 0);
-    const int h = lauf.m_nBohrungen / 2 + 1;
     int laufend = 0;
-    for (int k = 0; k < nb; ++k) {
-        int quelle = k, erster = 0, anzahl = 0;
-        if (m_nSpiegelModus == 1) {
-            quelle = 0;
-            anzahl = c0;
-        } else if (m_nSpiegelModus == 2) {
-            quelle = (k == 0 || (k >= 2 && k < h)) ? 0 : 1;
-            erster = quelle == 0 ? 0 : c0;
-            anzahl = quelle == 0 ? c0 : c1;
-        } else {
-            if (laufend >= KorvelinRecord::kMaxSchema)
-                break;
-            erster = laufend;
-            anzahl = std::max(lauf.m_nRatenwechsel[k], 0);
-            laufend += anzahl;
-        }
-        erster = std::min(erster, KorvelinRecord::kMaxSchema);
-        const int ende = std::min(erster + anzahl, KorvelinRecord::kMaxSchema);
+    Scheibe s;
+    for (int k = 0; k < nb && ScheibeDerBohrung(lauf, k, laufend, s); ++k)
+        BohrungAufnehmen(lauf, k, s.quelle, s.erster, s.ende);
+}
 
-        const double r = lauf.m_fAbstand[k];
-        ModellBohrung mb;
-        mb.puls = quelle + 1;
-        mb.spiegel = quelle != k;
-        mb.rr = r * r;
-        mb.eintraege = ende - erster;
-        ModellBlockBohrung ib;
-        ib.rr = mb.rr;
-        ib.erster = static_cast<int32_t>(m_eintraege.size());
-        for (int j = erster; j < ende; ++j) {
-            const double zeit = j == erster ? 0.0 : lauf.m_fBisZeit[j - 1];
-            const double dq = j == erster ? static_cast<double>(lauf.m_fRate[j])
-                                          : static_cast<double>(lauf.m_fRate[j]) - lauf.m_fRate[j - 1];
-            auto gleich = std::find(m_zeiten.begin(), m_zeiten.end(), zeit);
-            const auto z = static_cast<int32_t>(gleich - m_zeiten.begin());
-            if (gleich == m_zeiten.end())
-                m_zeiten.push_back(zeit);
-            m_eintraege.push_back({ dq, z });
-            mb.zeit.push_back(zeit);
-            mb.dq.push_back(dq);
-        }
-        ib.ende = static_cast<int32_t>(m_eintraege.size());
-        ib.gruppe = quelle < m_nPuls ? quelle : -1;
-        const double rq = quelle < m_nPuls ? m_werte.abstand[quelle] * m_werte.abstand[quelle] : 0.0;
-        m_cSpiegel.push_back(mb.spiegel ? mb.rr - rq : 0.0);
-        m_bohrungen.push_back(mb);
-        m_intern.push_back(ib);
+void DruckModell::BohrungAufnehmen(const KorvelinRecord& lauf, int k, int quelle, int erster, int ende)
+{
+    const double r = lauf.m_fAbstand[k];
+    ModellBohrung mb;
+    mb.puls = quelle + 1;
+    mb.spiegel = quelle != k;
+    mb.rr = r * r;
+    mb.eintraege = ende - erster;
+    ModellBlockBohrung ib;
+    ib.rr = mb.rr;
+    ib.erster = static_cast<int32_t>(m_eintraege.size());
+    for (int j = erster; j < ende; ++j) {
+        const double zeit = j == erster ? 0.0 : lauf.m_fBisZeit[j - 1];
+        const double dq = j == erster ? static_cast<double>(lauf.m_fRate[j])
+                                      : static_cast<double>(lauf.m_fRate[j]) - lauf.m_fRate[j - 1];
+        // Entries of equal until-times share their 1 / (t - t_j).
+        auto gleich = std::find(m_zeiten.begin(), m_zeiten.end(), zeit);
+        const auto z = static_cast<int32_t>(gleich - m_zeiten.begin());
+        if (gleich == m_zeiten.end())
+            m_zeiten.push_back(zeit);
+        m_eintraege.push_back({ dq, z });
+        mb.zeit.push_back(zeit);
+        mb.dq.push_back(dq);
     }
+    ib.ende = static_cast<int32_t>(m_eintraege.size());
+    ib.gruppe = quelle < m_nPuls ? quelle : -1;
+    const double rq = quelle < m_nPuls ? m_werte.abstand[quelle] * m_werte.abstand[quelle] : 0.0;
+    m_cSpiegel.push_back(mb.spiegel ? mb.rr - rq : 0.0);
+    m_bohrungen.push_back(mb);
+    m_intern.push_back(ib);
+}
 
-    // Which distances may be free, and how small they may become.
+void DruckModell::AbstandGrenzenSetzen(const KorvelinRecord& lauf)
+{
     m_abstandMin.assign(static_cast<size_t>(m_nPuls), 0.0);
     m_abstandGrund.assign(static_cast<size_t>(m_nPuls), std::string());
     for (int N = 1; N <= m_nPuls; ++N) {
@@ -152,7 +183,6 @@ DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
                 "er ist kleiner als %g m.",
                 N, r, std::fabs(d));
     }
-    Neu();
 }
 
 std::string DruckModell::AbstandNichtAnpassbar(int N) const

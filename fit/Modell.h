@@ -144,6 +144,11 @@ public:
     int64_t EiAuswertungen(const double* t, int n) const;
 
 private:
+    // From the run's record after the schedule parse: the wells with their
+    // rate changes, then which distances may be fitted and how small.
+    void BohrungenAufstellen(const KorvelinRecord& lauf);
+    void BohrungAufnehmen(const KorvelinRecord& lauf, int k, int quelle, int erster, int ende);
+    void AbstandGrenzenSetzen(const KorvelinRecord& lauf);
     void Neu(); // derived quantities from m_werte
     ModellBlockDaten Daten() const;
     // Runs the block loop over t[0 .. n) in blocks of kModellBlock on the
