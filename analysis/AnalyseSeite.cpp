@@ -110,6 +110,85 @@ void Bereich(const std::vector<double>& v, double& lo, double& hi)
         }
 }
 
+// One entry of a legend: a stroke of the pen, its text beside it.
+void Legende(dl::DisplayList& l, const dl::Pen& stift, int x, int y, const std::string& text)
+{
+    l.SelectPen(stift);
+    l.Line({ x, y - 15 }, { x + 80, y - 15 });
+    l.Text({ x + 95, y }, text);
+}
+
+// The measured values as small crosses, at most about 1500 of them.
+void Messkreuze(dl::DisplayList& l, const Rahmen& a, const Kurve& km)
+{
+    l.SelectPen(Stift(kOrange));
+    const size_t schritt = std::max<size_t>(1, km.size() / 1500);
+    for (size_t i = 0; i < km.size(); i += schritt) {
+        const dl::Point p = a.P(km.t[i], km.p[i]);
+        l.Line({ p.x - 5, p.y }, { p.x + 5, p.y });
+        l.Line({ p.x, p.y - 5 }, { p.x, p.y + 5 });
+    }
+}
+
+// The upper plot: pressure, the tangent of each pulse and its t*.
+void DruckBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, const std::string& zeitText)
+{
+    const Kurve& ks = e.simuliert.kurve;
+    double p0 = ks.p.front(), p1 = ks.p.front();
+    Bereich(ks.p, p0, p1);
+    if (e.gemessen.vorhanden)
+        Bereich(e.gemessen.kurve.p, p0, p1);
+    const double rand = std::max(1e-6, 0.05 * (p1 - p0));
+    const Rahmen a { 250, -250, 1750, 1050, ks.t.front(), ks.t.back(), p0 - rand, p1 + rand };
+    Achsen(l, a, zeitText, "Druck (Bar)");
+    if (e.gemessen.vorhanden)
+        Messkreuze(l, a, e.gemessen.kurve);
+    l.SelectPen(Stift(kBlau, 4));
+    Kurvenzug(l, a, ks.t, ks.p);
+    for (const PulsKennwerte& w : e.simuliert.pulse) {
+        if (!w.extremum)
+            continue;
+        const Tangente& L = w.tangente;
+        l.SelectPen(Stift(kGruen, 0, dl::PenStyle::Dash));
+        l.Line(a.P(L.t1, L.p1), a.P(L.t2, L.L(L.t2)));
+        l.SelectPen(Stift(kRot, 4));
+        l.Line(a.P(L.tStern, L.lStern), a.P(L.tStern, L.pStern));
+    }
+    l.SelectFont(Schrift(30));
+    const int ly = -250 - 1050 - 110;
+    Legende(l, Stift(kBlau, 4), 250, ly, "Druck, simuliert");
+    Legende(l, Stift(kGruen, 0, dl::PenStyle::Dash), 700, ly, "Tangente je Puls");
+    Legende(l, Stift(kRot, 4), 1150, ly, "t* und Amplitude");
+    if (e.gemessen.vorhanden)
+        Legende(l, Stift(kOrange), 1600, ly, "gemessen");
+}
+
+// The lower plot: dp/d ln k and dp/d ln(phi*c) over the same times.
+void EmpfindlichkeitsBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, const std::string& zeitText)
+{
+    const double t0 = e.simuliert.kurve.t.front(), t1 = e.simuliert.kurve.t.back();
+    const Empfindlichkeit& s = e.empfindlichkeit;
+    double s0 = 0, s1 = 0;
+    Bereich(s.dLnK, s0, s1);
+    Bereich(s.dLnPhiC, s0, s1);
+    const double srand = std::max(1e-9, 0.05 * (s1 - s0));
+    const Rahmen b { 250, -1600, 1750, 950, t0, t1, s0 - srand, s1 + srand };
+    Achsen(l, b, zeitText, "Empfindlichkeit (Bar)");
+    l.SelectPen(Stift(kGrau));
+    l.Line(b.P(t0, 0), b.P(t1, 0));
+    l.SelectPen(Stift(kBlau, 4));
+    Kurvenzug(l, b, s.t, s.dLnK);
+    l.SelectPen(Stift(kRot, 4));
+    Kurvenzug(l, b, s.t, s.dLnPhiC);
+    const int sy = -1600 - 950 - 110;
+    l.SelectFont(Schrift(30));
+    Legende(
+        l, Stift(kBlau, 4), 250, sy, Format("dp/d ln k (größter Wert %.6f bei %.4f)", s.maxLnK, s.tMaxLnK));
+    Legende(l, Stift(kRot, 4), 250, sy - 45,
+        Format("dp/d ln(phi*c) (größter Wert %.6f bei %.4f)", s.maxLnPhiC, s.tMaxLnPhiC));
+    l.Text({ 345, sy - 90 }, Format("Korrelation der beiden: %.6f", s.korrelation));
+}
+
 } // namespace
 
 double analyse::Teilung(double spanne, int n)
@@ -136,79 +215,9 @@ dl::DisplayList analyse::GrafikSeite(const PulsanalyseErgebnis& e, const std::st
         l.Text({ 150, -200 }, e.grund);
         return l;
     }
-    const char* einheit = e.tage ? "Tagen" : "Stunden";
-    const Kurve& ks = e.simuliert.kurve;
-
-    // Pressure, tangents and t*.
-    double t0 = ks.t.front(), t1 = ks.t.back(), p0 = ks.p.front(), p1 = ks.p.front();
-    Bereich(ks.p, p0, p1);
-    if (e.gemessen.vorhanden)
-        Bereich(e.gemessen.kurve.p, p0, p1);
-    const double rand = std::max(1e-6, 0.05 * (p1 - p0));
-    const Rahmen a { 250, -250, 1750, 1050, t0, t1, p0 - rand, p1 + rand };
-    Achsen(l, a, std::string("Zeit in ") + einheit, "Druck (Bar)");
-    if (e.gemessen.vorhanden) {
-        l.SelectPen(Stift(kOrange));
-        const Kurve& km = e.gemessen.kurve;
-        const size_t schritt = std::max<size_t>(1, km.size() / 1500);
-        for (size_t i = 0; i < km.size(); i += schritt) {
-            const dl::Point p = a.P(km.t[i], km.p[i]);
-            l.Line({ p.x - 5, p.y }, { p.x + 5, p.y });
-            l.Line({ p.x, p.y - 5 }, { p.x, p.y + 5 });
-        }
-    }
-    l.SelectPen(Stift(kBlau, 4));
-    Kurvenzug(l, a, ks.t, ks.p);
-    for (const PulsKennwerte& w : e.simuliert.pulse) {
-        if (!w.extremum)
-            continue;
-        const Tangente& L = w.tangente;
-        l.SelectPen(Stift(kGruen, 0, dl::PenStyle::Dash));
-        l.Line(a.P(L.t1, L.p1), a.P(L.t2, L.L(L.t2)));
-        l.SelectPen(Stift(kRot, 4));
-        l.Line(a.P(L.tStern, L.lStern), a.P(L.tStern, L.pStern));
-    }
-    l.SelectFont(Schrift(30));
-    l.SelectPen(Stift(kBlau, 4));
-    const int ly = -250 - 1050 - 110;
-    l.Line({ 250, ly - 15 }, { 330, ly - 15 });
-    l.Text({ 345, ly }, "Druck, simuliert");
-    l.SelectPen(Stift(kGruen, 0, dl::PenStyle::Dash));
-    l.Line({ 700, ly - 15 }, { 780, ly - 15 });
-    l.Text({ 795, ly }, "Tangente je Puls");
-    l.SelectPen(Stift(kRot, 4));
-    l.Line({ 1150, ly - 15 }, { 1230, ly - 15 });
-    l.Text({ 1245, ly }, "t* und Amplitude");
-    if (e.gemessen.vorhanden) {
-        l.SelectPen(Stift(kOrange));
-        l.Line({ 1600, ly - 15 }, { 1680, ly - 15 });
-        l.Text({ 1695, ly }, "gemessen");
-    }
-
-    // The sensitivities.
-    const Empfindlichkeit& s = e.empfindlichkeit;
-    double s0 = 0, s1 = 0;
-    Bereich(s.dLnK, s0, s1);
-    Bereich(s.dLnPhiC, s0, s1);
-    const double srand = std::max(1e-9, 0.05 * (s1 - s0));
-    const Rahmen b { 250, -1600, 1750, 950, t0, t1, s0 - srand, s1 + srand };
-    Achsen(l, b, std::string("Zeit in ") + einheit, "Empfindlichkeit (Bar)");
-    l.SelectPen(Stift(kGrau));
-    l.Line(b.P(t0, 0), b.P(t1, 0));
-    l.SelectPen(Stift(kBlau, 4));
-    Kurvenzug(l, b, s.t, s.dLnK);
-    l.SelectPen(Stift(kRot, 4));
-    Kurvenzug(l, b, s.t, s.dLnPhiC);
-    const int sy = -1600 - 950 - 110;
-    l.SelectFont(Schrift(30));
-    l.SelectPen(Stift(kBlau, 4));
-    l.Line({ 250, sy - 15 }, { 330, sy - 15 });
-    l.Text({ 345, sy }, Format("dp/d ln k (größter Wert %.6f bei %.4f)", s.maxLnK, s.tMaxLnK));
-    l.SelectPen(Stift(kRot, 4));
-    l.Line({ 250, sy - 60 }, { 330, sy - 60 });
-    l.Text(
-        { 345, sy - 45 }, Format("dp/d ln(phi*c) (größter Wert %.6f bei %.4f)", s.maxLnPhiC, s.tMaxLnPhiC));
-    l.Text({ 345, sy - 90 }, Format("Korrelation der beiden: %.6f", s.korrelation));
+    const std::string zeitText = std::string("Zeit in ") + (e.tage ? "Tagen" : "Stunden");
+    DruckBild(l, e, zeitText);
+    EmpfindlichkeitsBild(l, e, zeitText);
     return l;
 }
 

@@ -314,115 +314,100 @@ StoerungsSicht Stoerungssicht(const KorvelinRecord& rec, int f, const std::vecto
     return s;
 }
 
-} // namespace
+// What the simulated and the measured curve are both evaluated with.
+struct Auswertungsrahmen {
+    const KorvelinRecord& rec;
+    const std::vector<Puls>& pulse;
+    double endzeit; // of the model
+    Umrechnung u;
+    int zyklen; // equal cycles, harmonic analysis from 2 on
+    LinienquelleDaten dh;
+    double xVorgabe;
+};
 
-analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, const AnalyseOptionen& o)
+// The mean rate of pulse well 1 over one cycle.
+double MittlereRate(const std::vector<Puls>& pulse)
 {
-    PulsanalyseErgebnis erg;
-    erg.tage = rec.m_bTage != 0;
-    erg.aufloesung = o.aufloesung;
-    erg.endzeit = rec.m_fEndzeit;
-    const DruckModell modell(rec);
-    if (modell.Bohrungen().empty() || modell.Pulsbohrungen() < 1) {
-        erg.grund = "Die Eingabe enthält keine Pulsbohrung.";
-        return erg;
+    return (pulse[0].dauer * pulse[0].rate + pulse[1].dauer * pulse[1].rate) / pulse[0].zyklus;
+}
+
+// The harmonic response of the pressures p at the times t (from `von` to
+// `bis`), with the mean rate's response taken off first.
+HarmonischeAntwort HarmonischOhneMittel(
+    const Auswertungsrahmen& r, const std::vector<double>& t, std::vector<double> p, double von, double bis)
+{
+    if (r.zyklen < 2) {
+        HarmonischeAntwort h;
+        h.grund = "der Ablauf hat keine gleichen Zyklen";
+        return h;
     }
+    const std::vector<double> mittel
+        = MittelwertAntwort(r.rec, r.pulse[0].beginn, MittlereRate(r.pulse), r.endzeit, t);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] -= mittel[i];
+    return Harmonisch(r.pulse, r.zyklen, t, p, von, bis, r.dh, r.xVorgabe);
+}
+
+// The model's times for the harmonic analysis: 256 midpoints to a cycle, so
+// that cos and sin are orthogonal over whole cycles.
+std::vector<double> HarmonischeZeiten(const DruckModell& modell, const std::vector<Puls>& pulse, int zyklen)
+{
+    std::vector<double> th;
+    const double T = pulse[0].zyklus;
+    for (int m = 0; m < zyklen; ++m)
+        for (int i = 0; i < 256; ++i) {
+            const double z = pulse[0].beginn + m * T + (i + 0.5) * T / 256;
+            if (z >= modell.Startzeit() && z <= modell.Endzeit())
+                th.push_back(z);
+        }
+    return th;
+}
+
+Kennwertreihe SimulierteReihe(
+    const DruckModell& modell, const Auswertungsrahmen& r, const std::vector<double>& t, double aufloesung)
+{
+    Kennwertreihe s;
+    s.vorhanden = true;
+    ModellAuswertung a;
+    modell.Auswerten(t.data(), static_cast<int>(t.size()), ModellSpalten(), a);
+    s.kurve.t = t;
+    s.kurve.p = a.druck;
+    s.kurve.f = [&modell](double z) { return modell.Druck(z); };
+    s.extrema = Extrema(s.kurve, 1e-7);
+    s.pulse = PulseAuswerten(s.kurve, s.extrema, r.pulse, r.u, aufloesung);
+    std::vector<double> th;
+    ModellAuswertung ah;
+    if (r.zyklen >= 2) {
+        th = HarmonischeZeiten(modell, r.pulse, r.zyklen);
+        modell.Auswerten(th.data(), static_cast<int>(th.size()), ModellSpalten(), ah);
+    }
+    s.harmonisch = HarmonischOhneMittel(r, th, std::move(ah.druck), modell.Startzeit(), modell.Endzeit());
+    // The function refers to the model, which the caller may not keep.
+    s.kurve.f = nullptr;
+    return s;
+}
+
+Kennwertreihe GemesseneReihe(const Auswertungsrahmen& r, double aufloesung)
+{
+    Kennwertreihe g;
+    g.kurve = Messkurve(r.rec);
+    if (g.kurve.size() < 3)
+        return g;
+    g.vorhanden = true;
+    g.extrema = Extrema(g.kurve, aufloesung);
+    g.pulse = PulseAuswerten(g.kurve, g.extrema, r.pulse, r.u, aufloesung);
+    g.harmonisch = HarmonischOhneMittel(r, g.kurve.t, g.kurve.p, g.kurve.t.front(), g.kurve.t.back());
+    return g;
+}
+
+// Time to the peak per pulse well, the radius of investigation, when each
+// fault shows, the sensitivities and the notes on what the figures assume.
+void Auslegung(analyse::PulsanalyseErgebnis& erg, const DruckModell& modell, const KorvelinRecord& rec,
+    const std::vector<double>& t, double aufloesung)
+{
     const ModellWerte& w = modell.Werte();
     const double F = rec.m_bTage ? 24.0 : 1.0;
     const double phiC = w.porositaet * w.kompressibilitaet;
-    const ModellBohrung& b1 = modell.Bohrungen()[0];
-    std::vector<double> rate(b1.dq.size());
-    double q = 0;
-    for (size_t j = 0; j < b1.dq.size(); ++j)
-        rate[j] = q += b1.dq[j];
-    erg.pulse = PulseBilden(b1.zeit, rate, LetzteBisZeit(rec));
-    // Pulses that start after the run are not part of it.
-    while (!erg.pulse.empty() && erg.pulse.back().beginn >= modell.Endzeit())
-        erg.pulse.pop_back();
-    if (erg.pulse.empty()) {
-        erg.grund = "Die 1. Bohrung ändert ihre Rate im Zeitbereich nicht: es gibt keinen Puls.";
-        return erg;
-    }
-
-    const Umrechnung u { w.permeabilitaet, phiC, rec.m_fViskositaet, rec.m_fMaechtigkeit,
-        rec.m_fFormationsvolumenfaktor, w.abstand[0], F };
-    const LinienquelleDaten d { w.abstand[0], rec.m_fMaechtigkeit, rec.m_fViskositaet,
-        rec.m_fFormationsvolumenfaktor, 0 };
-    const int zyklen = GleicheZyklen(erg.pulse);
-    LinienquelleDaten dh = d;
-    double xVorgabe = 1;
-    if (zyklen >= 2) {
-        dh.omegaProStunde = 2 * kPi / (erg.pulse[0].zyklus * F);
-        xVorgabe = w.abstand[0]
-            * std::sqrt(dh.omegaProStunde * phiC * rec.m_fViskositaet / (36 * w.permeabilitaet));
-    }
-
-    // The simulated curve.
-    const std::vector<double> t = Raster(modell.Startzeit(), modell.Endzeit(), erg.pulse);
-    {
-        Kennwertreihe& s = erg.simuliert;
-        s.vorhanden = true;
-        ModellAuswertung a;
-        modell.Auswerten(t.data(), static_cast<int>(t.size()), ModellSpalten(), a);
-        s.kurve.t = t;
-        s.kurve.p = a.druck;
-        s.kurve.f = [&modell](double z) { return modell.Druck(z); };
-        s.extrema = Extrema(s.kurve, 1e-7);
-        s.pulse = PulseAuswerten(s.kurve, s.extrema, erg.pulse, u, o.aufloesung);
-        if (zyklen >= 2) {
-            // 256 midpoints to a cycle, so that cos and sin are orthogonal
-            // over whole cycles.
-            std::vector<double> th;
-            const double T = erg.pulse[0].zyklus;
-            for (int m = 0; m < zyklen; ++m)
-                for (int i = 0; i < 256; ++i) {
-                    const double z = erg.pulse[0].beginn + m * T + (i + 0.5) * T / 256;
-                    if (z >= modell.Startzeit() && z <= modell.Endzeit())
-                        th.push_back(z);
-                }
-            ModellAuswertung ah;
-            modell.Auswerten(th.data(), static_cast<int>(th.size()), ModellSpalten(), ah);
-            const double qm
-                = (erg.pulse[0].dauer * erg.pulse[0].rate + erg.pulse[1].dauer * erg.pulse[1].rate) / T;
-            const std::vector<double> mittel
-                = MittelwertAntwort(rec, erg.pulse[0].beginn, qm, modell.Endzeit(), th);
-            for (size_t i = 0; i < th.size(); ++i)
-                ah.druck[i] -= mittel[i];
-            s.harmonisch = Harmonisch(
-                erg.pulse, zyklen, th, ah.druck, modell.Startzeit(), modell.Endzeit(), dh, xVorgabe);
-        } else {
-            s.harmonisch.grund = "der Ablauf hat keine gleichen Zyklen";
-        }
-        // The function refers to this model, which ends here.
-        s.kurve.f = nullptr;
-    }
-
-    // The measured curve.
-    if (rec.m_bMesswerte) {
-        Kennwertreihe& g = erg.gemessen;
-        g.kurve = Messkurve(rec);
-        if (g.kurve.size() >= 3) {
-            g.vorhanden = true;
-            g.extrema = Extrema(g.kurve, o.aufloesung);
-            g.pulse = PulseAuswerten(g.kurve, g.extrema, erg.pulse, u, o.aufloesung);
-            if (zyklen >= 2) {
-                const double T = erg.pulse[0].zyklus;
-                const double qm
-                    = (erg.pulse[0].dauer * erg.pulse[0].rate + erg.pulse[1].dauer * erg.pulse[1].rate) / T;
-                std::vector<double> p = g.kurve.p;
-                const std::vector<double> mittel
-                    = MittelwertAntwort(rec, erg.pulse[0].beginn, qm, modell.Endzeit(), g.kurve.t);
-                for (size_t i = 0; i < p.size(); ++i)
-                    p[i] -= mittel[i];
-                g.harmonisch = Harmonisch(
-                    erg.pulse, zyklen, g.kurve.t, p, g.kurve.t.front(), g.kurve.t.back(), dh, xVorgabe);
-            } else {
-                g.harmonisch.grund = "der Ablauf hat keine gleichen Zyklen";
-            }
-        }
-    }
-
-    // Design figures.
     for (int N = 0; N < modell.Pulsbohrungen(); ++N) {
         const double r = w.abstand[static_cast<size_t>(N)];
         erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (144 * w.permeabilitaet) / F);
@@ -430,7 +415,7 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
     erg.untersuchungsradius
         = 12 * std::sqrt(w.permeabilitaet * modell.Endzeit() * F / (phiC * rec.m_fViskositaet));
     for (int f = 1; f <= modell.Stoerungen(); ++f)
-        erg.stoerungen.push_back(Stoerungssicht(rec, f, t, 3 * o.aufloesung));
+        erg.stoerungen.push_back(Stoerungssicht(rec, f, t, 3 * aufloesung));
     // The sensitivities on at most 4001 points of the grid.
     std::vector<double> te;
     const size_t schritt = std::max<size_t>(1, (t.size() + 3999) / 4000);
@@ -446,6 +431,63 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
     if (modell.Stoerungen() > 0)
         erg.hinweise.push_back("Die Umrechnung der harmonischen Antwort in k und phi*c nimmt eine "
                                "unbegrenzte Lagerstätte an (ohne Störungen).");
+}
+
+// The pulses of pulse well 1 that start within the run.
+std::vector<Puls> PulseDesLaufs(const DruckModell& modell, const KorvelinRecord& rec)
+{
+    const ModellBohrung& b1 = modell.Bohrungen()[0];
+    std::vector<double> rate(b1.dq.size());
+    double q = 0;
+    for (size_t j = 0; j < b1.dq.size(); ++j)
+        rate[j] = q += b1.dq[j];
+    std::vector<Puls> pulse = PulseBilden(b1.zeit, rate, LetzteBisZeit(rec));
+    while (!pulse.empty() && pulse.back().beginn >= modell.Endzeit())
+        pulse.pop_back();
+    return pulse;
+}
+
+} // namespace
+
+analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, const AnalyseOptionen& o)
+{
+    PulsanalyseErgebnis erg;
+    erg.tage = rec.m_bTage != 0;
+    erg.aufloesung = o.aufloesung;
+    erg.endzeit = rec.m_fEndzeit;
+    const DruckModell modell(rec);
+    if (modell.Bohrungen().empty() || modell.Pulsbohrungen() < 1) {
+        erg.grund = "Die Eingabe enthält keine Pulsbohrung.";
+        return erg;
+    }
+    erg.pulse = PulseDesLaufs(modell, rec);
+    if (erg.pulse.empty()) {
+        erg.grund = "Die 1. Bohrung ändert ihre Rate im Zeitbereich nicht: es gibt keinen Puls.";
+        return erg;
+    }
+
+    const ModellWerte& w = modell.Werte();
+    const double F = rec.m_bTage ? 24.0 : 1.0;
+    const double phiC = w.porositaet * w.kompressibilitaet;
+    const int zyklen = GleicheZyklen(erg.pulse);
+    Auswertungsrahmen r { rec, erg.pulse, modell.Endzeit(),
+        Umrechnung { w.permeabilitaet, phiC, rec.m_fViskositaet, rec.m_fMaechtigkeit,
+            rec.m_fFormationsvolumenfaktor, w.abstand[0], F },
+        zyklen,
+        LinienquelleDaten {
+            w.abstand[0], rec.m_fMaechtigkeit, rec.m_fViskositaet, rec.m_fFormationsvolumenfaktor, 0 },
+        1 };
+    if (zyklen >= 2) {
+        r.dh.omegaProStunde = 2 * kPi / (erg.pulse[0].zyklus * F);
+        r.xVorgabe = w.abstand[0]
+            * std::sqrt(r.dh.omegaProStunde * phiC * rec.m_fViskositaet / (36 * w.permeabilitaet));
+    }
+
+    const std::vector<double> t = Raster(modell.Startzeit(), modell.Endzeit(), erg.pulse);
+    erg.simuliert = SimulierteReihe(modell, r, t, o.aufloesung);
+    if (rec.m_bMesswerte)
+        erg.gemessen = GemesseneReihe(r, o.aufloesung);
+    Auslegung(erg, modell, rec, t, o.aufloesung);
     erg.ok = true;
     return erg;
 }
