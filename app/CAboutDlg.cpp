@@ -11,7 +11,7 @@
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("100"));
+    setObjectName(QStringLiteral("CAboutDlg"));
     setWindowTitle(QStringLiteral("Info über Korvelin"));
     auto* symbol = new QLabel(this);
     symbol->setPixmap(ProgrammIcon().pixmap(32, 32));

@@ -534,7 +534,7 @@ private slots:
     void info()
     {
         QVERIFY(Rahmen().Befehle().Ausfuehren(ID_APP_ABOUT));
-        QCOMPARE(m_start->dialoge, (QStringList { "100|Info über Korvelin" }));
+        QCOMPARE(m_start->dialoge, (QStringList { "CAboutDlg|Info über Korvelin" }));
     }
 };
 
