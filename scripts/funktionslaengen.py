@@ -5,9 +5,13 @@ lines, from the signature to the closing brace), longest first.
 A brace counter for the repository's style, where a function's opening brace
 stands alone on its line at the signature's indentation; scope blocks inside
 a function follow a statement and are not counted as functions.
+The files are those git knows (tracked and new, not ignored) where there is a
+checkout, else every file of the folders; qt/ subfolders are left out.
+Exit status 1 when a function is over the limit.
 Usage: scripts/funktionslaengen.py [LIMIT] [FOLDER...]"""
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -38,22 +42,34 @@ def funktionen(pfad):
         i += 1
 
 
+def quellen(ordner):
+    """The C++ files of the folders, relative to ROOT, without qt/ subfolders."""
+    try:
+        aus = subprocess.run(
+            ["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard", "--"] + ordner,
+            cwd=ROOT, capture_output=True, check=True).stdout.decode("utf-8", "replace")
+        pfade = [p for p in aus.split("\0") if p]
+    except (OSError, subprocess.CalledProcessError):
+        pfade = [os.path.relpath(os.path.join(w, d), ROOT)
+                 for o in ordner for w, _, ds in os.walk(os.path.join(ROOT, o)) for d in ds]
+    return sorted(p for p in pfade
+                  if p.endswith((".cpp", ".h")) and "qt" not in p.split("/")[:-1]
+                  and os.path.isfile(os.path.join(ROOT, p)))
+
+
 def main():
     grenze = int(sys.argv[1]) if len(sys.argv) > 1 else 80
     ordner = sys.argv[2:] or REIN
     funde = []
-    for o in ordner:
-        for wurzel, _, dateien in os.walk(os.path.join(ROOT, o)):
-            if "/qt" in wurzel[len(ROOT):]:
-                continue
-            for d in dateien:
-                if d.endswith((".cpp", ".h")):
-                    pfad = os.path.join(wurzel, d)
-                    for name, zeile, laenge in funktionen(pfad):
-                        if laenge > grenze:
-                            funde.append((laenge, os.path.relpath(pfad, ROOT), zeile, name))
+    for pfad in quellen(ordner):
+        for name, zeile, laenge in funktionen(os.path.join(ROOT, pfad)):
+            if laenge > grenze:
+                funde.append((laenge, pfad, zeile, name))
     for laenge, pfad, zeile, name in sorted(funde, reverse=True):
         print(f"{laenge:5d}  {pfad}:{zeile}  {name}")
+    if funde:
+        print(f"funktionslaengen: {len(funde)} function(s) over {grenze} lines in the pure folders; "
+              "split them into named steps.", file=sys.stderr)
     return 1 if funde else 0
 
 

@@ -39,6 +39,12 @@ schritt() { printf '\n=== %s (%ds)\n' "$*" $((SECONDS - START)); }
 schritt "Include directions"
 bash "$ROOT/scripts/schichten.sh"
 
+# --- function lengths --------------------------------------------------------
+# No function of the pure folders over 80 lines: a long one is listed and
+# fails the script before any build.
+schritt "Function lengths"
+python3 "$ROOT/scripts/funktionslaengen.py" 80
+
 # --- (a) full build ---------------------------------------------------------
 schritt "Configure and build (a): with the window"
 FLAGS=""
