@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "analysis/AnalyseBericht.h"
 #include "analysis/AnalyseSeite.h"
+#include "tests/analysis/Pulsbeispiel.h"
 #include "tests/views/FesteSchrift.h"
 
 namespace {
 
+// Six cycles of an hour on, an hour off, to 16 h.
 KorvelinRecord Sechs()
 {
-    KorvelinRecord r;
-    r.m_fEndzeit = 16;
-    r.m_fStartdruck = 100;
-    r.m_fFormationsvolumenfaktor = 1;
-    r.m_fMaechtigkeit = 10;
-    r.m_fPermeabilitaet = 100;
-    r.m_fViskositaet = 1;
-    r.m_fPorositaet = 0.2f;
-    r.m_fKompressibilitaet = 1;
-    r.m_nBohrungen = 1;
-    r.m_fAbstand[0] = 100;
-    char z[80];
-    for (int m = 0; m < 6; ++m) {
-        std::snprintf(z, sizeof z, "%5d    %10g   %12g", 1, 100.0, 2.0 * m + 1);
-        r.m_arrRatenZeit.push_back(z);
-        std::snprintf(z, sizeof z, "%5d    %10g   %12g", 1, 0.0, 2.0 * m + 2);
-        r.m_arrRatenZeit.push_back(z);
-    }
-    return r;
+    return Beispiel(6, 1, 1, 16);
 }
 
 } // namespace

@@ -7,57 +7,11 @@
 
 #include "analysis/Pulsanalyse.h"
 #include "fit/Modell.h"
+#include "tests/analysis/Pulsbeispiel.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// One well at 100 m, k = 100 mD, h = 10 m, phi = 0.2, c = 1, mu = 1 cp,
-// B = 1, p0 = 100 bar; the rate q for an, qAus for aus, zyklen times from 0.
-KorvelinRecord Beispiel(int zyklen, double an, double aus, double ende, double q = 100, double qAus = 0)
-{
-    KorvelinRecord r;
-    r.m_fStartzeit = 0;
-    r.m_fEndzeit = static_cast<float>(ende);
-    r.m_fZeitschritt = 0.1f;
-    r.m_fRechenschritt = 0.1f;
-    r.m_fStartdruck = 100;
-    r.m_fFormationsvolumenfaktor = 1;
-    r.m_fMaechtigkeit = 10;
-    r.m_fPermeabilitaet = 100;
-    r.m_fViskositaet = 1;
-    r.m_fPorositaet = 0.2f;
-    r.m_fKompressibilitaet = 1;
-    r.m_nBohrungen = 1;
-    r.m_nAusgabe = 1;
-    r.m_fAbstand[0] = 100;
-    char zeile[80];
-    for (int m = 0; m < zyklen; ++m) {
-        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, q, m * (an + aus) + an);
-        r.m_arrRatenZeit.push_back(zeile);
-        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, qAus, (m + 1) * (an + aus));
-        r.m_arrRatenZeit.push_back(zeile);
-    }
-    return r;
-}
-
-// Brute force: the time in [a, b] farthest below (oben) or above the line.
-double FernsterPunkt(const analyse::Tangente& L, const DruckModell& m, bool oben)
-{
-    const double v = oben ? 1 : -1;
-    auto abstand = [&](double t) { return v * (L.L(t) - m.Druck(t)); };
-    double best = L.t1;
-    for (double t = L.t1; t <= L.t2; t += 1e-4)
-        if (abstand(t) > abstand(best))
-            best = t;
-    double a = best - 1e-4, b = best + 1e-4;
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    while (b - a > 1e-10) {
-        const double c = b - g * (b - a), d = a + g * (b - a);
-        (abstand(c) > abstand(d) ? b : a) = abstand(c) > abstand(d) ? d : c;
-    }
-    return 0.5 * (a + b);
-}
 
 } // namespace
 
@@ -112,7 +66,8 @@ TEST(Pulsanalyse, SinglePulseAgreesWithADirectSearch)
     const analyse::PulsKennwerte& p = e.simuliert.pulse[0];
     ASSERT_TRUE(p.extremum);
     const DruckModell m(rec);
-    const double direkt = FernsterPunkt(p.tangente, m, true);
+    const double direkt = FernsterPunkt(
+        p.tangente, [&](double t) { return m.Druck(t); }, true);
     EXPECT_NEAR(p.zeitverzug, direkt - 1.0, 1e-6);
     EXPECT_NEAR(p.amplitude, p.tangente.L(direkt) - m.Druck(direkt), 1e-9);
     EXPECT_FALSE(e.simuliert.pulse[1].extremum);

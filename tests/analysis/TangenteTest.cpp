@@ -5,6 +5,7 @@
 
 #include "Linienquelle.h"
 #include "analysis/Tangente.h"
+#include "tests/analysis/Pulsbeispiel.h"
 
 namespace {
 
@@ -17,28 +18,6 @@ analyse::Kurve Abgetastet(std::function<double(double)> f, double von, double bi
     }
     k.f = std::move(f);
     return k;
-}
-
-// The farthest point from a given line, by brute force: a grid of 1e-4 h,
-// then golden sections to 1e-10 h around the best grid point.
-double FernsterPunkt(const analyse::Tangente& L, const std::function<double(double)>& p, bool oben)
-{
-    const double v = oben ? 1 : -1;
-    auto abstand = [&](double t) { return v * (L.L(t) - p(t)); };
-    double best = L.t1;
-    for (double t = L.t1; t <= L.t2; t += 1e-4)
-        if (abstand(t) > abstand(best))
-            best = t;
-    double a = best - 1e-4, b = best + 1e-4;
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    while (b - a > 1e-10) {
-        const double c = b - g * (b - a), d = a + g * (b - a);
-        if (abstand(c) > abstand(d))
-            b = d;
-        else
-            a = c;
-    }
-    return 0.5 * (a + b);
 }
 
 } // namespace

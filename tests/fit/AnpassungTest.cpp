@@ -15,17 +15,6 @@
 
 namespace {
 
-struct Geladen {
-    RecordingMessages messages;
-    CKorvelinDoc doc { messages };
-    bool ok = false;
-    explicit Geladen(const std::string& name)
-    {
-        doc.OnNewDocument();
-        ok = BeispielLaden(name, doc, messages);
-    }
-};
-
 // n irregular times in the run's range (sorted, distinct), seeded.
 std::vector<double> Zeiten(const DruckModell& m, int n, unsigned saat)
 {

@@ -42,3 +42,15 @@ inline bool BeispielLaden(const std::string& name, CKorvelinDoc& doc, Messages& 
     EXPECT_TRUE(geladen) << pfad;
     return geladen;
 }
+
+// An example loaded and run into a document of its own; ok as BeispielLaden.
+struct Geladen {
+    RecordingMessages messages;
+    CKorvelinDoc doc { messages };
+    bool ok = false;
+    explicit Geladen(const std::string& name)
+    {
+        doc.OnNewDocument();
+        ok = BeispielLaden(name, doc, messages);
+    }
+};

@@ -19,17 +19,6 @@
 
 namespace {
 
-struct Geladen {
-    RecordingMessages messages;
-    CKorvelinDoc doc { messages };
-    bool ok = false;
-    explicit Geladen(const std::string& name)
-    {
-        doc.OnNewDocument();
-        ok = BeispielLaden(name, doc, messages);
-    }
-};
-
 float UlpF(double x)
 {
     const float f = static_cast<float>(std::fabs(x));
