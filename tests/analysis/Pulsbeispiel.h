@@ -5,9 +5,26 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "analysis/Tangente.h"
 #include "core/KorvelinRecord.h"
+
+// The schedule lines of the first well: the rate q for an, then qAus for
+// aus, zyklen times from time 0.
+inline std::vector<std::string> Pulsplan(int zyklen, double an, double aus, double q = 100, double qAus = 0)
+{
+    std::vector<std::string> plan;
+    char zeile[80];
+    for (int m = 0; m < zyklen; ++m) {
+        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, q, m * (an + aus) + an);
+        plan.push_back(zeile);
+        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, qAus, (m + 1) * (an + aus));
+        plan.push_back(zeile);
+    }
+    return plan;
+}
 
 // One well at 100 m, k = 100 mD, h = 10 m, phi = 0.2, c = 1, mu = 1 cp,
 // B = 1, p0 = 100 bar; the rate q for an, qAus for aus, zyklen times from 0.
@@ -29,13 +46,7 @@ inline KorvelinRecord Beispiel(
     r.m_nBohrungen = 1;
     r.m_nAusgabe = 1;
     r.m_fAbstand[0] = 100;
-    char zeile[80];
-    for (int m = 0; m < zyklen; ++m) {
-        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, q, m * (an + aus) + an);
-        r.m_arrRatenZeit.push_back(zeile);
-        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, qAus, (m + 1) * (an + aus));
-        r.m_arrRatenZeit.push_back(zeile);
-    }
+    r.m_arrRatenZeit = Pulsplan(zyklen, an, aus, q, qAus);
     return r;
 }
 

@@ -4,10 +4,10 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstdio>
 
 #include "ViewTestDaten.h"
 #include "analysis/qt/CPulsanalyse.h"
+#include "tests/analysis/Pulsbeispiel.h"
 
 namespace {
 
@@ -25,14 +25,7 @@ void Pulstest(CKorvelinDoc& doc)
     doc.m_nAusgabe = 10;
     doc.m_fAbstand[0] = 100;
     doc.m_strTitel = "Zwanzig Zyklen";
-    char zeile[80];
-    doc.m_arrRatenZeit.clear();
-    for (int m = 0; m < 20; ++m) {
-        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, 100.0, 2.0 * m + 1);
-        doc.m_arrRatenZeit.push_back(zeile);
-        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %12g", 1, 0.0, 2.0 * m + 2);
-        doc.m_arrRatenZeit.push_back(zeile);
-    }
+    doc.m_arrRatenZeit = Pulsplan(20, 1, 1);
 }
 
 } // namespace

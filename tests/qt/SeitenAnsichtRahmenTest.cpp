@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
-#include <cstdio>
 #include <memory>
 
 #include "AppTestSkript.h"
@@ -18,6 +17,7 @@
 #include "app/CMainFrame.h"
 #include "core/CKorvelinDoc.h"
 #include "messdaten/qt/CDiagnose.h"
+#include "tests/analysis/Pulsbeispiel.h"
 
 using namespace Befehl;
 
@@ -72,14 +72,7 @@ private:
         d.m_fPermeabilitaet = 100;
         d.m_fPorositaet = 0.2f;
         d.m_fAbstand[0] = 100;
-        d.m_arrRatenZeit.clear();
-        char z[80];
-        for (int m = 0; m < 5; ++m) {
-            std::snprintf(z, sizeof z, "%5d    %10g   %12g", 1, 100.0, 2.0 * m + 1);
-            d.m_arrRatenZeit.push_back(z);
-            std::snprintf(z, sizeof z, "%5d    %10g   %12g", 1, 0.0, 2.0 * m + 2);
-            d.m_arrRatenZeit.push_back(z);
-        }
+        d.m_arrRatenZeit = Pulsplan(5, 1, 1);
         d.Berechnung();
         d.UpdateAllViews();
         Rahmen().BefehleAktualisieren();
