@@ -5,35 +5,12 @@
 
 #include "analysis/AnalyseBericht.h"
 #include "platform/Format.h"
+#include "platform/Zeichenmittel.h"
 
 namespace {
 
 using namespace analyse;
-
-constexpr dl::Color kSchwarz { 0, 0, 0 };
-constexpr dl::Color kGrau { 170, 170, 170 };
-constexpr dl::Color kBlau { 0, 0, 200 };
-constexpr dl::Color kRot { 220, 0, 0 };
-constexpr dl::Color kGruen { 0, 150, 0 };
-constexpr dl::Color kOrange { 230, 120, 0 };
-
-dl::Pen Stift(dl::Color c, int breite = 0, dl::PenStyle s = dl::PenStyle::Solid)
-{
-    dl::Pen p;
-    p.color = c;
-    p.width = breite;
-    p.style = s;
-    return p;
-}
-
-dl::Font Schrift(int hoehe, int gewicht = 400, bool fest = false)
-{
-    dl::Font f;
-    f.height = hoehe;
-    f.weight = gewicht;
-    f.fixedPitch = fest;
-    return f;
-}
+using namespace zeichnung;
 
 // A plot frame: world [x0, x1] x [y0, y1] onto the page rectangle whose top
 // left corner is (links, oben), width b, height h.
@@ -190,18 +167,6 @@ void EmpfindlichkeitsBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, cons
 }
 
 } // namespace
-
-double analyse::Teilung(double spanne, int n)
-{
-    if (!(spanne > 0) || !std::isfinite(spanne))
-        return 1;
-    const double roh = spanne / std::max(n, 1);
-    const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
-    for (double f : { 1.0, 2.0, 5.0, 10.0 })
-        if (f * zehn >= roh)
-            return f * zehn;
-    return 10 * zehn;
-}
 
 dl::DisplayList analyse::GrafikSeite(const PulsanalyseErgebnis& e, const std::string& titel)
 {

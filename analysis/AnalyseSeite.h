@@ -27,7 +27,4 @@ std::vector<dl::DisplayList> Textseiten(const std::vector<std::string>& zeilen, 
 std::vector<dl::DisplayList> AnalyseSeiten(
     const PulsanalyseErgebnis& e, const std::string& titel, const dl::TextMeasure& mass);
 
-// A tick step of 1, 2 or 5 times a power of ten giving about n intervals.
-double Teilung(double spanne, int n);
-
 } // namespace analyse

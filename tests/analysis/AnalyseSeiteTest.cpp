@@ -63,7 +63,4 @@ TEST(AnalyseSeite, TextPagesHoldEveryLineWithinTheWidth)
             ++n;
         }
     EXPECT_EQ(n, zeilen.size());
-    EXPECT_EQ(analyse::Teilung(7.3, 8), 1);
-    EXPECT_EQ(analyse::Teilung(0.034, 6), 0.01);
-    EXPECT_EQ(analyse::Teilung(16, 8), 2);
 }
