@@ -15,17 +15,9 @@ namespace {
 void Pulstest(CKorvelinDoc& doc)
 {
     doc.OnNewDocument();
-    doc.m_fStartzeit = 0;
-    doc.m_fEndzeit = 40;
-    doc.m_fZeitschritt = 0.1f;
-    doc.m_fStartdruck = 100;
-    doc.m_fMaechtigkeit = 10;
-    doc.m_fPermeabilitaet = 100;
-    doc.m_fPorositaet = 0.2f;
+    static_cast<KorvelinRecord&>(doc) = Beispiel(20, 1, 1, 40);
     doc.m_nAusgabe = 10;
-    doc.m_fAbstand[0] = 100;
     doc.m_strTitel = "Zwanzig Zyklen";
-    doc.m_arrRatenZeit = Pulsplan(20, 1, 1);
 }
 
 } // namespace

@@ -64,15 +64,7 @@ private:
     void Laufen()
     {
         CKorvelinDoc& d = Dok();
-        d.m_fStartzeit = 0;
-        d.m_fEndzeit = 10;
-        d.m_fZeitschritt = 0.1f;
-        d.m_fStartdruck = 100;
-        d.m_fMaechtigkeit = 10;
-        d.m_fPermeabilitaet = 100;
-        d.m_fPorositaet = 0.2f;
-        d.m_fAbstand[0] = 100;
-        d.m_arrRatenZeit = Pulsplan(5, 1, 1);
+        static_cast<KorvelinRecord&>(d) = Beispiel(5, 1, 1, 10);
         d.Berechnung();
         d.UpdateAllViews();
         Rahmen().BefehleAktualisieren();
