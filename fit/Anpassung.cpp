@@ -78,6 +78,39 @@ void FitParameter::Setzen(ModellWerte& w, double wert) const
 
 namespace {
 
+// The model's columns that the derivative in the parameter needs.
+void SpalteVerlangen(const FitParameter& p, ModellSpalten& spalten)
+{
+    if (p.groesse == FitGroesse::Permeabilitaet)
+        spalten.lnK = true;
+    else if (p.groesse == FitGroesse::Porositaet || p.groesse == FitGroesse::Kompressibilitaet)
+        spalten.lnPhiC = true;
+    else if (p.groesse == FitGroesse::Abstand)
+        spalten.abstand.push_back(p.bohrung);
+}
+
+// d p / d of the parameter at the i-th time (zeit), in its own unit or, with
+// logRaum, in its logarithm; wert is its value, abstand the index of its
+// column among the distances.
+double Ableitung(const FitParameter& p, const ModellAuswertung& a, size_t abstand, int i, double zeit,
+    double wert, bool logRaum)
+{
+    switch (p.groesse) {
+    case FitGroesse::Permeabilitaet:
+        return logRaum ? a.dLnK[i] : a.dLnK[i] / wert;
+    case FitGroesse::Porositaet:
+    case FitGroesse::Kompressibilitaet:
+        return logRaum ? a.dLnPhiC[i] : a.dLnPhiC[i] / wert;
+    case FitGroesse::Startdruck:
+        return logRaum ? wert : 1;
+    case FitGroesse::Drucktrend:
+        return zeit;
+    case FitGroesse::Abstand:
+        return logRaum ? a.dAbstand[abstand][i] * wert : a.dAbstand[abstand][i];
+    }
+    return 0;
+}
+
 const char* const kNamen
     = "Permeabilitaet, Porositaet, Kompressibilitaet, Startdruck, Drucktrend und Abstand.N";
 
@@ -331,15 +364,8 @@ public:
         }
         ModellSpalten spalten;
         if (jac)
-            for (const Iteriert& it : m_iteriert) {
-                if (it.p.groesse == FitGroesse::Permeabilitaet)
-                    spalten.lnK = true;
-                else if (it.p.groesse == FitGroesse::Porositaet
-                    || it.p.groesse == FitGroesse::Kompressibilitaet)
-                    spalten.lnPhiC = true;
-                else if (it.p.groesse == FitGroesse::Abstand)
-                    spalten.abstand.push_back(it.p.bohrung);
-            }
+            for (const Iteriert& it : m_iteriert)
+                SpalteVerlangen(it.p, spalten);
         m.Auswerten(m_e.zeit.data(), m_n, spalten, m_a);
         // The count depends on the times alone.
         if (m_eiJeAuswertung < 0)
@@ -360,28 +386,8 @@ public:
         for (size_t k = 0; k < mm; ++k) {
             const Iteriert& it = m_iteriert[k];
             const double wert = it.p.Wert(w);
-            for (int i = 0; i < m_n; ++i) {
-                double d = 0; // d p / d x_k
-                switch (it.p.groesse) {
-                case FitGroesse::Permeabilitaet:
-                    d = m_a.dLnK[i];
-                    break;
-                case FitGroesse::Porositaet:
-                case FitGroesse::Kompressibilitaet:
-                    d = m_a.dLnPhiC[i];
-                    break;
-                case FitGroesse::Startdruck:
-                    d = wert;
-                    break;
-                case FitGroesse::Drucktrend:
-                    d = m_e.zeit[i];
-                    break;
-                case FitGroesse::Abstand:
-                    d = m_a.dAbstand[abstand][i] * wert;
-                    break;
-                }
-                spalte[i] = -d;
-            }
+            for (int i = 0; i < m_n; ++i)
+                spalte[i] = -Ableitung(it.p, m_a, abstand, i, m_e.zeit[i], wert, it.log);
             if (it.p.groesse == FitGroesse::Abstand)
                 ++abstand;
             Projizieren(spalte.data(), nullptr);
@@ -614,14 +620,8 @@ Eigen::MatrixXd JacobiEigen(const DruckModell& basis, const ModellWerte& w, cons
     DruckModell m = basis;
     m.SetzeWerte(w);
     ModellSpalten sp;
-    for (const FitParameter& p : e.frei) {
-        if (p.groesse == FitGroesse::Permeabilitaet)
-            sp.lnK = true;
-        if (p.groesse == FitGroesse::Porositaet || p.groesse == FitGroesse::Kompressibilitaet)
-            sp.lnPhiC = true;
-        if (p.groesse == FitGroesse::Abstand)
-            sp.abstand.push_back(p.bohrung);
-    }
+    for (const FitParameter& p : e.frei)
+        SpalteVerlangen(p, sp);
     const int n = static_cast<int>(e.zeit.size());
     ModellAuswertung a;
     m.Auswerten(e.zeit.data(), n, sp, a);
@@ -630,28 +630,8 @@ Eigen::MatrixXd JacobiEigen(const DruckModell& basis, const ModellWerte& w, cons
     for (size_t k = 0; k < e.frei.size(); ++k) {
         const FitParameter& p = e.frei[k];
         const double wert = p.Wert(w);
-        for (int i = 0; i < n; ++i) {
-            double d = 0;
-            switch (p.groesse) {
-            case FitGroesse::Permeabilitaet:
-                d = a.dLnK[i] / wert;
-                break;
-            case FitGroesse::Porositaet:
-            case FitGroesse::Kompressibilitaet:
-                d = a.dLnPhiC[i] / wert;
-                break;
-            case FitGroesse::Startdruck:
-                d = 1;
-                break;
-            case FitGroesse::Drucktrend:
-                d = e.zeit[i];
-                break;
-            case FitGroesse::Abstand:
-                d = a.dAbstand[abstand][i];
-                break;
-            }
-            j(i, static_cast<Eigen::Index>(k)) = d;
-        }
+        for (int i = 0; i < n; ++i)
+            j(i, static_cast<Eigen::Index>(k)) = Ableitung(p, a, abstand, i, e.zeit[i], wert, false);
         if (p.groesse == FitGroesse::Abstand)
             ++abstand;
     }
