@@ -58,28 +58,6 @@ private:
     Messages& m_weiter;
 };
 
-// Reads a whole file; 0 or the errno of the failing step.
-int DateiLesen(const std::string& pfad, std::string& inhalt)
-{
-    errno = 0;
-    std::FILE* f = std::fopen(pfad.c_str(), "rb");
-    if (!f)
-        return errno ? errno : EIO;
-    inhalt.clear();
-    char puffer[65536];
-    size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) {
-        if (inhalt.size() + n > kMaxJsonBytes) {
-            std::fclose(f);
-            return EFBIG;
-        }
-        inhalt.append(puffer, n);
-    }
-    const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
-    std::fclose(f);
-    return err;
-}
-
 // The line with its C0 controls (but the tab) and DEL in caret notation,
 // ESC as ^[, CR as ^M; the C1 controls of UTF-8 as M-^ and their letter.
 std::string_view Sichtbar(std::string_view zeile, std::string& puffer)
@@ -323,7 +301,7 @@ int Export(const std::string& datei, Messages& messages, std::FILE* out)
 int Import(const std::string& jsonDatei, const std::string& korDatei, Messages& messages)
 {
     std::string text;
-    if (const int err = DateiLesen(jsonDatei, text)) {
+    if (const int err = GanzeDateiLesen(jsonDatei, text, kMaxJsonBytes)) {
         messages.Notice(LeseFehler(jsonDatei, err));
         return kAusgangAbgelehnt;
     }

@@ -51,11 +51,6 @@ int LesbarkeitPruefen(const std::string& pfad)
     return err;
 }
 
-std::string LeseFehler(const std::string& pfad, int err)
-{
-    return Format("Die Datei %s kann nicht gelesen werden: %s.", pfad.c_str(), Fehlertext(err).c_str());
-}
-
 std::string SchreibFehler(const std::string& pfad, int err)
 {
     return Format("Die Datei %s kann nicht geschrieben werden: %s.", pfad.c_str(), Fehlertext(err).c_str());

@@ -1,9 +1,10 @@
 #pragma once
 // Paths, readability and loading without a run, shared by the commands of
 // korvelin-cli and the Python module, so that both say the same about the
-// same file.
+// same file (LeseFehler, from GanzeDatei.h, why one cannot be read).
 #include <string>
 
+#include "platform/GanzeDatei.h"
 #include "platform/Messages.h"
 
 class CKorvelinDoc;
@@ -17,8 +18,6 @@ std::string AbsoluterPfad(const std::string& pfad);
 // from it here would be missing from what the reading gets.
 int LesbarkeitPruefen(const std::string& pfad);
 
-// "Die Datei … kann nicht gelesen werden: …." with the system's reason.
-std::string LeseFehler(const std::string& pfad, int err);
 // "Die Datei … kann nicht geschrieben werden: …." with the system's reason.
 std::string SchreibFehler(const std::string& pfad, int err);
 

@@ -31,14 +31,14 @@ int MesswerteImportBefehl(const MesswerteImportAufruf& a, Messages& messages, st
 {
     std::string text, luft;
     if (const int err = GaugeDateiLesen(a.ein, text)) {
-        messages.Notice(GaugeLeseFehler(a.ein, err));
+        messages.Notice(LeseFehler(a.ein, err));
         return kAusgangAbgelehnt;
     }
     ImportEinstellungen e = a.einstellungen;
     e.luftdruck = !a.luftdruckDatei.empty();
     if (e.luftdruck) {
         if (const int err = GaugeDateiLesen(a.luftdruckDatei, luft)) {
-            messages.Notice(GaugeLeseFehler(a.luftdruckDatei, err));
+            messages.Notice(LeseFehler(a.luftdruckDatei, err));
             return kAusgangAbgelehnt;
         }
     }

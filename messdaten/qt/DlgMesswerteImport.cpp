@@ -273,7 +273,7 @@ bool DlgMesswerteImport::DateiLaden(const std::string& pfad)
 {
     std::string text;
     if (const int err = GaugeDateiLesen(pfad, text)) {
-        m_messages.Notice(GaugeLeseFehler(pfad, err));
+        m_messages.Notice(LeseFehler(pfad, err));
         return false;
     }
     m_pfad = pfad;
@@ -295,7 +295,7 @@ bool DlgMesswerteImport::LuftdruckLaden(const std::string& pfad)
 {
     std::string text;
     if (const int err = GaugeDateiLesen(pfad, text)) {
-        m_messages.Notice(GaugeLeseFehler(pfad, err));
+        m_messages.Notice(LeseFehler(pfad, err));
         return false;
     }
     m_luftPfad = pfad;

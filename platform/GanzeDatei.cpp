@@ -1,4 +1,4 @@
-#include "messdaten/Dateilesen.h"
+#include "platform/GanzeDatei.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 
-int GaugeDateiLesen(const std::string& pfad, std::string& inhalt)
+int GanzeDateiLesen(const std::string& pfad, std::string& inhalt, size_t hoechstens)
 {
     inhalt.clear();
     struct stat st;
@@ -21,12 +21,11 @@ int GaugeDateiLesen(const std::string& pfad, std::string& inhalt)
     if (!f)
         return errno ? errno : EIO;
     if (S_ISREG(st.st_mode) && st.st_size > 0)
-        inhalt.reserve(
-            static_cast<size_t>(st.st_size) < kGaugeDateiHoechstens ? static_cast<size_t>(st.st_size) : 0);
+        inhalt.reserve(static_cast<size_t>(st.st_size) < hoechstens ? static_cast<size_t>(st.st_size) : 0);
     std::vector<char> puffer(size_t { 1 } << 16);
     size_t n;
     while ((n = std::fread(puffer.data(), 1, puffer.size(), f)) > 0) {
-        if (inhalt.size() + n > kGaugeDateiHoechstens) {
+        if (inhalt.size() + n > hoechstens) {
             std::fclose(f);
             inhalt.clear();
             return EFBIG;
@@ -38,7 +37,7 @@ int GaugeDateiLesen(const std::string& pfad, std::string& inhalt)
     return err;
 }
 
-std::string GaugeLeseFehler(const std::string& pfad, int err)
+std::string LeseFehler(const std::string& pfad, int err)
 {
     return Format("Die Datei %s kann nicht gelesen werden: %s.", pfad.c_str(), Fehlertext(err).c_str());
 }
