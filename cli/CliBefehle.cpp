@@ -88,17 +88,6 @@ std::string_view Sichtbar(std::string_view zeile, std::string& puffer)
     return puffer;
 }
 
-int AusgabeAbschliessen(std::FILE* out, Messages& messages, const char* was)
-{
-    errno = 0;
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        const int err = errno ? errno : EIO;
-        messages.Notice(Format("%s konnte nicht ausgegeben werden: %s.", was, Fehlertext(err).c_str()));
-        return kAusgangAbgelehnt;
-    }
-    return kAusgangOk;
-}
-
 // Progress lines go to stderr only when it is a terminal.
 bool TerminalFortschritt()
 {
@@ -316,6 +305,17 @@ int Import(const std::string& jsonDatei, const std::string& korDatei, Messages& 
 }
 
 } // namespace
+
+int AusgabeAbschliessen(std::FILE* out, Messages& messages, const char* was)
+{
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        const int err = errno ? errno : EIO;
+        messages.Notice(Format("%s konnte nicht ausgegeben werden: %s.", was, Fehlertext(err).c_str()));
+        return kAusgangAbgelehnt;
+    }
+    return kAusgangOk;
+}
 
 int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
 {

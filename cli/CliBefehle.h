@@ -31,6 +31,9 @@ struct LaufOptionen {
 // it and writes the report lines to bericht (none when it is null: for the
 // commands that give what danach makes of the run instead).
 int LaufBefehl(const LaufOptionen& o, Messages& messages, std::FILE* bericht);
+// Flushes what went to out; when that fails, says "<was> konnte nicht
+// ausgegeben werden: <cause>." and returns kAusgangAbgelehnt.
+int AusgabeAbschliessen(std::FILE* out, Messages& messages, const char* was);
 // Writes the stored input of the document file as JSON to out.
 int ExportBefehl(const std::string& datei, Messages& messages, std::FILE* out);
 // Writes a document file from the JSON file.

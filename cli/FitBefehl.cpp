@@ -1,7 +1,5 @@
 #include "cli/FitBefehl.h"
 
-#include <cerrno>
-
 #include <nlohmann/json.hpp>
 
 #include "cli/CliBefehle.h"
@@ -10,8 +8,6 @@
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
-#include "platform/Fehlertext.h"
-#include "platform/Format.h"
 #include "platform/SafeWrite.h"
 
 std::string FitJson(const FitErgebnis& r)
@@ -83,13 +79,7 @@ int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& 
         std::fputs(zeile.c_str(), bericht);
         std::fputc('\n', bericht);
     }
-    errno = 0;
-    if (std::fflush(bericht) != 0 || std::ferror(bericht)) {
-        messages.Notice(Format(
-            "Der Bericht konnte nicht ausgegeben werden: %s.", Fehlertext(errno ? errno : EIO).c_str()));
-        return kAusgangAbgelehnt;
-    }
-    return kAusgangOk;
+    return AusgabeAbschliessen(bericht, messages, "Der Bericht");
 }
 
 } // namespace
