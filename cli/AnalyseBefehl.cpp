@@ -119,10 +119,17 @@ std::string AnalyseJson(const PulsanalyseErgebnis& e)
     return j.dump(2) + "\n";
 }
 
+std::string AufloesungFehler(double aufloesung)
+{
+    if (aufloesung > 0 && std::isfinite(aufloesung))
+        return {};
+    return Format("Die Auflösung muß größer als 0 sein (angegeben: %g BAR).", aufloesung);
+}
+
 int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht)
 {
-    if (!(a.aufloesung > 0) || !std::isfinite(a.aufloesung)) {
-        messages.Notice(Format("Die Auflösung muß größer als 0 sein (angegeben: %g BAR).", a.aufloesung));
+    if (const std::string fehler = AufloesungFehler(a.aufloesung); !fehler.empty()) {
+        messages.Notice(fehler);
         return kAusgangAbgelehnt;
     }
     // The run's own report is not wanted here; the document is.

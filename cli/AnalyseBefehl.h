@@ -22,6 +22,10 @@ struct AnalyseAufruf {
 // or a file could not be written (the message went through messages).
 int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht);
 
+// The message when the gauge resolution is not a positive number; empty
+// when it is one.
+std::string AufloesungFehler(double aufloesung);
+
 // The analysis as the JSON text that --json writes (field names in the
 // README).
 std::string AnalyseJson(const analyse::PulsanalyseErgebnis& e);

@@ -37,26 +37,32 @@ std::string FitJson(const FitErgebnis& r)
     return j.dump(2) + "\n";
 }
 
+bool DokumentAnpassen(const CKorvelinDoc& doc, const std::string& frei, FitErgebnis& r, std::string& fehler)
+{
+    FitEingabe e;
+    if (!MesspunkteLesen(doc.m_arrMesswerte, e.zeit, e.druck, fehler))
+        return false;
+    const DruckModell modell(doc);
+    if (!FitParameterLesen(frei, modell, e.frei, fehler))
+        return false;
+    e.grenzen = FitGrenzenDesEingabedialogs();
+    r = Anpassen(modell, e);
+    if (r.status != FitStatus::Konvergiert) {
+        fehler = r.meldung;
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The fit of the document that has just run, its files and its report.
 int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& messages, std::FILE* bericht)
 {
-    FitEingabe e;
+    FitErgebnis r;
     std::string fehler;
-    if (!MesspunkteLesen(doc.m_arrMesswerte, e.zeit, e.druck, fehler)) {
+    if (!DokumentAnpassen(doc, a.frei, r, fehler)) {
         messages.Notice(fehler);
-        return kAusgangAbgelehnt;
-    }
-    const DruckModell modell(doc);
-    if (!FitParameterLesen(a.frei, modell, e.frei, fehler)) {
-        messages.Notice(fehler);
-        return kAusgangAbgelehnt;
-    }
-    e.grenzen = FitGrenzenDesEingabedialogs();
-    const FitErgebnis r = Anpassen(modell, e);
-    if (r.status != FitStatus::Konvergiert) {
-        messages.Notice(r.meldung);
         return kAusgangAbgelehnt;
     }
 

@@ -7,6 +7,8 @@
 #include "fit/EingabeGrenzen.h"
 #include "platform/Messages.h"
 
+class CKorvelinDoc;
+
 struct FitAufruf {
     std::string datei; // the document file
     std::string messwerte; // the measured-values file
@@ -20,6 +22,12 @@ struct FitAufruf {
 // and the files asked for. 0 for a converged fit; 1 when refused (the
 // message went through messages), nothing then written.
 int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht);
+
+// The fit of a document that has run to its measured values, the free
+// parameters by JSON field names, within the input dialog's ranges. False
+// with the message in fehler when the values or the names are refused or the
+// fit does not converge.
+bool DokumentAnpassen(const CKorvelinDoc& doc, const std::string& frei, FitErgebnis& r, std::string& fehler);
 
 // The result as the JSON of --json.
 std::string FitJson(const FitErgebnis& r);

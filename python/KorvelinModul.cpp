@@ -8,7 +8,6 @@
 #include <pybind11/stl.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -26,7 +25,6 @@
 #include "dialogs/BatchEingabe.h"
 #include "fit/Anpassung.h"
 #include "platform/Archive.h"
-#include "platform/Format.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -243,17 +241,10 @@ public:
             py::gil_scoped_release ohneGil;
             std::lock_guard<std::mutex> sperre(m_sperre);
             Bestaetigen(false, absolut);
-            FitEingabe e;
+            FitErgebnis r;
             std::string fehler;
-            if (!MesspunkteLesen(m_doc->m_arrMesswerte, e.zeit, e.druck, fehler))
+            if (!DokumentAnpassen(*m_doc, liste, r, fehler))
                 throw Eingabefehler(fehler);
-            const DruckModell modell(*m_doc);
-            if (!FitParameterLesen(liste, modell, e.frei, fehler))
-                throw Eingabefehler(fehler);
-            e.grenzen = FitGrenzenDesEingabedialogs();
-            const FitErgebnis r = ::Anpassen(modell, e);
-            if (r.status != FitStatus::Konvergiert)
-                throw Eingabefehler(r.meldung);
             if (uebernehmen) {
                 FitUebernehmen(r, *m_doc);
                 m_doc->SetModifiedFlag(true);
@@ -266,9 +257,8 @@ public:
     // As korvelin-cli analyse: the run, then the pulse analysis of it.
     py::object Analysieren(double aufloesung)
     {
-        if (!(aufloesung > 0) || !std::isfinite(aufloesung))
-            throw Eingabefehler(
-                Format("Die Auflösung muß größer als 0 sein (angegeben: %g BAR).", aufloesung));
+        if (const std::string fehler = AufloesungFehler(aufloesung); !fehler.empty())
+            throw Eingabefehler(fehler);
         std::string json;
         {
             py::gil_scoped_release ohneGil;
