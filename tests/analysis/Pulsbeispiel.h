@@ -10,6 +10,7 @@
 
 #include "analysis/Tangente.h"
 #include "core/KorvelinRecord.h"
+#include "support/Testdaten.h"
 
 // The schedule lines of the first well: the rate q for an, then qAus for
 // aus, zyklen times from time 0.
@@ -26,26 +27,21 @@ inline std::vector<std::string> Pulsplan(int zyklen, double an, double aus, doub
     return plan;
 }
 
-// One well at 100 m, k = 100 mD, h = 10 m, phi = 0.2, c = 1, mu = 1 cp,
-// B = 1, p0 = 100 bar; the rate q for an, qAus for aus, zyklen times from 0.
+// The tests' valid input (one well at 100 m, k = 100 mD, h = 10 m,
+// phi = 0.2, c = 1, mu = 1 cp, B = 1, p0 = 100 bar) with a step of 0.1 h,
+// every step reported, to ende; the rate q for an, qAus for aus, zyklen
+// times from 0.
 inline KorvelinRecord Beispiel(
     int zyklen, double an, double aus, double ende, double q = 100, double qAus = 0)
 {
+    DlgInputDaten eingabe;
+    GueltigeEingabe(eingabe);
     KorvelinRecord r;
-    r.m_fStartzeit = 0;
+    static_cast<KorvelinEingabe&>(r) = eingabe;
     r.m_fEndzeit = static_cast<float>(ende);
     r.m_fZeitschritt = 0.1f;
     r.m_fRechenschritt = 0.1f;
-    r.m_fStartdruck = 100;
-    r.m_fFormationsvolumenfaktor = 1;
-    r.m_fMaechtigkeit = 10;
-    r.m_fPermeabilitaet = 100;
-    r.m_fViskositaet = 1;
-    r.m_fPorositaet = 0.2f;
-    r.m_fKompressibilitaet = 1;
-    r.m_nBohrungen = 1;
     r.m_nAusgabe = 1;
-    r.m_fAbstand[0] = 100;
     r.m_arrRatenZeit = Pulsplan(zyklen, an, aus, q, qAus);
     return r;
 }
