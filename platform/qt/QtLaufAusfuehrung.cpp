@@ -7,7 +7,35 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <new>
 #include <thread>
+
+namespace {
+
+// Waits for the worker when the waiting ends by an exception.
+class Abwarten {
+public:
+    Abwarten(std::thread& faden, LaufSteuerung& steuerung)
+        : m_faden(faden)
+        , m_steuerung(steuerung)
+    {
+    }
+    ~Abwarten()
+    {
+        if (m_faden.joinable()) {
+            m_steuerung.Abbrechen();
+            m_faden.join();
+        }
+    }
+    Abwarten(const Abwarten&) = delete;
+    Abwarten& operator=(const Abwarten&) = delete;
+
+private:
+    std::thread& m_faden;
+    LaufSteuerung& m_steuerung;
+};
+
+} // namespace
 
 QtLaufAusfuehrung::QtLaufAusfuehrung(QWidget* parent)
     : m_parent(parent)
@@ -22,16 +50,31 @@ bool QtLaufAusfuehrung::Ausfuehren(const std::function<void(LaufSteuerung&)>& ar
     QEventLoop schleife;
 
     // The worker ends the waiting loop through the loop's own thread.
-    std::thread faden([&] {
-        try {
-            arbeit(steuerung);
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-        fertig.store(true);
-        QMetaObject::invokeMethod(
-            &schleife, [&schleife] { schleife.quit(); }, Qt::QueuedConnection);
-    });
+    std::thread faden;
+    try {
+        faden = FadenStarten([&] {
+            try {
+                arbeit(steuerung);
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            fertig.store(true);
+            try {
+                QMetaObject::invokeMethod(
+                    &schleife, [&schleife] { schleife.quit(); }, Qt::QueuedConnection);
+            } catch (const std::bad_alloc&) {
+                // No memory for the event: the dialog's timer sees fertig.
+            }
+        });
+    } catch (const std::exception&) { // std::system_error, std::bad_alloc
+        // No thread to be had (no address space left for its stack): the run
+        // goes on here, and the window waits for it.
+        arbeit(steuerung);
+        return !steuerung.Abgebrochen();
+    }
+    // Whatever ends the waiting early (no memory for the dialog) first ends
+    // the run, which works on what lives here.
+    Abwarten abwarten(faden, steuerung);
 
     // A short run: the window repaints, input waits.
     QTimer frist;
@@ -59,7 +102,9 @@ bool QtLaufAusfuehrung::Ausfuehren(const std::function<void(LaufSteuerung&)>& ar
         });
         QTimer anzeigen;
         QObject::connect(&anzeigen, &QTimer::timeout, [&] {
-            if (!steuerung.Abgebrochen())
+            if (fertig.load())
+                schleife.quit();
+            else if (!steuerung.Abgebrochen())
                 dialog->setValue(static_cast<int>(steuerung.Fortschritt() * 1000));
         });
         anzeigen.start(50);

@@ -4,10 +4,14 @@
 // dialog titled "Korvelin" with an "Abbrechen" button. Until the dialog
 // shows, user input waits (it is delivered afterwards); while it shows, the
 // dialog's modality keeps the other windows still. Cancelling asks the run to
-// stop and waits for it; the document then drops its results.
+// stop and waits for it; the document then drops its results. Without a
+// thread to be had the run goes on the calling thread.
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include "platform/LaufAusfuehrung.h"
 
@@ -24,6 +28,10 @@ public:
 
     // The dialog of the run under way, null when none shows (for tests).
     QProgressDialog* Dialog() const { return m_dialog; }
+
+protected:
+    // Starts the worker (a test may refuse to).
+    virtual std::thread FadenStarten(std::function<void()> f) { return std::thread(std::move(f)); }
 
 private:
     QPointer<QWidget> m_parent;
