@@ -156,27 +156,45 @@ public:
         std::mutex m;
         std::condition_variable fertigSignal;
         bool fertig = false;
-        std::thread faden([&] {
-            try {
-                arbeit(steuerung);
-            } catch (...) {
-                fehler = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(m);
-            fertig = true;
-            fertigSignal.notify_one();
-        });
-        Fortschrittszeile zeile("Berechnung");
-        {
-            std::unique_lock<std::mutex> lock(m);
-            while (!fertigSignal.wait_for(lock, std::chrono::milliseconds(100), [&] { return fertig; })) {
-                lock.unlock();
-                zeile.Melden(steuerung.Fortschritt());
-                lock.lock();
-            }
+        std::thread faden;
+        try {
+            faden = std::thread([&] {
+                try {
+                    arbeit(steuerung);
+                } catch (...) {
+                    fehler = std::current_exception();
+                }
+                std::lock_guard<std::mutex> lock(m);
+                fertig = true;
+                fertigSignal.notify_one();
+            });
+        } catch (const std::exception&) { // std::system_error, std::bad_alloc
+            // No thread to be had (no address space left for its stack): the
+            // run goes on here, without the progress line.
+            arbeit(steuerung);
+            return true;
         }
-        faden.join();
-        zeile.Ende();
+        try {
+            Fortschrittszeile zeile("Berechnung");
+            {
+                std::unique_lock<std::mutex> lock(m);
+                while (!fertigSignal.wait_for(lock, std::chrono::milliseconds(100), [&] { return fertig; })) {
+                    lock.unlock();
+                    zeile.Melden(steuerung.Fortschritt());
+                    lock.lock();
+                }
+            }
+            faden.join();
+            zeile.Ende();
+        } catch (...) {
+            // No memory for the progress line: the run, which works on what
+            // lives here, is stopped and waited for first.
+            if (faden.joinable()) {
+                steuerung.Abbrechen();
+                faden.join();
+            }
+            throw;
+        }
         if (fehler)
             std::rethrow_exception(fehler);
         return true;
