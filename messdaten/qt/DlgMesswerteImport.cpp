@@ -269,13 +269,20 @@ std::string DlgMesswerteImport::DateiWaehlen(bool speichern)
     return dlg.selectedFiles().front().toStdString();
 }
 
-bool DlgMesswerteImport::DateiLaden(const std::string& pfad)
+bool DlgMesswerteImport::GaugeLesen(const std::string& pfad, std::string& text)
 {
-    std::string text;
     if (const int err = GaugeDateiLesen(pfad, text)) {
         m_messages.Notice(LeseFehler(pfad, err));
         return false;
     }
+    return true;
+}
+
+bool DlgMesswerteImport::DateiLaden(const std::string& pfad)
+{
+    std::string text;
+    if (!GaugeLesen(pfad, text))
+        return false;
     m_pfad = pfad;
     m_text = std::move(text);
     m_datei->setText(QString::fromStdString(pfad));
@@ -294,10 +301,8 @@ bool DlgMesswerteImport::DateiLaden(const std::string& pfad)
 bool DlgMesswerteImport::LuftdruckLaden(const std::string& pfad)
 {
     std::string text;
-    if (const int err = GaugeDateiLesen(pfad, text)) {
-        m_messages.Notice(LeseFehler(pfad, err));
+    if (!GaugeLesen(pfad, text))
         return false;
-    }
     m_luftPfad = pfad;
     m_luftText = std::move(text);
     m_luftDatei->setText(QString::fromStdString(pfad));

@@ -82,6 +82,9 @@ private:
     void TabelleZeigen();
     void SpaltenFuellen(QComboBox* box, const std::vector<std::string>& namen, size_t spalten, int vorgabe);
     std::string DateiWaehlen(bool speichern);
+    // The whole gauge file into text; false, with the message shown, when
+    // it cannot be read.
+    bool GaugeLesen(const std::string& pfad, std::string& text);
 
     Messages& m_messages;
     std::string m_pfad, m_text;
