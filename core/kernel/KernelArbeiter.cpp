@@ -161,17 +161,29 @@ void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> au
     z->aufgabe = std::move(aufgabe);
     z->anzahl = std::max(anzahl, 0);
     std::unique_lock<std::mutex> sperre(m_mutex);
-    a.m_z = z;
-    m_auftraege.push_back(z);
-    m_gestartet.fetch_add(1);
-    const int helfer = std::min(Faeden() - 1, 1023);
+    // A thread that cannot be started (no address space left for its stack)
+    // leaves the job to the threads there are, down to the starter alone:
+    // the results do not depend on how many there are. No start is tried
+    // again after that: each try takes memory the run may need.
+    const int helfer = std::min(Faeden() - 1, m_moeglich);
     while (static_cast<int>(m_faeden.size()) < helfer) {
         const int nummer = static_cast<int>(m_faeden.size());
-        m_faeden.emplace_back([this, nummer] { Arbeiten(nummer); });
+        try {
+            m_faeden.emplace_back([this, nummer] { Arbeiten(nummer); });
+        } catch (...) { // std::system_error, std::bad_alloc
+            m_moeglich = nummer;
+            break;
+        }
     }
-    m_helfer = helfer;
+    m_helfer = std::min(helfer, static_cast<int>(m_faeden.size()));
+    // The job is the starter's only once the pool holds it (push_back may
+    // throw), so that Warten never looks for one the pool does not have.
+    m_auftraege.push_back(z);
+    a.m_z = z;
+    m_gestartet.fetch_add(1);
+    const bool wecken = m_helfer > 0 && z->anzahl > 0;
     sperre.unlock();
-    if (helfer > 0 && z->anzahl > 0)
+    if (wecken)
         m_neu.notify_all();
 }
 

@@ -61,7 +61,8 @@ public:
     static void SetzeBremse(void (*bremse)());
 
     // Starts tasks 0 .. anzahl-1 of aufgabe; the job must stay alive until
-    // Warten has returned.
+    // Warten has returned. When it throws (no memory left), the job has not
+    // been started. Threads that cannot be started are done without.
     void Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe);
     // Runs one task of the earliest job that has one left; false when no job
     // has.
@@ -97,5 +98,6 @@ private:
     std::deque<std::shared_ptr<Zustand>> m_auftraege; // started and not yet waited for or let go
     std::atomic<unsigned> m_gestartet { 0 }; // jobs started so far (read without the lock while idle)
     int m_helfer = 0; // pool threads the jobs may use
+    int m_moeglich = 1023; // pool threads that may be started
     bool m_ende = false;
 };

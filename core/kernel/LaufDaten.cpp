@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "core/kernel/KernelZahlText.h"
 
@@ -113,12 +114,17 @@ std::unique_ptr<BlockErgebnis> LaufDaten::Nehmen()
     return std::make_unique<BlockErgebnis>(spalten);
 }
 
-void LaufDaten::Zurueck(std::unique_ptr<BlockErgebnis> e)
+void LaufDaten::Zurueck(std::unique_ptr<BlockErgebnis> e) noexcept
 {
     if (!e)
         return;
     std::lock_guard<std::mutex> sperre(m_sperre);
-    m_vorrat.push_back(std::move(e));
+    // With no memory left for the list the buffer is freed instead: this is
+    // called from destructors, where a throw would end the program.
+    try {
+        m_vorrat.push_back(std::move(e));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 bool BlockRechnen(

@@ -68,7 +68,7 @@ struct LaufDaten {
     std::atomic<bool> halt { false }; // the run ended: blocks not yet begun are not needed
 
     std::unique_ptr<BlockErgebnis> Nehmen();
-    void Zurueck(std::unique_ptr<BlockErgebnis> e);
+    void Zurueck(std::unique_ptr<BlockErgebnis> e) noexcept;
 
 private:
     std::mutex m_sperre;
