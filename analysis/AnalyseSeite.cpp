@@ -170,14 +170,9 @@ void EmpfindlichkeitsBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, cons
 
 dl::DisplayList analyse::GrafikSeite(const PulsanalyseErgebnis& e, const std::string& titel)
 {
-    dl::DisplayList l;
-    l.origin = { 0, 0 };
-    l.extent = { kSeitenBreite, kSeitenHoehe };
-    l.SelectFont(Schrift(45, 700));
-    l.Text({ 150, -100 }, "PULSANALYSE" + (titel.empty() ? std::string() : " – " + titel));
+    dl::DisplayList l = Seitenkopf({ kSeitenBreite, kSeitenHoehe }, "PULSANALYSE", titel);
     if (!e.ok) {
-        l.SelectFont(Schrift(35));
-        l.Text({ 150, -200 }, e.grund);
+        Grundzeile(l, e.grund);
         return l;
     }
     const std::string zeitText = std::string("Zeit in ") + (e.tage ? "Tagen" : "Stunden");

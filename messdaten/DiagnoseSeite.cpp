@@ -124,14 +124,9 @@ void diagnose::Dekaden(const std::vector<const std::vector<double>*>& werte, int
 
 dl::DisplayList diagnose::Seite(const Diagnose& d, const std::string& titel)
 {
-    dl::DisplayList l;
-    l.origin = { 0, 0 };
-    l.extent = { kSeitenBreite, kSeitenHoehe };
-    l.SelectFont(Schrift(45, 700));
-    l.Text({ 150, -100 }, "DIAGNOSE" + (titel.empty() ? std::string() : " – " + titel));
+    dl::DisplayList l = Seitenkopf({ kSeitenBreite, kSeitenHoehe }, "DIAGNOSE", titel);
     if (!d.ok) {
-        l.SelectFont(Schrift(35));
-        l.Text({ 150, -200 }, d.grund);
+        Grundzeile(l, d.grund);
         return l;
     }
     const char* einheit = d.tage ? "d" : "h";

@@ -1,9 +1,10 @@
 #pragma once
-// Pens, fonts, colours and the tick step of the plots drawn as display lists
-// (the pulse analysis, the diagnostic, the import's preview), so that they
-// look alike and are built in one expression.
+// Pens, fonts, colours, the page heading and the tick step of the plots
+// drawn as display lists (the pulse analysis, the diagnostic, the import's
+// preview), so that they look alike and are built in one expression.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/DisplayList.h"
 
@@ -32,6 +33,25 @@ inline dl::Font Schrift(int hoehe, int gewicht = 400, bool fest = false)
     f.weight = gewicht;
     f.fixedPitch = fest;
     return f;
+}
+
+// A page of the size, origin at its top left, headed by the name and the
+// test's title.
+inline dl::DisplayList Seitenkopf(dl::Size seite, const std::string& name, const std::string& titel)
+{
+    dl::DisplayList l;
+    l.origin = { 0, 0 };
+    l.extent = seite;
+    l.SelectFont(Schrift(45, 700));
+    l.Text({ 150, -100 }, name + (titel.empty() ? std::string() : " – " + titel));
+    return l;
+}
+
+// Below the heading, why the page has nothing else to show.
+inline void Grundzeile(dl::DisplayList& l, const std::string& grund)
+{
+    l.SelectFont(Schrift(35));
+    l.Text({ 150, -200 }, grund);
 }
 
 // A tick step of 1, 2 or 5 times a power of ten giving about n intervals of
