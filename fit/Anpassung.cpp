@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -14,66 +15,57 @@
 
 // --- parameters ---------------------------------------------------------
 
+namespace {
+
+// The parameters other than the distances (one per well, handled beside
+// them), in the order of FitGroesse: the JSON name, the place in the
+// model's values, the bounds and the record's field.
+struct Feld {
+    const char* name;
+    double ModellWerte::*wert;
+    double (FitGrenzen::*grenzen)[2];
+    float KorvelinRecord::*record;
+};
+
+const Feld kFelder[] = {
+    { "Permeabilitaet", &ModellWerte::permeabilitaet, &FitGrenzen::permeabilitaet,
+        &KorvelinRecord::m_fPermeabilitaet },
+    { "Porositaet", &ModellWerte::porositaet, &FitGrenzen::porositaet, &KorvelinRecord::m_fPorositaet },
+    { "Kompressibilitaet", &ModellWerte::kompressibilitaet, &FitGrenzen::kompressibilitaet,
+        &KorvelinRecord::m_fKompressibilitaet },
+    { "Startdruck", &ModellWerte::startdruck, &FitGrenzen::startdruck, &KorvelinRecord::m_fStartdruck },
+    { "Drucktrend", &ModellWerte::drucktrend, &FitGrenzen::drucktrend, &KorvelinRecord::m_fDrucktrend },
+};
+static_assert(std::size(kFelder) == static_cast<size_t>(FitGroesse::Abstand));
+
+// The field of a parameter that is not a distance.
+const Feld& FeldVon(FitGroesse g)
+{
+    return kFelder[static_cast<size_t>(g)];
+}
+
+} // namespace
+
 std::string FitParameter::Name() const
 {
-    switch (groesse) {
-    case FitGroesse::Permeabilitaet:
-        return "Permeabilitaet";
-    case FitGroesse::Porositaet:
-        return "Porositaet";
-    case FitGroesse::Kompressibilitaet:
-        return "Kompressibilitaet";
-    case FitGroesse::Startdruck:
-        return "Startdruck";
-    case FitGroesse::Drucktrend:
-        return "Drucktrend";
-    case FitGroesse::Abstand:
+    if (groesse == FitGroesse::Abstand)
         return Format("Abstand.%d", bohrung);
-    }
-    return {};
+    return FeldVon(groesse).name;
 }
 
 double FitParameter::Wert(const ModellWerte& w) const
 {
-    switch (groesse) {
-    case FitGroesse::Permeabilitaet:
-        return w.permeabilitaet;
-    case FitGroesse::Porositaet:
-        return w.porositaet;
-    case FitGroesse::Kompressibilitaet:
-        return w.kompressibilitaet;
-    case FitGroesse::Startdruck:
-        return w.startdruck;
-    case FitGroesse::Drucktrend:
-        return w.drucktrend;
-    case FitGroesse::Abstand:
+    if (groesse == FitGroesse::Abstand)
         return w.abstand.at(static_cast<size_t>(bohrung - 1));
-    }
-    return 0;
+    return w.*FeldVon(groesse).wert;
 }
 
 void FitParameter::Setzen(ModellWerte& w, double wert) const
 {
-    switch (groesse) {
-    case FitGroesse::Permeabilitaet:
-        w.permeabilitaet = wert;
-        break;
-    case FitGroesse::Porositaet:
-        w.porositaet = wert;
-        break;
-    case FitGroesse::Kompressibilitaet:
-        w.kompressibilitaet = wert;
-        break;
-    case FitGroesse::Startdruck:
-        w.startdruck = wert;
-        break;
-    case FitGroesse::Drucktrend:
-        w.drucktrend = wert;
-        break;
-    case FitGroesse::Abstand:
+    if (groesse == FitGroesse::Abstand)
         w.abstand.at(static_cast<size_t>(bohrung - 1)) = wert;
-        break;
-    }
+    else
+        w.*FeldVon(groesse).wert = wert;
 }
 
 namespace {
@@ -145,16 +137,10 @@ bool FitParameterLesen(
                 = Format("In der Liste der freien Parameter \"%s\" fehlt ein Name; anpassen lassen sich %s.",
                     liste.c_str(), kNamen);
             return false;
-        } else if (name == "Permeabilitaet") {
-            p.groesse = FitGroesse::Permeabilitaet;
-        } else if (name == "Porositaet") {
-            p.groesse = FitGroesse::Porositaet;
-        } else if (name == "Kompressibilitaet") {
-            p.groesse = FitGroesse::Kompressibilitaet;
-        } else if (name == "Startdruck") {
-            p.groesse = FitGroesse::Startdruck;
-        } else if (name == "Drucktrend") {
-            p.groesse = FitGroesse::Drucktrend;
+        } else if (const auto f = std::find_if(
+                       std::begin(kFelder), std::end(kFelder), [&](const Feld& k) { return name == k.name; });
+                   f != std::end(kFelder)) {
+            p.groesse = static_cast<FitGroesse>(f - std::begin(kFelder));
         } else if (name.rfind("Abstand.", 0) == 0 && name.size() > 8 && name.size() <= 10
             && name.find_first_not_of("0123456789", 8) == std::string::npos) {
             p.groesse = FitGroesse::Abstand;
@@ -222,27 +208,10 @@ void FitUebernehmen(const FitErgebnis& ergebnis, KorvelinRecord& rec)
 {
     for (const FitParameterErgebnis& p : ergebnis.parameter) {
         const auto f = static_cast<float>(p.wert);
-        switch (p.parameter.groesse) {
-        case FitGroesse::Permeabilitaet:
-            rec.m_fPermeabilitaet = f;
-            break;
-        case FitGroesse::Porositaet:
-            rec.m_fPorositaet = f;
-            break;
-        case FitGroesse::Kompressibilitaet:
-            rec.m_fKompressibilitaet = f;
-            break;
-        case FitGroesse::Startdruck:
-            rec.m_fStartdruck = f;
-            break;
-        case FitGroesse::Drucktrend:
-            rec.m_fDrucktrend = f;
-            break;
-        case FitGroesse::Abstand:
-            if (p.parameter.bohrung >= 1 && p.parameter.bohrung <= KorvelinRecord::kMaxPulsbohrungen)
-                rec.m_fAbstand[p.parameter.bohrung - 1] = f;
-            break;
-        }
+        if (p.parameter.groesse != FitGroesse::Abstand)
+            rec.*FeldVon(p.parameter.groesse).record = f;
+        else if (p.parameter.bohrung >= 1 && p.parameter.bohrung <= KorvelinRecord::kMaxPulsbohrungen)
+            rec.m_fAbstand[p.parameter.bohrung - 1] = f;
     }
 }
 
@@ -301,27 +270,7 @@ public:
     void Grenzen(const FitParameter& p, double& lo, double& hi) const
     {
         const FitGrenzen& g = m_e.grenzen;
-        const double* b = nullptr;
-        switch (p.groesse) {
-        case FitGroesse::Permeabilitaet:
-            b = g.permeabilitaet;
-            break;
-        case FitGroesse::Porositaet:
-            b = g.porositaet;
-            break;
-        case FitGroesse::Kompressibilitaet:
-            b = g.kompressibilitaet;
-            break;
-        case FitGroesse::Startdruck:
-            b = g.startdruck;
-            break;
-        case FitGroesse::Drucktrend:
-            b = g.drucktrend;
-            break;
-        case FitGroesse::Abstand:
-            b = g.abstand;
-            break;
-        }
+        const double* b = p.groesse == FitGroesse::Abstand ? g.abstand : g.*FeldVon(p.groesse).grenzen;
         lo = b[0];
         hi = b[1];
         if (p.groesse == FitGroesse::Abstand)
