@@ -8,9 +8,13 @@
 #include "core/CKorvelinDoc.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
+#include "core/kernel/KernelScheibe.h"
 #include "faults/SpiegelKeil.h"
 #include "fit/ModellBlock.h"
 #include "platform/Format.h"
+
+static_assert(
+    KorvelinRecord::kMaxSchema == KernelEingabe::kMaxSchema, "the slices are cut from the same table");
 
 namespace {
 
@@ -27,47 +31,6 @@ void EiMitAbleitung(double u, double& e, double& ue)
 {
     kernel_ei::EiMitAbleitungVektor(u, true, e, ue);
 }
-
-namespace {
-
-// The rate changes one well is pulsed with: the slice [erster, ende) of the
-// schedule, taken from pulse well quelle + 1.
-struct Scheibe {
-    int quelle = 0, erster = 0, ende = 0;
-};
-
-// The slice of well k as the kernel reads it: in mode 0 each well its own
-// slice in table order (laufend counts them), in mode 1 every well pulse
-// well 1's, in mode 2 wells 0 and 2 .. h-1 pulse well 1's and the others
-// pulse well 2's (the image wells of well 1 come first). False when the
-// table has no room left for well k's slice.
-bool ScheibeDerBohrung(const KorvelinRecord& lauf, int k, int& laufend, Scheibe& s)
-{
-    const int c0 = std::max(lauf.m_nRatenwechsel[0], 0);
-    const int c1 = std::max(lauf.m_nRatenwechsel[1], 0);
-    const int h = lauf.m_nBohrungen / 2 + 1;
-    int quelle = k, erster = 0, anzahl = 0;
-    if (lauf.m_nSpiegelModus == 1) {
-        quelle = 0;
-        anzahl = c0;
-    } else if (lauf.m_nSpiegelModus == 2) {
-        quelle = (k == 0 || (k >= 2 && k < h)) ? 0 : 1;
-        erster = quelle == 0 ? 0 : c0;
-        anzahl = quelle == 0 ? c0 : c1;
-    } else {
-        if (laufend >= KorvelinRecord::kMaxSchema)
-            return false;
-        erster = laufend;
-        anzahl = std::max(lauf.m_nRatenwechsel[k], 0);
-        laufend += anzahl;
-    }
-    s.quelle = quelle;
-    s.erster = std::min(erster, KorvelinRecord::kMaxSchema);
-    s.ende = std::min(s.erster + anzahl, KorvelinRecord::kMaxSchema);
-    return true;
-}
-
-} // namespace
 
 DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
 {
@@ -107,8 +70,11 @@ void DruckModell::BohrungenAufstellen(const KorvelinRecord& lauf)
 {
     const int nb = std::clamp(static_cast<int>(lauf.m_nBohrungen), 0, KorvelinRecord::kMaxBohrungen);
     int laufend = 0;
-    Scheibe s;
-    for (int k = 0; k < nb && ScheibeDerBohrung(lauf, k, laufend, s); ++k)
+    KernelScheibe s;
+    for (int k = 0; k < nb
+         && KernelScheibeDerBohrung(
+             lauf.m_nSpiegelModus, lauf.m_nBohrungen, lauf.m_nRatenwechsel, k, laufend, s);
+         ++k)
         BohrungAufnehmen(lauf, k, s.quelle, s.erster, s.ende);
 }
 

@@ -9,41 +9,9 @@
 #include "core/kernel/Ei.h"
 #include "core/kernel/KernelBlock.h"
 #include "core/kernel/KernelEi.h"
+#include "core/kernel/KernelScheibe.h"
 
 static_assert(KernelEingabe::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-time and 0");
-
-namespace {
-
-// The schedule slice [erster, ende) of well k of the run by the fault mode;
-// false when mode 0 has used the table up (the well loop ends there).
-bool Scheibe(const KernelEingabe& eingabe, int k, int& laufend, int& erster, int& ende)
-{
-    const int c0 = std::max(eingabe.m_nRatenwechsel[0], 0);
-    const int c1 = std::max(eingabe.m_nRatenwechsel[1], 0);
-    const int h = eingabe.m_nBohrungen / 2 + 1;
-    int anfang = 0;
-    int anzahl = 0;
-    if (eingabe.m_nSpiegelModus == 1) {
-        anzahl = c0;
-    } else if (eingabe.m_nSpiegelModus == 2) {
-        // The image wells of pulse well 1 come first, then those of pulse
-        // well 2, as the image-well construction appends them.
-        const bool vonBohrung1 = k == 0 || (k >= 2 && k < h);
-        anfang = vonBohrung1 ? 0 : c0;
-        anzahl = vonBohrung1 ? c0 : c1;
-    } else {
-        if (laufend >= KernelEingabe::kMaxSchema)
-            return false;
-        anfang = laufend;
-        anzahl = std::max(eingabe.m_nRatenwechsel[k], 0);
-        laufend += anzahl;
-    }
-    erster = std::min(anfang, KernelEingabe::kMaxSchema);
-    ende = std::min(erster + anzahl, KernelEingabe::kMaxSchema);
-    return true;
-}
-
-} // namespace
 
 KernelDruck::KernelDruck(const KernelEingabe& eingabe)
 {
@@ -57,10 +25,12 @@ KernelDruck::KernelDruck(const KernelEingabe& eingabe)
     m_bohrungen.reserve(static_cast<size_t>(n));
     m_eintraege.reserve(static_cast<size_t>(n) * static_cast<size_t>(std::max(c0, c1)));
     for (int k = 0; k < n; ++k) {
-        int erster = 0;
-        int ende = 0;
-        if (!Scheibe(eingabe, k, laufend, erster, ende))
+        KernelScheibe s;
+        if (!KernelScheibeDerBohrung(
+                eingabe.m_nSpiegelModus, eingabe.m_nBohrungen, eingabe.m_nRatenwechsel, k, laufend, s))
             break;
+        const int erster = s.erster;
+        const int ende = s.ende;
         KernelBohrung b;
         b.rr = static_cast<double>(eingabe.m_fAbstand[k]) * eingabe.m_fAbstand[k];
         b.erster = static_cast<int32_t>(m_eintraege.size());
