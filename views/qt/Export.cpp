@@ -9,7 +9,6 @@
 #include <QPdfWriter>
 #include <QString>
 #include <QSvgGenerator>
-#include <cctype>
 #include <cmath>
 
 #include "core/CKorvelinDoc.h"
@@ -20,6 +19,7 @@
 #include "views/BerichtPdf.h"
 #include "views/GrafikSeite.h"
 #include "views/qt/Druckausgabe.h"
+#include "views/qt/SeitenAnsicht.h"
 
 namespace {
 
@@ -38,20 +38,6 @@ std::string NichtSchreibbar(const std::string& pfad, const std::string& grund)
     return Format("Die Datei \"%s\" kann nicht geschrieben werden: %s", pfad.c_str(), grund.c_str());
 }
 
-// The file's extension in lower case; the path stays the bytes it was given
-// (a name need not be valid in any encoding).
-std::string Endung(const std::string& pfad)
-{
-    const auto punkt = pfad.find_last_of('.');
-    const auto slash = pfad.find_last_of('/');
-    if (punkt == std::string::npos || (slash != std::string::npos && slash > punkt))
-        return {};
-    std::string e = pfad.substr(punkt + 1);
-    for (char& c : e)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return e;
-}
-
 // The bytes of a page made in memory go to the file in one safe write: a
 // failure is the system's, said in German, and the old file stays.
 bool Schreiben(const std::string& pfad, const QByteArray& bytes, std::string& fehler)
@@ -68,11 +54,9 @@ bool Schreiben(const std::string& pfad, const QByteArray& bytes, std::string& fe
 
 bool GrafikExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler)
 {
-    const std::string endung = Endung(pfad);
-    if (endung != "png" && endung != "svg" && endung != "pdf") {
-        fehler = Format("Unbekanntes Format der Datei \"%s\" (.png, .svg oder .pdf)", pfad.c_str());
+    const Bildformat format = BildformatVon(pfad, fehler);
+    if (format == Bildformat::Keins)
         return false;
-    }
 
     // A page of the graph is small: it is made in memory and written at once.
     GrafikSeite seite;
@@ -80,7 +64,7 @@ bool GrafikExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::st
     QBuffer puffer(&bytes);
     puffer.open(QIODevice::WriteOnly);
 
-    if (endung == "png") {
+    if (format == Bildformat::Png) {
         seite.OnGraf(doc);
         const GrafikBildErgebnis bild = GrafikBild(seite, doc, doc.GetPathName());
         if (!bild.bild.save(&puffer, "PNG")) {
@@ -90,7 +74,7 @@ bool GrafikExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::st
         return Schreiben(pfad, bytes, fehler);
     }
 
-    if (endung == "svg") {
+    if (format == Bildformat::Svg) {
         seite.OnGraf(doc);
         constexpr double dpi = 96;
         const double s = dpi / 254.0;
