@@ -5,17 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "BenchHilfen.h"
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/kernel/KernelDruck.h"
 
 namespace {
-
-class Still : public Messages {
-public:
-    void Notice(const std::string&) override { }
-    bool Question(const std::string&) override { return false; }
-};
 
 // The step times of a run, by the kernel's own rule.
 template <class F> void Schritte(const KorvelinRecord& r, F&& je)

@@ -19,23 +19,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchHilfen.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
 #define KORVELIN_BODEN_X86 1
 #endif
 
 namespace {
-
-std::vector<double> Spanne()
-{
-    const int n = 4096;
-    std::vector<double> u(n);
-    for (int i = 0; i < n; ++i) {
-        const int k = static_cast<int>((static_cast<unsigned>(i) * 2654435761u) % static_cast<unsigned>(n));
-        u[i] = 1e-6 * std::pow(200.0 / 1e-6, (k + 0.5) / n);
-    }
-    return u;
-}
 
 double ExpNs(const std::vector<double>& u)
 {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "Arbeitslast.h"
+#include "BenchHilfen.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "fit/Anpassung.h"
 
@@ -131,13 +132,7 @@ NumpyFit NumpyMessen()
     }
     const std::string befehl
         = std::string("/usr/bin/python3 '") + KORVELIN_BENCH_DIR + "/numpy_fit.py' '" + pfad + "' 2>&1";
-    std::string ausgabe;
-    if (FILE* p = popen(befehl.c_str(), "r")) {
-        char puffer[512];
-        while (std::fgets(puffer, sizeof puffer, p))
-            ausgabe += puffer;
-        pclose(p);
-    }
+    const std::string ausgabe = Befehlsausgabe(befehl);
     std::remove(pfad.c_str());
     try {
         const auto r = nlohmann::json::parse(ausgabe.substr(ausgabe.find('{')));

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "Arbeitslast.h"
+#include "BenchHilfen.h"
 #include "core/CKorvelinDoc.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
@@ -61,25 +62,6 @@ void MessdatenRegistrieren();
 void MessdatenZusammenfassen(const std::function<double(const std::string&)>& zeit);
 
 namespace {
-
-class Still : public Messages {
-public:
-    void Notice(const std::string&) override { }
-    bool Question(const std::string&) override { return false; }
-};
-
-// u from 1e-6 to 200, log-uniform, in a scattered order (no branch pattern
-// to learn).
-std::vector<double> Spanne()
-{
-    const int n = 4096;
-    std::vector<double> u(n);
-    for (int i = 0; i < n; ++i) {
-        const int k = static_cast<int>((static_cast<unsigned>(i) * 2654435761u) % static_cast<unsigned>(n));
-        u[i] = 1e-6 * std::pow(200.0 / 1e-6, (k + 0.5) / n);
-    }
-    return u;
-}
 
 // The C library's exp: the calls are independent (their sum is kept), so
 // that the processor overlaps them as well as it can: the lowest cost of one
@@ -284,13 +266,7 @@ NumpyErgebnis NumpyMessen(const Arbeitslast& a)
     }
     const std::string befehl = std::string("/usr/bin/python3 '") + KORVELIN_BENCH_DIR
         + "/numpy_superposition.py' '" + json + "' 3 2>&1";
-    std::string ausgabe;
-    if (FILE* p = popen(befehl.c_str(), "r")) {
-        char puffer[512];
-        while (std::fgets(puffer, sizeof puffer, p))
-            ausgabe += puffer;
-        pclose(p);
-    }
+    const std::string ausgabe = Befehlsausgabe(befehl);
     std::remove(json.c_str());
     const auto pos = ausgabe.find("\"ns_je_auswertung\":");
     if (pos == std::string::npos) {

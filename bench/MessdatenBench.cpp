@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "BenchHilfen.h"
 #include "messdaten/MesswertImport.h"
 
 namespace {
@@ -88,10 +89,11 @@ void MessdatenRegistrieren()
 
 void MessdatenZusammenfassen(const std::function<double(const std::string&)>& zeit)
 {
-    const double boden = zeit("Messdaten/zeilenenden"), iso = zeit("Messdaten/iso"),
-                 sek = zeit("Messdaten/sekunden");
-    if (boden <= 0 || iso <= 0 || sek <= 0)
+    const std::vector<double> t
+        = Zeiten(zeit, { "Messdaten/zeilenenden", "Messdaten/iso", "Messdaten/sekunden" });
+    if (t.empty())
         return;
+    const double boden = t[0], iso = t[1], sek = t[2];
     std::printf(
         "\nMeßdaten importieren und auf 2000 ausdünnen (10^6 Zeilen, ein Kern, Ziel unter 1 s): ISO-Zeiten "
         "%.0f ms (%.1f x die Zeilenenden), Sekunden %.0f ms (%.1f x)\n",

@@ -7,17 +7,12 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "BenchHilfen.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "views/qt/CKorvelinView.h"
 
 namespace {
-
-class Still : public Messages {
-public:
-    void Notice(const std::string&) override { }
-    bool Question(const std::string&) override { return false; }
-};
 
 void Malen(benchmark::State& state)
 {

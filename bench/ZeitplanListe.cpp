@@ -12,18 +12,13 @@
 #include <functional>
 #include <string>
 
+#include "BenchHilfen.h"
 #include "core/CKorvelinDoc.h"
 #include "dialogs/Schemaeditor.h"
 #include "dialogs/qt/DlgInput.h"
 #include "dialogs/qt/QtInputDialog.h"
 
 namespace {
-
-class Still : public Messages {
-public:
-    void Notice(const std::string&) override { }
-    bool Question(const std::string&) override { return false; }
-};
 
 // A valid test of one well whose schedule has n lines.
 std::string DokumentSchreiben(int64_t n)
@@ -98,10 +93,11 @@ void ZeitplanRegistrieren()
 
 void ZeitplanZusammenfassen(const std::function<double(const std::string&)>& zeit)
 {
-    const double a = zeit("Zeitplan/oeffnen/10000"), b = zeit("Zeitplan/oeffnen/100000"),
-                 c = zeit("Zeitplan/oeffnen/1000000");
-    if (a <= 0 || b <= 0 || c <= 0)
+    const std::vector<double> t
+        = Zeiten(zeit, { "Zeitplan/oeffnen/10000", "Zeitplan/oeffnen/100000", "Zeitplan/oeffnen/1000000" });
+    if (t.empty())
         return;
+    const double a = t[0], b = t[1], c = t[2];
     std::printf(
         "\nDokument mit langem Raten-Zeit-Schema öffnen, bis der Eingabedialog die Liste zeigt: "
         "10^4 Zeilen %.0f ms, 10^5 %.0f ms (%.1f x), 10^6 %.0f ms (%.1f x; linear wäre 10 x und 100 x)\n",

@@ -1,0 +1,29 @@
+#pragma once
+// Small pieces the parts of korvelin-bench share.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+
+// Drops every message; a question is answered No (the benchmark's runs ask
+// none).
+class Still : public Messages {
+public:
+    void Notice(const std::string&) override { }
+    bool Question(const std::string&) override { return false; }
+};
+
+// u from 1e-6 to 200, log-uniform, in a scattered order (no branch pattern
+// to learn): 4096 values.
+std::vector<double> Spanne();
+
+// What the shell command writes to its standard output (empty when it could
+// not be started).
+std::string Befehlsausgabe(const std::string& befehl);
+
+// The best times of the named benchmarks, in their order; empty when one of
+// them was not measured (filtered out or failed).
+std::vector<double> Zeiten(
+    const std::function<double(const std::string&)>& zeit, std::initializer_list<const char*> namen);
