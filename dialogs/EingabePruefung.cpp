@@ -34,16 +34,27 @@ void DlgInputStart(DlgInputWerte& w)
     w.m_bGeaendert = 0;
 }
 
+namespace {
+
+// The fault arrangement, named alike in the dialog's data and in the fault
+// check: copied one way before the check, the other way after it.
+template <class Von, class Nach> void StoerungsfelderKopieren(const Von& von, Nach& nach)
+{
+    nach.m_nStoerungen = von.m_nStoerungen;
+    for (int k = 0; k < 4; ++k) {
+        nach.m_fAbstandMess[k] = von.m_fAbstandMess[k];
+        nach.m_fAbstandPuls[k] = von.m_fAbstandPuls[k];
+    }
+    nach.m_fAbstand1 = von.m_fAbstand1;
+    nach.m_fAbstand2 = von.m_fAbstand2;
+}
+
+} // namespace
+
 StoerungDaten StoerungVorbereiten(const DlgInputWerte& w)
 {
     StoerungDaten s;
-    s.m_nStoerungen = w.m_nStoerungen;
-    for (int k = 0; k < 4; ++k) {
-        s.m_fAbstandMess[k] = w.m_fAbstandMess[k];
-        s.m_fAbstandPuls[k] = w.m_fAbstandPuls[k];
-    }
-    s.m_fAbstand1 = w.m_fAbstand1;
-    s.m_fAbstand2 = w.m_fAbstand2;
+    StoerungsfelderKopieren(w, s);
     s.m_nBohrungen = w.m_nBohrungen;
     s.m_bFehler = 0;
     return s;
@@ -154,13 +165,7 @@ void StoerungUebernehmen(DlgInputWerte& w, const StoerungDaten& gegeben, const S
             gleich = gleich && ergebnis.m_fAbstandMess[k] == gegeben.m_fAbstandMess[k]
                 && ergebnis.m_fAbstandPuls[k] == gegeben.m_fAbstandPuls[k];
         w.m_bGeaendert = gleich ? 0 : 1;
-        w.m_nStoerungen = ergebnis.m_nStoerungen;
-        for (int k = 0; k < 4; ++k) {
-            w.m_fAbstandMess[k] = ergebnis.m_fAbstandMess[k];
-            w.m_fAbstandPuls[k] = ergebnis.m_fAbstandPuls[k];
-        }
-        w.m_fAbstand1 = ergebnis.m_fAbstand1;
-        w.m_fAbstand2 = ergebnis.m_fAbstand2;
+        StoerungsfelderKopieren(ergebnis, w);
     }
     if (ergebnis.m_bFehler == 1) {
         messages.Notice("Fehler bei den Abständen zur Störung.\nDie Anzahl der Störungen wird 0 gesetzt.");
