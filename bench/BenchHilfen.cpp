@@ -14,6 +14,17 @@ std::vector<double> Spanne()
     return u;
 }
 
+void ExpMessen(benchmark::State& state, const std::vector<double>& u)
+{
+    for (auto _ : state) {
+        double summe = 0;
+        for (double x : u)
+            summe += std::exp(-x);
+        benchmark::DoNotOptimize(summe);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
+}
+
 std::string Befehlsausgabe(const std::string& befehl)
 {
     std::string ausgabe;

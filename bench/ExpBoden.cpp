@@ -107,13 +107,7 @@ void BodenExpLeer(benchmark::State& state)
     const std::vector<double> u = Spanne();
     g_zustandVorLeeren = ObererZustand();
     ObereHaelfteLeeren();
-    for (auto _ : state) {
-        double summe = 0;
-        for (double x : u)
-            summe += std::exp(-x);
-        benchmark::DoNotOptimize(summe);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
+    ExpMessen(state, u);
 }
 
 void ExpBodenRegistrieren()

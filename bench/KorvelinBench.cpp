@@ -63,19 +63,11 @@ void MessdatenZusammenfassen(const std::function<double(const std::string&)>& ze
 
 namespace {
 
-// The C library's exp: the calls are independent (their sum is kept), so
-// that the processor overlaps them as well as it can: the lowest cost of one
-// exp on one core.
+// The C library's exp: the lowest cost of one exp on one core.
 void BodenExp(benchmark::State& state)
 {
     const std::vector<double> u = Spanne();
-    for (auto _ : state) {
-        double summe = 0;
-        for (double x : u)
-            summe += std::exp(-x);
-        benchmark::DoNotOptimize(summe);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(u.size()));
+    ExpMessen(state, u);
 }
 
 // The one-value Ei (core/kernel/Ei.cpp), the same way.
