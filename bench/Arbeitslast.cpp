@@ -30,7 +30,7 @@ template <class F> void Schritte(const KorvelinRecord& r, F&& je)
 void Laufzustand(const KorvelinRecord& vorlage, KorvelinRecord& zustand)
 {
     // The first steps of Berechnung.
-    Still still;
+    StilleMeldungen still;
     CKorvelinDoc doc(still);
     static_cast<KorvelinRecord&>(doc) = vorlage;
     doc.SchemaUndSpiegelbohrungen();

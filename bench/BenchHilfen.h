@@ -7,15 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Messages.h"
-
-// Drops every message; a question is answered No (the benchmark's runs ask
-// none).
-class Still : public Messages {
-public:
-    void Notice(const std::string&) override { }
-    bool Question(const std::string&) override { return false; }
-};
+#include "platform/StilleMeldungen.h"
 
 // u from 1e-6 to 200, log-uniform, in a scattered order (no branch pattern
 // to learn): 4096 values.

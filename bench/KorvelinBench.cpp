@@ -124,7 +124,7 @@ void Lauf(benchmark::State& state, const Arbeitslast* a, int faeden, KernelDruck
     KernelArbeiter::SetzeFaeden(faeden);
     const KernelDruck::Befehlssatz vorher = KernelDruck::Gewaehlt();
     KernelDruck::Waehlen(satz);
-    Still still;
+    StilleMeldungen still;
     CKorvelinDoc doc(still);
     for (auto _ : state) {
         state.PauseTiming();
@@ -213,7 +213,7 @@ Speicher SpeicherMessen(const Arbeitslast& a)
     const pid_t kind = fork();
     if (kind == 0) {
         close(rohr[0]);
-        Still still;
+        StilleMeldungen still;
         Speicher k;
         k.grundKiB = StatusKiB("VmRSS");
         {

@@ -17,7 +17,7 @@ namespace {
 void Malen(benchmark::State& state)
 {
     const int64_t zeilen = state.range(0);
-    Still still;
+    StilleMeldungen still;
     CKorvelinDoc doc(still);
     doc.m_arrErgebnis.reserve(static_cast<size_t>(zeilen), static_cast<size_t>(zeilen) * 18);
     for (int64_t i = 0; i < zeilen; ++i)

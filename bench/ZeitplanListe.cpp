@@ -23,7 +23,7 @@ namespace {
 // A valid test of one well whose schedule has n lines.
 std::string DokumentSchreiben(int64_t n)
 {
-    Still still;
+    StilleMeldungen still;
     CKorvelinDoc doc(still);
     doc.OnNewDocument();
     doc.m_fEndzeit = 100;
@@ -57,7 +57,7 @@ void Oeffnen(benchmark::State& state)
         state.SkipWithError("document not written");
         return;
     }
-    Still still;
+    StilleMeldungen still;
     int gezeigt = 0;
     for (auto _ : state) {
         CKorvelinDoc doc(still);

@@ -12,20 +12,10 @@
 #include "faults/SpiegelKeil.h"
 #include "fit/ModellBlock.h"
 #include "platform/Format.h"
+#include "platform/StilleMeldungen.h"
 
 static_assert(
     KorvelinRecord::kMaxSchema == KernelEingabe::kMaxSchema, "the slices are cut from the same table");
-
-namespace {
-
-// The run has shown its messages already.
-class OhneMeldungen : public Messages {
-public:
-    void Notice(const std::string&) override { }
-    bool Question(const std::string&) override { return false; }
-};
-
-} // namespace
 
 void EiMitAbleitung(double u, double& e, double& ue)
 {
@@ -34,7 +24,7 @@ void EiMitAbleitung(double u, double& e, double& ue)
 
 DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
 {
-    OhneMeldungen still;
+    StilleMeldungen still; // the run has shown its messages already
     CKorvelinDoc lauf(still);
     static_cast<KorvelinRecord&>(lauf) = rec;
     lauf.m_arrErgebnis = TextLines();
