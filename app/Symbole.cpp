@@ -107,17 +107,30 @@ void Achsen(QPainter& p)
     p.drawPolyline(achse, 3);
 }
 
-void Grafik(QPainter& p)
+// The ground of the graph symbols: paper, the axes, smooth lines after them.
+void Diagrammgrund(QPainter& p)
 {
     p.fillRect(QRectF(2, 0, 14, 13), kPapier);
     Achsen(p);
     p.setRenderHint(QPainter::Antialiasing, true);
+}
+
+// The pen of a symbol's pressure curve.
+QPen Druckstift()
+{
+    QPen druck = Stift(kDruck, 1.5);
+    druck.setCapStyle(Qt::RoundCap);
+    return druck;
+}
+
+void Grafik(QPainter& p)
+{
+    Diagrammgrund(p);
     p.setPen(Stift(kRate));
     const QPointF rate[]
         = { { 2.5, 10.5 }, { 6.5, 10.5 }, { 6.5, 6.5 }, { 10.5, 6.5 }, { 10.5, 10.5 }, { 14.5, 10.5 } };
     p.drawPolyline(rate, 6);
-    QPen druck = Stift(kDruck, 1.5);
-    druck.setCapStyle(Qt::RoundCap);
+    QPen druck = Druckstift();
     druck.setJoinStyle(Qt::RoundJoin);
     p.setPen(druck);
     QPainterPath kurve(QPointF(2.5, 3));
@@ -130,12 +143,8 @@ void Pulsanalyse(QPainter& p)
 {
     // A swinging pressure with the tangent over two of its crests and the
     // stroke down to the trough between them.
-    p.fillRect(QRectF(2, 0, 14, 13), kPapier);
-    Achsen(p);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    QPen druck = Stift(kDruck, 1.5);
-    druck.setCapStyle(Qt::RoundCap);
-    p.setPen(druck);
+    Diagrammgrund(p);
+    p.setPen(Druckstift());
     QPainterPath kurve(QPointF(2.5, 3));
     kurve.cubicTo(QPointF(4, 3), QPointF(5, 10), QPointF(6.5, 10));
     kurve.cubicTo(QPointF(8, 10), QPointF(8.5, 4), QPointF(10, 4));
@@ -150,12 +159,8 @@ void Diagnose(QPainter& p)
 {
     // Log-log: the pressure change rising and bending over, its derivative
     // flattening below it.
-    p.fillRect(QRectF(2, 0, 14, 13), kPapier);
-    Achsen(p);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    QPen druck = Stift(kDruck, 1.5);
-    druck.setCapStyle(Qt::RoundCap);
-    p.setPen(druck);
+    Diagrammgrund(p);
+    p.setPen(Druckstift());
     QPainterPath kurve(QPointF(3, 11));
     kurve.cubicTo(QPointF(6, 5), QPointF(9, 3.5), QPointF(14.5, 2.5));
     p.drawPath(kurve);
