@@ -27,6 +27,7 @@ for arg in "$@"; do
 done
 
 CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DKORVELIN_GUI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DKORVELIN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target korvelin_fuzz korvelin-cli
 

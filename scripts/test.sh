@@ -60,7 +60,10 @@ cmake --build "$ROOT/build-test" -j "$JOBS"
 # --- (b) pure build with sanitizers -----------------------------------------
 # Qt may not even be looked for: a find_package(Qt6) fails this configure.
 schritt "Configure and build (b): without Qt, with ASan and UBSan"
-cmake -S "$ROOT" -B "$ROOT/build-test-san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 and line tables only, as sanitizers are usually built: the heavy
+# template code of the solver compiles in half the time of -O2 -g.
+SAN_OPT=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
+cmake -S "$ROOT" -B "$ROOT/build-test-san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SAN_OPT[@]}" \
   -DKORVELIN_GUI=OFF -DKORVELIN_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
 if grep -q '^Qt6' "$ROOT/build-test-san/CMakeCache.txt"; then
   echo "The build without the window looked for Qt:" >&2
@@ -101,7 +104,7 @@ ctest --test-dir "$ROOT/build-test-san" -L pure -j "$JOBS" --output-on-failure |
 # up, and whole runs on several threads against one.
 schritt "Configure, build and test (d): the core with ThreadSanitizer"
 TSAN_FILTER='Arbeiter*:*Bitident*:BerechnungLauf*:Lauf*:Kernel*'
-if cmake -S "$ROOT" -B "$ROOT/build-test-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+if cmake -S "$ROOT" -B "$ROOT/build-test-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SAN_OPT[@]}" \
   -DKORVELIN_GUI=OFF -DKORVELIN_SANITIZE=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" &&
   cmake --build "$ROOT/build-test-tsan" -j "$JOBS" --target test_core; then
