@@ -21,21 +21,10 @@
 #include "core/Grenzen.h"
 #include "dialogs/Messwertdatei.h"
 #include "platform/Archive.h"
+#include "support/Sanitizer.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizer = true;
-#else
-constexpr bool kSanitizer = false;
-#endif
-#else
-constexpr bool kSanitizer = false;
-#endif
 
 std::string GueltigesJson()
 {

@@ -13,16 +13,11 @@
 #include "CliAufruf.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Archive.h"
+#include "support/Sanitizer.h"
 #include "support/ScriptedMessages.h"
 #include "support/Testdaten.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizer = true;
-#else
-constexpr bool kSanitizer = false;
-#endif
 
 struct Prozess {
     int status = -1;

@@ -9,20 +9,9 @@
 #include <sys/resource.h>
 
 #include "core/kernel/KernelArbeiter.h"
+#include "support/Sanitizer.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitizer = true;
-#else
-constexpr bool kSanitizer = false;
-#endif
-#else
-constexpr bool kSanitizer = false;
-#endif
 
 // Reserves (never touches) the address space below a limit up to frei MiB.
 bool AdressraumFuellen(int frei)
