@@ -39,6 +39,15 @@ std::string CliProgramm()
     return std::string(KORVELIN_BINARY_DIR) + "/cli/korvelin-cli";
 }
 
+CliArgumente::CliArgumente(std::vector<std::string> argumente)
+{
+    m_texte.push_back(CliProgramm());
+    m_texte.insert(m_texte.end(), argumente.begin(), argumente.end());
+    for (std::string& a : m_texte)
+        m_zeiger.push_back(a.data());
+    m_zeiger.push_back(nullptr);
+}
+
 std::string BeispielJson(const std::string& name)
 {
     return std::string(KORVELIN_SOURCE_DIR) + "/examples/" + name + ".json";

@@ -24,6 +24,18 @@ private:
 };
 
 std::string CliProgramm();
+
+// The argument vector of korvelin-cli with these arguments, for execv in a
+// child the test starts itself (the texts live as long as it does).
+class CliArgumente {
+public:
+    explicit CliArgumente(std::vector<std::string> argumente);
+    char** Daten() { return m_zeiger.data(); }
+
+private:
+    std::vector<std::string> m_texte;
+    std::vector<char*> m_zeiger;
+};
 std::string BeispielJson(const std::string& name); // examples/<name>.json
 std::string BeispielKor(const std::string& name); // the built examples/<name>.kor
 

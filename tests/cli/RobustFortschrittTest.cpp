@@ -25,12 +25,7 @@ std::string AufTerminal(const std::vector<std::string>& argumente)
     tcgetattr(slave, &t);
     cfmakeraw(&t);
     tcsetattr(slave, TCSANOW, &t);
-    std::vector<std::string> kopie = argumente;
-    std::string programm = CliProgramm();
-    std::vector<char*> argv { programm.data() };
-    for (std::string& a : kopie)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    CliArgumente argv(argumente);
     const pid_t pid = fork();
     if (pid == 0) {
         const int nichts = open("/dev/null", O_RDWR);
@@ -40,7 +35,7 @@ std::string AufTerminal(const std::vector<std::string>& argumente)
         close(master);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        execv(argv[0], argv.data());
+        execv(argv.Daten()[0], argv.Daten());
         _exit(127);
     }
     close(slave);

@@ -27,13 +27,7 @@ struct Prozess {
 // Runs the program in dir with stdout to /dev/null and stderr to a file.
 Prozess Starten(const std::vector<std::string>& argumente, const std::string& dir, const std::string& fehler)
 {
-    std::vector<char*> argv;
-    std::string programm = CliProgramm();
-    argv.push_back(programm.data());
-    std::vector<std::string> kopie = argumente;
-    for (std::string& a : kopie)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    CliArgumente argv(argumente);
     const pid_t pid = fork();
     if (pid == 0) {
         const int nichts = open("/dev/null", O_RDWR);
@@ -43,7 +37,7 @@ Prozess Starten(const std::vector<std::string>& argumente, const std::string& di
         dup2(nichts, 0);
         dup2(nichts, 1);
         dup2(err, 2);
-        execv(argv[0], argv.data());
+        execv(argv.Daten()[0], argv.Daten());
         _exit(127);
     }
     Prozess p;
