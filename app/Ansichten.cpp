@@ -4,7 +4,7 @@
 #include <QPrinter>
 
 #include "analysis/qt/CPulsanalyse.h"
-#include "messdaten/qt/CDiagnose.h"
+#include "diagnose/qt/CDiagnose.h"
 #include "views/qt/CGrafik.h"
 #include "views/qt/CKorvelinView.h"
 #include "views/qt/SeitenAnsicht.h"

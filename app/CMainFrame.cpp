@@ -18,9 +18,7 @@
 #include "app/StatusLeiste.h"
 #include "app/Symbole.h"
 #include "core/CKorvelinDoc.h"
-#include "dialogs/qt/DlgMesswerte.h"
 #include "fit/qt/DlgAnpassung.h"
-#include "messdaten/qt/DlgMesswerteImport.h"
 
 using namespace Befehl;
 
@@ -42,8 +40,6 @@ CMainFrame::CMainFrame(CKorvelinDoc& doc, QWidget* parent)
     , m_menueZeigen([](QMenu& menue, const QPoint& global) { menue.exec(global); })
 {
     setObjectName(QStringLiteral("CMainFrame"));
-    // The measured-values dialog reaches the gauge import through this.
-    DlgMesswerte::s_importieren = MesswerteImportZeigen;
 }
 
 CMainFrame::~CMainFrame() = default;

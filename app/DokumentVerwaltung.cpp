@@ -15,7 +15,7 @@
 #include "app/Dateiauswahl.h"
 #include "app/LetzteDateien.h"
 #include "core/CKorvelinDoc.h"
-#include "messdaten/qt/CDiagnose.h"
+#include "diagnose/qt/CDiagnose.h"
 #include "platform/Format.h"
 #include "views/BerichtPdf.h"
 #include "views/qt/Export.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "messdaten/Diagnose.h"
+#include "diagnose/Diagnose.h"
 #include "platform/Messages.h"
 
 class CKorvelinDoc;

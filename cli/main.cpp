@@ -20,7 +20,7 @@
 #include <QGuiApplication>
 
 #include "core/CKorvelinDoc.h"
-#include "messdaten/qt/CDiagnose.h"
+#include "diagnose/qt/CDiagnose.h"
 #include "platform/qt/QtPlatform.h"
 #include "views/qt/Export.h"
 #endif

@@ -24,7 +24,7 @@
 //   dT/d rr_i      = -A dq u Ei'(u) / rr_i
 //   dT/dt          = A dq u Ei'(u) / (t - t_j)
 // and dp/dp0 = 1, dp/dtrend = t. Ei' is the derivative of the kernel's Ei
-// piece by piece (fit/EiAbleitung.h), not that of the exact E1.
+// piece by piece (core/kernel/EiAbleitung.h), not that of the exact E1.
 //
 // Distances: with faults, the image wells of a pulse well lie at
 // rr_i = r_N^2 + C_i with C_i independent of r_N (one fault, two parallel
@@ -49,7 +49,7 @@
 #include "core/KorvelinRecord.h"
 #include "fit/ModellDaten.h"
 
-// E(u) of the kernel (the bits of kernel_ei::Ei) and u E'(u) (fit/EiAbleitung.h),
+// E(u) of the kernel (the bits of kernel_ei::Ei) and u E'(u) (core/kernel/EiAbleitung.h),
 // for u > 0.
 void EiMitAbleitung(double u, double& e, double& ue);
 

@@ -7,7 +7,7 @@
 // linkage, in a function compiled for another instruction set.
 #include <cstring>
 
-#include "fit/EiAbleitung.h"
+#include "core/kernel/EiAbleitung.h"
 #include "fit/ModellDaten.h"
 
 namespace modell_block {

@@ -1,100 +1,115 @@
 #!/usr/bin/env bash
 # Include directions: refuses, one line per finding naming the file, any
-# #include of the program's own folders that runs against the layers
-#   platform < core/kernel < faults (pure) < core < dialogs < views
-# and the rules of the folders above them:
-#   - platform/ includes nothing of the program outside platform/;
-#   - core/kernel/ includes only core/kernel/ (the kernel needs no document);
-#   - the pure part of faults/ includes no core/, dialogs/ or views/;
-#   - core/ includes no dialogs/ or views/;
-#   - a pure folder (not a qt/ subfolder, and not app/ cli/ tests/ bench/
-#     fuzz/ python/) includes nothing under a qt/ folder and no Qt header;
-#   - nothing below app/ includes app/, cli/, tests/, bench/, fuzz/ or python/.
+# #include of the program's own folders that runs against the layer order
+#
+#   platform, core/kernel  <  faults, messdaten  <  core  <  dialogs  <  views
+#   <  fit  <  analysis, diagnose  <  app, cli  <  python, fuzz  <  tests, bench
+#
+# A file includes files of its own folder and of the folders before it, never
+# of a folder after it, and never of a folder on the same step (the two folders
+# of a step stand side by side: platform/ and the kernel include nothing else
+# of the program, faults/ and messdaten/ only those two). core/kernel/ is a
+# folder of its own, apart from core/. Besides:
+#   - a pure folder (every folder up to diagnose/ and python/, outside their
+#     qt/ subfolders) includes nothing under a qt/ folder and no Qt header;
+#   - an include names the file from the top folder, without "..".
 # Tracked and new (not ignored) files are checked, so that a file is refused
-# before its first commit. Exit status 1 when anything was found.
+# before its first commit; outside a git work tree (or without git), every
+# source file of the folders. Exit status 1 when anything was found.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
-OBEN='app/|cli/|tests/|bench/|fuzz/|python/'
+# The order, from the bottom; folders of one step stand side by side.
+STUFEN=(
+  "platform core/kernel"
+  "faults messdaten"
+  "core"
+  "dialogs"
+  "views"
+  "fit"
+  "analysis diagnose"
+  "app cli"
+  "python fuzz"
+  "tests bench"
+)
+# The pure folders: no qt/ folder and no Qt header outside their qt/.
+REIN=" platform core/kernel faults messdaten core dialogs views fit analysis diagnose python "
 
-# verboten FOLDER: the include prefixes (an extended regular expression) that
-# a file of FOLDER may not name; empty when the folder has no rule.
-verboten() {
+declare -A STUFE=()
+ORDNER=()
+for i in "${!STUFEN[@]}"; do
+  for o in ${STUFEN[$i]}; do
+    STUFE[$o]=$i
+    ORDNER+=("$o")
+  done
+done
+
+# schicht PATH: sets S to the folder of the order that PATH lies in (a file of
+# the tree or an include name), empty when it lies in none.
+schicht() {
   case "$1" in
-    platform/*) echo "core/|faults/|dialogs/|views/|fit/|analysis/|messdaten/|$OBEN" ;;
-    core/kernel/*) echo "core/|platform/|faults/|dialogs/|views/|fit/|analysis/|messdaten/|$OBEN" ;;
-    faults/qt/*) echo "dialogs/|views/|$OBEN" ;;
-    faults/*) echo "core/|dialogs/|views/|fit/|analysis/|messdaten/|$OBEN" ;;
-    core/*) echo "dialogs/|views/|fit/|analysis/|messdaten/|$OBEN" ;;
-    dialogs/*) echo "views/|fit/|analysis/|messdaten/|$OBEN" ;;
-    views/*) echo "fit/|analysis/|messdaten/|$OBEN" ;;
-    fit/* | analysis/* | messdaten/*) echo "$OBEN" ;;
-    *) echo "" ;;
+    core/kernel/*) S=core/kernel ;;
+    */*) S="${1%%/*}"; [ -n "${STUFE[$S]+x}" ] || S="" ;;
+    *) S="" ;;
   esac
 }
 
-# erlaubt FOLDER: what the prefixes above leave to the folder all the same.
-erlaubt() {
-  case "$1" in
-    core/kernel/*) echo "core/kernel/" ;;
-    *) echo "" ;;
-  esac
-}
-
-rein() {
-  case "$1" in
-    */qt/*) return 1 ;;
-    platform/* | core/* | faults/* | dialogs/* | views/* | fit/* | analysis/* | messdaten/*) return 0 ;;
-    *) return 1 ;;
-  esac
-}
-
-regel() {
-  case "$1" in
-    platform/*) echo "platform/ uses nothing of the program above it" ;;
-    core/kernel/*) echo "the kernel uses only core/kernel/" ;;
-    faults/qt/*) echo "the fault dialog uses no layer above faults/" ;;
-    faults/*) echo "the pure part of faults/ works on plain values and uses no core/, dialogs/ or views/" ;;
-    core/*) echo "core/ uses no dialogs/ or views/" ;;
-    *) echo "an include that runs upward" ;;
-  esac
-}
-
-ORDNER=(platform core faults dialogs views fit analysis messdaten)
-# The sources of those folders, NUL-separated: from git where there is one
-# (tracked and new, not ignored), else every file of the folders.
+# The sources of those folders, NUL-separated: from git where this tree is a
+# git work tree of its own, else every file of the folders.
 dateien() {
-  if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  local oben
+  oben="$(git rev-parse --show-toplevel 2> /dev/null || true)"
+  if [ -n "$oben" ] && [ "$(cd "$oben" && pwd -P)" = "$(pwd -P)" ]; then
     git ls-files -z --cached --others --exclude-standard -- "${ORDNER[@]/%//*}"
   else
-    for o in "${ORDNER[@]}"; do [ -d "$o" ] && find "$o" -type f -print0; done
+    # core/ holds core/kernel/: each file once.
+    for o in "${ORDNER[@]}"; do [ -d "$o" ] && find "$o" -type f -print0; done | sort -z -u
   fi | grep -z -E '\.(h|hpp|cpp|cc)$' || true
 }
 
+# Lines "FILE:LINE:NAME" of every #include "NAME" and #include <NAME>.
+includes() {
+  dateien | xargs -0 -r awk '
+    /^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/ {
+      s = $0
+      sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/, "", s)
+      sub(/[">].*$/, "", s)
+      print FILENAME ":" FNR ":" s
+    }'
+}
+
 FEHLER=0
-while IFS= read -r -d '' datei; do
-  [ -f "$datei" ] || continue
-  muster="$(verboten "$datei")"
-  ausnahme="$(erlaubt "$datei")"
-  # Lines "NUMBER:NAME" of every #include "NAME" and #include <NAME>.
-  while IFS=: read -r zeile name; do
-    [ -n "$name" ] || continue
-    grund=""
-    if [ -n "$muster" ] && [[ "$name" =~ ^($muster) ]] && ! { [ -n "$ausnahme" ] && [[ "$name" =~ ^($ausnahme) ]]; }; then
-      grund="$(regel "$datei")"
-    elif rein "$datei" && [[ "$name" =~ (^|/)qt/ ]]; then
+while IFS=: read -r datei zeile name; do
+  [ -n "$name" ] || continue
+  schicht "$datei"
+  von="$S"
+  [ -n "$von" ] || continue
+  schicht "$name"
+  nach="$S"
+  grund=""
+  if [ -n "$nach" ] && [ "$nach" != "$von" ]; then
+    if [ "${STUFE[$nach]}" -gt "${STUFE[$von]}" ]; then
+      grund="$nach/ lies above $von/"
+    elif [ "${STUFE[$nach]}" -eq "${STUFE[$von]}" ]; then
+      grund="$von/ and $nach/ stand side by side"
+    fi
+  fi
+  if [ -z "$grund" ] && [ -n "$nach" ] && [[ "/$name/" == */../* ]]; then
+    grund="an include names the file from the top folder, without .."
+  fi
+  if [ -z "$grund" ] && [[ "$REIN" == *" $von "* ]] && [[ "$datei" != */qt/* ]]; then
+    if [[ "$name" =~ (^|/)qt/ ]]; then
       grund="a pure folder includes nothing under qt/"
-    elif rein "$datei" && [[ "$name" =~ ^Q[A-Za-z]*(/|$) ]]; then
+    elif [[ "$name" =~ ^Q[A-Za-z]*(/|\.h$|$) ]]; then
       grund="a pure folder includes no Qt header"
     fi
-    if [ -n "$grund" ]; then
-      echo "schichten: $datei:$zeile includes $name ($grund)"
-      FEHLER=1
-    fi
-  done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/p;' "$datei" |
-    paste -d: <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$datei" | cut -d: -f1) - || true)
-done < <(dateien)
+  fi
+  if [ -n "$grund" ]; then
+    echo "schichten: $datei:$zeile includes $name ($grund)"
+    FEHLER=1
+  fi
+done < <(includes)
 
 exit "$FEHLER"

@@ -38,6 +38,8 @@ schritt() { printf '\n=== %s (%ds)\n' "$*" $((SECONDS - START)); }
 # Before any build: an include that runs against the layers fails at once.
 schritt "Include directions"
 bash "$ROOT/scripts/schichten.sh"
+# The check itself: it must refuse a deliberately upward include.
+bash "$ROOT/scripts/schichten-selbsttest.sh"
 
 # --- function lengths --------------------------------------------------------
 # No function of the pure folders over 80 lines: a long one is listed and

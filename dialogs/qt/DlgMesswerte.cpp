@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "dialogs/Messwertdatei.h"
+#include "messdaten/qt/DlgMesswerteImport.h"
 #include "platform/Format.h"
 #include "platform/qt/Datenaustausch.h"
 
@@ -29,6 +30,7 @@ DlgMesswerte::DlgMesswerte(Messages& messages, QWidget* parent)
     connect(Knopf(1051, QStringLiteral("Druckmeßwerte\nimportieren…"), 145, 45, 65, 28),
         &QPushButton::clicked, this, &DlgMesswerte::OnImportieren);
     m_dateiWaehlen = [this] { return DateiWaehlen(); };
+    m_importieren = [this](MesswerteImportAuftrag& a) { return MesswerteImportZeigen(this, m_messages, a); };
 }
 
 bool DlgMesswerte::UpdateData(bool speichern)
@@ -51,7 +53,7 @@ void DlgMesswerte::OnInitDialog()
 {
     UpdateData(false);
     ListeFuellen();
-    Feld<QPushButton>(1051)->setEnabled(static_cast<bool>(s_importieren));
+    Feld<QPushButton>(1051)->setEnabled(static_cast<bool>(m_importieren));
 }
 
 void DlgMesswerte::ListeFuellen()
@@ -105,7 +107,7 @@ void DlgMesswerte::OnImportieren()
 {
     MesswerteImportAuftrag a;
     a.tage = m_bTage;
-    if (!s_importieren || !s_importieren(this, m_messages, a))
+    if (!m_importieren || !m_importieren(a))
         return;
     m_arrMesswerte = std::move(a.zeilen);
     m_drucktrend = a.drucktrend;

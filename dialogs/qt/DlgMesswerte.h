@@ -11,13 +11,7 @@
 
 class QListWidget;
 
-// "Druckmeßwerte importieren…": the test's time unit in; the lines and, when
-// the user took it, the baseline's slope out.
-struct MesswerteImportAuftrag {
-    bool tage = false;
-    std::vector<std::string> zeilen;
-    std::optional<float> drucktrend;
-};
+struct MesswerteImportAuftrag;
 
 class DlgMesswerte : public VorlagenDialog {
     Q_OBJECT
@@ -38,10 +32,9 @@ public:
     // when the user took it as the trend.
     bool m_bTage = false;
     std::optional<float> m_drucktrend;
-    // Shows the import (which lives above the dialogs; the window program
-    // sets it at its start, tests set their own); true when confirmed.
-    // Without it the button is greyed.
-    inline static std::function<bool(QWidget*, Messages&, MesswerteImportAuftrag&)> s_importieren;
+    // Shows the gauge import ("Druckmeßwerte importieren…") on a chosen
+    // file; true when confirmed. Replaced by tests.
+    std::function<bool(MesswerteImportAuftrag&)> m_importieren;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -10,9 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/qt/DlgMesswerte.h"
 #include "messdaten/MesswertImport.h"
 #include "platform/Messages.h"
+
+// "Druckmeßwerte importieren…" as the measured-values dialog asks for it: the
+// test's time unit in; the lines and, when the user took it, the baseline's
+// slope out.
+struct MesswerteImportAuftrag {
+    bool tage = false;
+    std::vector<std::string> zeilen;
+    std::optional<float> drucktrend;
+};
 
 class QCheckBox;
 class QComboBox;

@@ -10,10 +10,10 @@
 #include <limits>
 
 #include "core/kernel/Ei.h"
+#include "core/kernel/EiAbleitung.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelEi.h"
-#include "fit/EiAbleitung.h"
 #include "fit/Modell.h"
 #include "tests/fit/FitBeispiele.h"
 

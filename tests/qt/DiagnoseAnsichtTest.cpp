@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "core/CKorvelinDoc.h"
-#include "messdaten/DiagnoseSeite.h"
-#include "messdaten/qt/CDiagnose.h"
+#include "diagnose/DiagnoseSeite.h"
+#include "diagnose/qt/CDiagnose.h"
 #include "support/SkriptMeldungen.h"
 #include "support/Testdaten.h"
 

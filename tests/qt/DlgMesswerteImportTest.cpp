@@ -120,8 +120,8 @@ private slots:
         GueltigeEingabe(eingabe);
         eingabe.m_modalZeigen = [&](QDialog& dialog) {
             auto& mw = dynamic_cast<DlgMesswerte&>(dialog);
-            DlgMesswerte::s_importieren = [&](QWidget*, Messages& mm, MesswerteImportAuftrag& a) {
-                DlgMesswerteImport d(mm, a.tage);
+            mw.m_importieren = [&](MesswerteImportAuftrag& a) {
+                DlgMesswerteImport d(m, a.tage);
                 if (!d.DateiLaden(pfad))
                     return false;
                 Waehlen(d);
@@ -145,7 +145,6 @@ private slots:
         QTest::mouseClick(eingabe.Feld<QPushButton>(1048), Qt::LeftButton);
         QCOMPARE(eingabe.m_arrMesswerte.size(), size_t(3));
         QCOMPARE(eingabe.Feld<QLineEdit>(DlgInputId::Drucktrend)->text(), QStringLiteral("0.0206843"));
-        DlgMesswerte::s_importieren = nullptr;
         SKRIPT_ERLEDIGT(m);
     }
 };

@@ -16,7 +16,7 @@
 #include "app/Befehlsliste.h"
 #include "app/CMainFrame.h"
 #include "core/CKorvelinDoc.h"
-#include "messdaten/qt/CDiagnose.h"
+#include "diagnose/qt/CDiagnose.h"
 #include "tests/analysis/Pulsbeispiel.h"
 
 using namespace Befehl;

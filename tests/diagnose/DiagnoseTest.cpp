@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/CKorvelinDoc.h"
-#include "messdaten/Diagnose.h"
+#include "diagnose/Diagnose.h"
 #include "support/ScriptedMessages.h"
 #include "support/Testdaten.h"
 

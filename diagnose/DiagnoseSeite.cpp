@@ -1,4 +1,4 @@
-#include "messdaten/DiagnoseSeite.h"
+#include "diagnose/DiagnoseSeite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "messdaten/Diagnose.h"
+#include "diagnose/Diagnose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <map>
 
 #include "core/KorvelinRecord.h"
+#include "diagnose/Bourdet.h"
 #include "fit/Modell.h"
-#include "messdaten/Bourdet.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "messdaten/qt/CDiagnose.h"
+#include "diagnose/qt/CDiagnose.h"
 
 #include "core/CKorvelinDoc.h"
-#include "messdaten/DiagnoseSeite.h"
+#include "diagnose/DiagnoseSeite.h"
 
 static_assert(diagnose::kSeitenBreite == kA4Seite.cx && diagnose::kSeitenHoehe == kA4Seite.cy);
 

@@ -1,4 +1,4 @@
-#include "messdaten/Bourdet.h"
+#include "diagnose/Bourdet.h"
 
 #include <cmath>
 #include <limits>

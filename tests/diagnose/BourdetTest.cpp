@@ -4,7 +4,7 @@
 #include <boost/math/special_functions/expint.hpp>
 #include <cmath>
 
-#include "messdaten/Bourdet.h"
+#include "diagnose/Bourdet.h"
 
 namespace {
 

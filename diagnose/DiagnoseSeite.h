@@ -6,7 +6,7 @@
 // plotted written below.
 #include <string>
 
-#include "messdaten/Diagnose.h"
+#include "diagnose/Diagnose.h"
 #include "platform/DisplayList.h"
 
 namespace diagnose {

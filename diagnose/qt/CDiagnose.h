@@ -5,7 +5,7 @@
 // says that there is nothing to show yet.
 #include <memory>
 
-#include "messdaten/Diagnose.h"
+#include "diagnose/Diagnose.h"
 #include "views/qt/SeitenAnsicht.h"
 
 class CDiagnose : public SeitenAnsicht {
