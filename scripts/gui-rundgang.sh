@@ -13,6 +13,11 @@
 #
 # Skips (exit 0, with the reason) where Xvfb or the tools are missing.
 set -euo pipefail
+# The window titles it waits for hold umlauts: without a UTF-8 locale (as
+# under env -i) Qt hands them to X in another encoding and no title matches.
+# C.UTF-8 is built into the C library, no locale package needed.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
 
 BUILD="$(cd "${1:?usage: gui-rundgang.sh BUILD_DIR}" && pwd)"
 KORVELIN="$BUILD/korvelin"

@@ -1,27 +1,35 @@
-# Debian 12 packages that building, running and testing Korvelin need.
-# Sourced by start.sh and test.sh.
+# Debian 12 packages that Korvelin needs. Sourced by start.sh and test.sh.
 
-KORVELIN_PAKETE=(
+# Building and running the programs (the window and korvelin-cli): start.sh.
+KORVELIN_PAKETE_PROGRAMME=(
   cmake ninja-build g++
-  libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev zlib1g-dev
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-liberation2 fonts-dejavu-core
-  clang libclang-rt-14-dev clang-format clang-tidy
   xdg-utils
+  libceres-dev libeigen3-dev libboost-dev libboost-math-dev
+)
+
+# What the test command needs besides: the test and benchmark libraries, the
+# fuzz and style tools (clang), the window walk under Xvfb, the print test,
+# the Python module and its tests, the package checks, and git and python3
+# for the style and layout scripts (a minimal Debian 12 has neither).
+KORVELIN_PAKETE_TEST=(
+  git python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xdotool x11-xserver-utils imagemagick
   cups cups-client printer-driver-cups-pdf poppler-utils
   python3-scipy python3-numpy
   dpkg-dev file lintian appstream man-db
   pybind11-dev python3-dev python3-pytest
-  libceres-dev libeigen3-dev libboost-dev libboost-math-dev
 )
 
-# Installs what is missing when run as root; otherwise prints the command
-# that would and stops.
+# pakete_sicherstellen PACKAGE...: installs those of the packages that are
+# missing when run as root; otherwise prints the command that would and stops.
 pakete_sicherstellen() {
   local fehlend=() p
-  for p in "${KORVELIN_PAKETE[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       fehlend+=("$p")
     fi

@@ -21,7 +21,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/pakete.sh"
-pakete_sicherstellen
+pakete_sicherstellen "${KORVELIN_PAKETE_PROGRAMME[@]}" "${KORVELIN_PAKETE_TEST[@]}"
 
 START=$SECONDS
 JOBS="$(nproc)"
