@@ -14,7 +14,7 @@ cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
 DEB="$(ls korvelin_*_amd64.deb)"
 echo "Package: $BUILD/$DEB"
 
-# Errors fail; the informational tags are listed in the README.
+# Errors fail; the informational tags are listed in docs/aufbau.md.
 { lintian --tag-display-limit 0 "$DEB" 2>&1 || true; } | { grep -v 'running with root privileges' || true; } | tee lintian.log
 if grep -q '^E:' lintian.log; then
   echo "lintian reports errors for $DEB" >&2
