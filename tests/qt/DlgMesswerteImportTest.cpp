@@ -109,6 +109,18 @@ private slots:
         SKRIPT_ERLEDIGT(m);
     }
 
+    // The measured-values dialog reaches the import on its own, whoever
+    // opens it (no set-up by the main window).
+    void theMeasuredValuesDialogOffersTheImport()
+    {
+        SkriptMeldungen m;
+        DlgMesswerte mw(m);
+        mw.show();
+        QVERIFY(mw.m_importieren);
+        QVERIFY(mw.Feld<QPushButton>(1051)->isEnabled());
+        SKRIPT_ERLEDIGT(m);
+    }
+
     // From the input dialog through the measured-values dialog: the lines
     // reach the input dialog, the slope its trend field.
     void throughTheInputDialog()
