@@ -40,8 +40,9 @@ schritt "Include directions"
 bash "$ROOT/scripts/schichten.sh"
 
 # --- function lengths --------------------------------------------------------
-# No function of the pure folders over 80 lines: a long one is listed and
-# fails the script before any build.
+# No function of the program (every folder with its qt/ part, app/, cli/,
+# python/) over 80 lines: a long one is listed and fails the script before
+# any build.
 schritt "Function lengths"
 python3 "$ROOT/scripts/funktionslaengen.py" 80
 
