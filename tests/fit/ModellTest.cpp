@@ -125,14 +125,14 @@ TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
         modell.Auswerten(t.data(), static_cast<int>(t.size()), spalten, a);
 
         constexpr double h = 1e-6;
-        struct Spalte {
+        struct Ableitungsspalte {
             const char* name;
             const std::vector<double>* analytisch;
             std::function<void(ModellWerte&, double)> aendern; // by d times the scale
             double skala = 1; // the variable moves by h times this
             bool zeit = false;
         };
-        std::vector<Spalte> liste = {
+        std::vector<Ableitungsspalte> liste = {
             { "ln k", &a.dLnK, [](ModellWerte& w, double d) { w.permeabilitaet *= std::exp(d); }, 1 },
             { "ln phi c", &a.dLnPhiC, [](ModellWerte& w, double d) { w.porositaet *= std::exp(d); }, 1 },
             { "t", &a.dZeit, nullptr, t1 - t0, true },
@@ -143,7 +143,7 @@ TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
             liste.push_back(
                 { "r", &a.dAbstand[i], [N, r](ModellWerte& w, double d) { w.abstand[N - 1] += d * r; }, r });
         }
-        for (const Spalte& sp : liste) {
+        for (const Ableitungsspalte& sp : liste) {
             SCOPED_TRACE(sp.name);
             DruckModell plus = modell, minus = modell;
             const double schritt = h * sp.skala;

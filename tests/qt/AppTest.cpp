@@ -28,7 +28,7 @@ namespace {
 // A stored test with the given title.
 QString DokumentSchreiben(const QString& pfad, const std::string& titel)
 {
-    SkriptMeldungen m;
+    AppMeldungen m;
     CKorvelinDoc doc(m);
     doc.Standardwerte();
     doc.m_strTitel = titel;
@@ -117,8 +117,8 @@ private slots:
         QVERIFY(App().InitInstance(bz));
         // Loading ends in the input dialog, which shows the stored values.
         QCOMPARE(m_start->eingabe.aufrufe, 1);
-        QCOMPARE(m_start->eingabe.gezeigt.m_strTitel, std::string("Pulstest Nord"));
-        QCOMPARE(m_start->eingabe.gezeigt.m_fAbstand[0], 100.0f);
+        QCOMPARE(m_start->eingabe.gesehen.m_strTitel, std::string("Pulstest Nord"));
+        QCOMPARE(m_start->eingabe.gesehen.m_fAbstand[0], 100.0f);
         QCOMPARE(App().Rahmen().windowTitle(), QStringLiteral("start.kor - Korvelin"));
         QCOMPARE(QString::fromStdString(App().Dokument().GetPathName()), pfad);
         QCOMPARE(App().Letzte().Eintraege(), QStringList { pfad });
@@ -363,7 +363,7 @@ private slots:
         QDropEvent fallen(QPointF(mitte), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&App().Rahmen(), &fallen);
         QTRY_COMPARE(m_start->eingabe.aufrufe, 1);
-        QCOMPARE(m_start->eingabe.gezeigt.m_strTitel, std::string("gezogen"));
+        QCOMPARE(m_start->eingabe.gesehen.m_strTitel, std::string("gezogen"));
         QCOMPARE(App().Rahmen().windowTitle(), QStringLiteral("gezogen.kor - Korvelin"));
     }
 

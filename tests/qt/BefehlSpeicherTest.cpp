@@ -41,7 +41,7 @@ private slots:
 
     void zuWenigSpeicherIstEineMeldung()
     {
-        SkriptMeldungen m;
+        AppMeldungen m;
         BefehlsVerteiler befehle;
         befehle.SetMessages(&m);
         int aufrufe = 0;
@@ -63,7 +63,7 @@ private slots:
     void zuWenigSpeicherImLaufIstEineMeldung()
     {
         for (const int dauerMs : { 0, 150 }) {
-            SkriptMeldungen m;
+            AppMeldungen m;
             BefehlsVerteiler befehle;
             befehle.SetMessages(&m);
             QtLaufAusfuehrung lauf;

@@ -33,7 +33,7 @@ private slots:
         const std::string pfad = Bytes("ber\xe4"
                                        "cht.kor");
         {
-            SkriptMeldungen m;
+            AppMeldungen m;
             CKorvelinDoc doc(m);
             doc.Standardwerte();
             doc.m_strTitel = "alt";
@@ -51,7 +51,7 @@ private slots:
         start.app.Dokument().m_strTitel = "neu";
         start.app.Dokument().SetModifiedFlag(true);
         QVERIFY(start.app.Verwaltung().OnFileSave());
-        SkriptMeldungen m;
+        AppMeldungen m;
         CKorvelinDoc wieder(m);
         QVERIFY(wieder.OnOpenDocument(pfad));
         QCOMPARE(wieder.m_strTitel, std::string("neu"));

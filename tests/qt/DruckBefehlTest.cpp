@@ -10,6 +10,7 @@
 
 #include "app/CKorvelinApp.h"
 #include "core/CKorvelinDoc.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/SkriptMeldungen.h"
 
 namespace {
@@ -23,9 +24,7 @@ QString AbgelehntSchreiben(const QString& pfad)
     SkriptMeldungen m;
     m.Hinweis("Der Winkel zwischen der 1.+ 2.Störung beträgt 90.00 Grad");
     CKorvelinDoc doc(m);
-    struct Laden : InputDialog {
-        bool DoModal(DlgInputDaten&) override { return false; }
-    } laden;
+    ScriptedInputDialog laden;
     doc.SetInputDialog(&laden);
     if (!doc.OnOpenDocument((kBeispiele + "/keil.kor").toStdString()))
         return {};
