@@ -25,7 +25,7 @@ float UlpF(double x)
     return std::nextafter(f, std::numeric_limits<float>::infinity()) - f;
 }
 
-TEST(ModellTest, GleichDemLaufAnDessenZeitschritten)
+TEST(ModellTest, EqualToTheRunAtItsTimeSteps)
 {
     for (const std::string& name : FitBeispiele()) {
         SCOPED_TRACE(name);
@@ -103,7 +103,7 @@ bool UeberStufe(const DruckModell& a, const DruckModell& b, double ta, double tb
     return false;
 }
 
-TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
+TEST(ModellTest, DerivativesMatchCentralDifferences)
 {
     for (const std::string& name : FitBeispiele()) {
         SCOPED_TRACE(name);
@@ -179,7 +179,7 @@ TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
     }
 }
 
-TEST(ModellTest, EiAbleitungDesKernelEi)
+TEST(ModellTest, DerivativeOfTheKernelsEi)
 {
     // The value is the kernel's Ei to the bit; the derivative u E'(u) is
     // -e^-u where the kernel's Ei is accurate (the series below 0.26 to
@@ -212,7 +212,7 @@ TEST(ModellTest, EiAbleitungDesKernelEi)
     EXPECT_GT(std::fabs(ue + std::exp(-0.3)), 1e-3);
 }
 
-TEST(ModellTest, GleicheBitsFuerJedeFadenzahlUndJedenBefehlssatz)
+TEST(ModellTest, SameBitsForEveryThreadCountAndInstructionSet)
 {
     Geladen g("vier_stoerungen");
     ASSERT_TRUE(g.ok);
@@ -252,7 +252,7 @@ TEST(ModellTest, GleicheBitsFuerJedeFadenzahlUndJedenBefehlssatz)
     KernelDruck::Waehlen(vorher);
 }
 
-TEST(ModellTest, ModellMitWenigerStoerungen)
+TEST(ModellTest, ModelWithFewerFaults)
 {
     // The model of the first n faults is the model of the record with n
     // faults, and the image wells' part is what they add.
@@ -285,7 +285,7 @@ TEST(ModellTest, ModellMitWenigerStoerungen)
     }
 }
 
-TEST(ModellTest, AbstandNurWoDieSpiegelbohrungenIhmEinfachFolgen)
+TEST(ModellTest, DistanceOnlyWhereTheImageWellsSimplyFollowIt)
 {
     const struct {
         const char* name;

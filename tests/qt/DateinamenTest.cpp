@@ -28,7 +28,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_einstellungen.path());
     }
 
-    void oeffnenUndSpeichernUnterDenBytes()
+    void openAndSaveUnderTheBytes()
     {
         const std::string pfad = Bytes("ber\xe4"
                                        "cht.kor");

@@ -143,7 +143,7 @@ class DlgAnpassungTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void AnpassenUndUebernehmen()
+    void FitAndTakeOver()
     {
         SkriptMeldungen m;
         CKorvelinDoc doc(m);
@@ -228,7 +228,7 @@ private slots:
     }
 
     // The bundled example: the dialog's numbers are the batch program's.
-    void WieDasBatchprogramm()
+    void SameResultAsTheBatchProgram()
     {
         QTemporaryDir dir;
         std::string meldung;
@@ -271,7 +271,7 @@ private slots:
         SKRIPT_ERLEDIGT(m);
     }
 
-    void AbbrechenAendertNichts()
+    void CancelChangesNothing()
     {
         QTemporaryDir dir;
         SkriptMeldungen m;
@@ -306,7 +306,7 @@ private slots:
 
     // The real worker and its progress dialog, cancelled by its button
     // while the fit runs.
-    void AbbruchWaehrendDerAnpassung()
+    void CancelDuringTheFit()
     {
         QTemporaryDir dir;
         SkriptMeldungen m;
@@ -357,7 +357,7 @@ private slots:
     }
 
     // Refusals through the dialog say what the batch program says.
-    void AblehnungenWieDasBatchprogramm()
+    void RefusalsAsInTheBatchProgram()
     {
         QTemporaryDir dir;
         const QString zwei = dir.filePath(QStringLiteral("zwei.txt"));
@@ -413,7 +413,7 @@ private slots:
         }
     }
 
-    void AnkreuzenUndOhneMesswerte()
+    void TickingAndWithoutMeasuredValues()
     {
         SkriptMeldungen m;
         CKorvelinDoc doc(m);

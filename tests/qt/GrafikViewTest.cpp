@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(PdfSeiten(pfad), 1);
     }
 
-    void drucken_onePageThenScreenAgain()
+    void print_onePageThenScreenAgain()
     {
         CKorvelinDoc doc(m_meldungen);
         ErgebnisEintragen(doc);

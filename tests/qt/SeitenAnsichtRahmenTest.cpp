@@ -106,8 +106,8 @@ private slots:
         m_start.reset();
     }
 
-    void ausgegrautVorEinemLauf_data() { Ansichtstabelle(); }
-    void ausgegrautVorEinemLauf()
+    void greyedBeforeARun_data() { Ansichtstabelle(); }
+    void greyedBeforeARun()
     {
         QFETCH(int, ansicht);
         QFETCH(int, exportieren);
@@ -119,8 +119,8 @@ private slots:
         QVERIFY(Ansichten::IstText(Rahmen().GetActiveView()));
     }
 
-    void umschaltenNachDemLauf_data() { Ansichtstabelle(); }
-    void umschaltenNachDemLauf()
+    void switchingAfterTheRun_data() { Ansichtstabelle(); }
+    void switchingAfterTheRun()
     {
         QFETCH(int, ansicht);
         QFETCH(QString, name);
@@ -152,8 +152,8 @@ private slots:
         QVERIFY(QFile(dir.path() + "/druck.pdf").size() > 1000);
     }
 
-    void exportieren_data() { Ansichtstabelle(); }
-    void exportieren()
+    void exports_data() { Ansichtstabelle(); }
+    void exports()
     {
         QFETCH(int, exportieren);
         Laufen();
