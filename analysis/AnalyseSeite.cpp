@@ -14,7 +14,7 @@ using namespace zeichnung;
 
 // A plot frame: world [x0, x1] x [y0, y1] onto the page rectangle whose top
 // left corner is (links, oben), width b, height h.
-struct Rahmen {
+struct Diagrammrahmen {
     int links, oben, b, h;
     double x0, x1, y0, y1;
     dl::Point P(double x, double y) const
@@ -32,7 +32,7 @@ std::string Achsenzahl(double v, double schritt)
     return Format("%.*f", stellen, std::fabs(v) < 1e-12 * schritt ? 0.0 : v);
 }
 
-void Achsen(dl::DisplayList& l, const Rahmen& r, const std::string& xText, const std::string& yText)
+void Achsen(dl::DisplayList& l, const Diagrammrahmen& r, const std::string& xText, const std::string& yText)
 {
     l.SelectPen(Stift(kSchwarz));
     l.Rectangle({ r.links, r.oben }, { r.links + r.b, r.oben - r.h });
@@ -57,7 +57,7 @@ void Achsen(dl::DisplayList& l, const Rahmen& r, const std::string& xText, const
 // The polyline of a curve, at most about 2000 points (the extremes of each
 // stretch kept, so that no swing gets lost).
 void Kurvenzug(
-    dl::DisplayList& l, const Rahmen& r, const std::vector<double>& t, const std::vector<double>& p)
+    dl::DisplayList& l, const Diagrammrahmen& r, const std::vector<double>& t, const std::vector<double>& p)
 {
     std::vector<dl::Point> pts;
     const size_t n = std::min(t.size(), p.size());
@@ -96,7 +96,7 @@ void Legende(dl::DisplayList& l, const dl::Pen& stift, int x, int y, const std::
 }
 
 // The measured values as small crosses, at most about 1500 of them.
-void Messkreuze(dl::DisplayList& l, const Rahmen& a, const Kurve& km)
+void Messkreuze(dl::DisplayList& l, const Diagrammrahmen& a, const Kurve& km)
 {
     l.SelectPen(Stift(kOrange));
     const size_t schritt = std::max<size_t>(1, km.size() / 1500);
@@ -116,7 +116,7 @@ void DruckBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, const std::stri
     if (e.gemessen.vorhanden)
         Bereich(e.gemessen.kurve.p, p0, p1);
     const double rand = std::max(1e-6, 0.05 * (p1 - p0));
-    const Rahmen a { 250, -250, 1750, 1050, ks.t.front(), ks.t.back(), p0 - rand, p1 + rand };
+    const Diagrammrahmen a { 250, -250, 1750, 1050, ks.t.front(), ks.t.back(), p0 - rand, p1 + rand };
     Achsen(l, a, zeitText, "Druck (Bar)");
     if (e.gemessen.vorhanden)
         Messkreuze(l, a, e.gemessen.kurve);
@@ -149,7 +149,7 @@ void EmpfindlichkeitsBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, cons
     Bereich(s.dLnK, s0, s1);
     Bereich(s.dLnPhiC, s0, s1);
     const double srand = std::max(1e-9, 0.05 * (s1 - s0));
-    const Rahmen b { 250, -1600, 1750, 950, t0, t1, s0 - srand, s1 + srand };
+    const Diagrammrahmen b { 250, -1600, 1750, 950, t0, t1, s0 - srand, s1 + srand };
     Achsen(l, b, zeitText, "Empfindlichkeit (Bar)");
     l.SelectPen(Stift(kGrau));
     l.Line(b.P(t0, 0), b.P(t1, 0));

@@ -156,23 +156,7 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
         }
         m_pDoc->SetInputDialog(m_pInputDialog);
     }
-    m_pVerwaltung = std::make_unique<DokumentVerwaltung>(*m_pDoc, m_letzte, *m_pAuswahl);
-    m_pVerwaltung->SetFenster(m_pFrame.get());
-    m_pVerwaltung->geoeffnet = [this](bool gerechnet) { NachOeffnen(gerechnet); };
-    m_pVerwaltung->geaendert = [this] {
-        m_pFrame->TitelAktualisieren();
-        m_pFrame->LetzteDateienAnzeigen(m_letzte.Eintraege());
-    };
-    BefehlsVerteiler& befehle = m_pFrame->Befehle();
-    befehle.SetMessages(m_pMessages);
-    m_pVerwaltung->BefehleEinrichten(befehle);
-    befehle.Behandeln(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    befehle.Behandeln(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
-    m_pFrame->schliessenErlaubt = [this] { return m_pVerwaltung->SaveModified(); };
-    m_pFrame->dateiFallengelassen = [this](const QString& pfad) {
-        m_pVerwaltung->OpenDocumentFile(pfad);
-        m_pFrame->BefehleAktualisieren();
-    };
+    VerwaltungEinrichten();
     m_pFrame->LetzteDateienAnzeigen(m_letzte.Eintraege());
 
     // A printer that is not there is reported before any work is done.
@@ -194,7 +178,37 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
         return false;
     }
 
-    // The last size and place, or most of the screen on the first start.
+    FensterZeigen();
+    m_nExitCode = 0;
+    return true;
+}
+
+// The document's handling (open, save, export) and the frame's commands
+// and hooks around it.
+void CKorvelinApp::VerwaltungEinrichten()
+{
+    m_pVerwaltung = std::make_unique<DokumentVerwaltung>(*m_pDoc, m_letzte, *m_pAuswahl);
+    m_pVerwaltung->SetFenster(m_pFrame.get());
+    m_pVerwaltung->geoeffnet = [this](bool gerechnet) { NachOeffnen(gerechnet); };
+    m_pVerwaltung->geaendert = [this] {
+        m_pFrame->TitelAktualisieren();
+        m_pFrame->LetzteDateienAnzeigen(m_letzte.Eintraege());
+    };
+    BefehlsVerteiler& befehle = m_pFrame->Befehle();
+    befehle.SetMessages(m_pMessages);
+    m_pVerwaltung->BefehleEinrichten(befehle);
+    befehle.Behandeln(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    befehle.Behandeln(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    m_pFrame->schliessenErlaubt = [this] { return m_pVerwaltung->SaveModified(); };
+    m_pFrame->dateiFallengelassen = [this](const QString& pfad) {
+        m_pVerwaltung->OpenDocumentFile(pfad);
+        m_pFrame->BefehleAktualisieren();
+    };
+}
+
+// The last size and place, or most of the screen on the first start.
+void CKorvelinApp::FensterZeigen()
+{
     if (!m_pFrame->restoreGeometry(
             m_einstellungen.value(QStringLiteral("Fenster/Geometrie")).toByteArray())) {
         const QRect frei = m_pFrame->screen()->availableGeometry();
@@ -204,8 +218,6 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
     m_pFrame->geometrieSichern
         = [this] { m_einstellungen.setValue(QStringLiteral("Fenster/Geometrie"), m_pFrame->saveGeometry()); };
     m_pFrame->show();
-    m_nExitCode = 0;
-    return true;
 }
 
 void CKorvelinApp::NachOeffnen(bool gerechnet)

@@ -70,6 +70,8 @@ private:
     bool DruckerWaehlen(const Befehlszeile& bz);
     bool Drucken(const Befehlszeile& bz);
     void NachOeffnen(bool gerechnet);
+    void VerwaltungEinrichten();
+    void FensterZeigen();
 
     QSettings m_einstellungen;
     LetzteDateien m_letzte;

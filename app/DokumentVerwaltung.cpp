@@ -56,6 +56,10 @@ template <class Befehl> auto OhneAbbruch(Messages& messages, const std::string& 
     }
 }
 
+const QString kPdf = QStringLiteral("PDF-Dokument (*.pdf)");
+const QString kPng = QStringLiteral("PNG-Bild (*.png)");
+const QString kSvg = QStringLiteral("SVG-Grafik (*.svg)");
+
 } // namespace
 
 DokumentVerwaltung::DokumentVerwaltung(CKorvelinDoc& doc, LetzteDateien& letzte, Dateiauswahl& auswahl)
@@ -209,81 +213,63 @@ void DokumentVerwaltung::OnOpenRecentFile(int index)
     }
 }
 
-void DokumentVerwaltung::OnGrafikExportieren()
+void DokumentVerwaltung::Exportieren(const QString& titel, const QStringList& filter, const QString& endung,
+    const std::function<bool(const std::string& pfad, std::string& fehler)>& schreiben)
 {
-    const QStringList filter = {
-        QStringLiteral("PNG-Bild (*.png)"),
-        QStringLiteral("SVG-Grafik (*.svg)"),
-        QStringLiteral("PDF-Dokument (*.pdf)"),
-    };
-    const QString pfad = m_pAuswahl->Exportieren(
-        m_pFenster, QStringLiteral("Grafik exportieren"), filter, Vorschlag(".png"));
+    const QString pfad = m_pAuswahl->Exportieren(m_pFenster, titel, filter, Vorschlag(endung));
     if (pfad.isEmpty())
         return;
+    const std::string bytes = Bytes(pfad);
     std::string fehler;
-    if (!OhneAbbruch(m_doc.GetMessages(), "den Export von " + Bytes(pfad),
-            [&] { return GrafikExportieren(m_doc, Bytes(pfad), fehler); })
+    if (!OhneAbbruch(m_doc.GetMessages(), "den Export von " + bytes, [&] { return schreiben(bytes, fehler); })
         && !fehler.empty())
         m_doc.GetMessages().Notice(fehler);
+}
+
+void DokumentVerwaltung::OnGrafikExportieren()
+{
+    Exportieren(QStringLiteral("Grafik exportieren"), { kPng, kSvg, kPdf }, QStringLiteral(".png"),
+        [this](
+            const std::string& pfad, std::string& fehler) { return GrafikExportieren(m_doc, pfad, fehler); });
 }
 
 void DokumentVerwaltung::OnPulsanalyseExportieren()
 {
-    const QStringList filter = {
-        QStringLiteral("PDF-Dokument (*.pdf)"),
-        QStringLiteral("PNG-Bild (*.png)"),
-        QStringLiteral("SVG-Grafik (*.svg)"),
-    };
-    const QString pfad = m_pAuswahl->Exportieren(
-        m_pFenster, QStringLiteral("Pulsanalyse exportieren"), filter, Vorschlag(".pdf"));
-    if (pfad.isEmpty())
-        return;
-    std::string fehler;
-    if (!PulsanalyseExportieren(m_doc, Bytes(pfad), fehler))
-        m_doc.GetMessages().Notice(fehler);
+    Exportieren(QStringLiteral("Pulsanalyse exportieren"), { kPdf, kPng, kSvg }, QStringLiteral(".pdf"),
+        [this](const std::string& pfad, std::string& fehler) {
+            return PulsanalyseExportieren(m_doc, pfad, fehler);
+        });
 }
 
 void DokumentVerwaltung::OnDiagnoseExportieren()
 {
-    const QStringList filter = {
-        QStringLiteral("PDF-Dokument (*.pdf)"),
-        QStringLiteral("PNG-Bild (*.png)"),
-        QStringLiteral("SVG-Grafik (*.svg)"),
-    };
-    const QString pfad = m_pAuswahl->Exportieren(
-        m_pFenster, QStringLiteral("Diagnose exportieren"), filter, Vorschlag(".pdf"));
-    if (pfad.isEmpty() || !Ansichten::DiagnoseMoeglich(m_doc))
-        return;
-    std::string fehler;
-    if (!DiagnoseExportieren(DiagnoseAusRecord(m_doc), m_doc.m_strTitel, pfad.toStdString(), fehler))
-        m_doc.GetMessages().Notice(fehler);
+    Exportieren(QStringLiteral("Diagnose exportieren"), { kPdf, kPng, kSvg }, QStringLiteral(".pdf"),
+        [this](const std::string& pfad, std::string& fehler) {
+            // The data may have gone while the name was chosen.
+            return Ansichten::DiagnoseMoeglich(m_doc)
+                && DiagnoseExportieren(DiagnoseAusRecord(m_doc), m_doc.m_strTitel, pfad, fehler);
+        });
 }
 
 void DokumentVerwaltung::OnBerichtExportieren()
 {
-    const QString pfad = m_pAuswahl->Exportieren(m_pFenster, QStringLiteral("Bericht als PDF exportieren"),
-        { QStringLiteral("PDF-Dokument (*.pdf)") }, Vorschlag(".pdf"));
-    if (pfad.isEmpty())
-        return;
-    // A long report shows its pages as they are written, and how many there
-    // are; the dialog appears only when the writing takes a while.
-    const int seiten = BerichtPdfUmfang(m_doc.m_arrErgebnis).seiten;
-    QProgressDialog fortschritt(m_pFenster);
-    fortschritt.setWindowTitle(QStringLiteral("Korvelin"));
-    fortschritt.setLabelText(QString::fromStdString(
-        Format("Der Bericht hat %d Seiten; sie werden in die PDF-Datei geschrieben …", seiten)));
-    fortschritt.setCancelButton(nullptr);
-    fortschritt.setRange(0, seiten);
-    fortschritt.setMinimumDuration(500);
-    fortschritt.setWindowModality(Qt::WindowModal);
-    fortschritt.setAutoClose(false);
-    fortschritt.setAutoReset(false);
-    std::string fehler;
-    if (!OhneAbbruch(m_doc.GetMessages(), "den Export von " + Bytes(pfad),
-            [&] {
-                return BerichtPdfExportieren(
-                    m_doc, Bytes(pfad), fehler, [&](int seite, int) { fortschritt.setValue(seite); });
-            })
-        && !fehler.empty())
-        m_doc.GetMessages().Notice(fehler);
+    Exportieren(QStringLiteral("Bericht als PDF exportieren"), { kPdf }, QStringLiteral(".pdf"),
+        [this](const std::string& pfad, std::string& fehler) {
+            // A long report shows its pages as they are written, and how
+            // many there are; the dialog appears only when the writing takes
+            // a while.
+            const int seiten = BerichtPdfUmfang(m_doc.m_arrErgebnis).seiten;
+            QProgressDialog fortschritt(m_pFenster);
+            fortschritt.setWindowTitle(QStringLiteral("Korvelin"));
+            fortschritt.setLabelText(QString::fromStdString(
+                Format("Der Bericht hat %d Seiten; sie werden in die PDF-Datei geschrieben …", seiten)));
+            fortschritt.setCancelButton(nullptr);
+            fortschritt.setRange(0, seiten);
+            fortschritt.setMinimumDuration(500);
+            fortschritt.setWindowModality(Qt::WindowModal);
+            fortschritt.setAutoClose(false);
+            fortschritt.setAutoReset(false);
+            return BerichtPdfExportieren(
+                m_doc, pfad, fehler, [&](int seite, int) { fortschritt.setValue(seite); });
+        });
 }

@@ -1,9 +1,11 @@
 #pragma once
 // What the framework does around the document: opening (from the menu, the
 // recent-file list, the command line or a drop), saving, "Speichern unter",
-// the question before a modified document is closed, and the exports of the
-// graph and the report. Registers its commands with the frame.
+// the question before a modified document is closed, and the exports (graph,
+// report, pulse analysis, diagnostic) through one helper. Registers its
+// commands with the frame.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -42,6 +44,12 @@ public:
     void OnBerichtExportieren();
     void OnPulsanalyseExportieren();
     void OnDiagnoseExportieren();
+    // One export: asks for a name under the filters (the document's name
+    // with endung offered), writes under the name's bytes, and says why when
+    // that failed or memory ran out. A writer that fails without a reason
+    // (nothing to export any more) says nothing.
+    void Exportieren(const QString& titel, const QStringList& filter, const QString& endung,
+        const std::function<bool(const std::string& pfad, std::string& fehler)>& schreiben);
 
     // After a document was opened: the views' initial update. gerechnet
     // tells whether the input dialog of the loading ended in a run.

@@ -139,7 +139,7 @@ void Lauf(benchmark::State& state, const Arbeitslast* a, int faeden, KernelDruck
 }
 
 // The best time per iteration of every benchmark, in seconds.
-class Sammler : public benchmark::ConsoleReporter {
+class BestzeitSammler : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -272,7 +272,7 @@ NumpyErgebnis NumpyMessen(const Arbeitslast& a)
 
 // --- summary -------------------------------------------------------------------
 
-void Zusammenfassung(const Sammler& s)
+void Zusammenfassung(const BestzeitSammler& s)
 {
     const std::vector<int> faeden = Fadenzahlen();
     // The floor is measured in a child process before Qt starts (no dirty
@@ -447,7 +447,7 @@ int main(int argc, char** argv)
     FitRegistrieren();
     benchmark::RegisterBenchmark("Boden/exp/danach", BodenExp);
 
-    Sammler sammler;
+    BestzeitSammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
     Zusammenfassung(sammler);
 #ifdef KORVELIN_BENCH_GUI

@@ -237,16 +237,10 @@ bool EingabeNachJsonText(const KorvelinRecord& r, std::string& text, std::string
 
 namespace {
 
-// As JsonNachEingabe; with zeilen, the schedule's texts were taken out of
-// the object while it was parsed (its list holds what was no text).
-bool NachEingabe(const json& j, KorvelinRecord& r, std::string& fehler, std::vector<std::string>* zeilen)
+// An unknown name is most often a misspelt one: it is named before the
+// field that is then missing.
+bool FelderVollstaendig(const json& j, std::string& fehler)
 {
-    if (!j.is_object()) {
-        fehler = "Die Datei enthält kein JSON-Objekt.";
-        return false;
-    }
-    // An unknown name is most often a misspelt one: name it before the
-    // field that is then missing.
     for (const auto& [name, wert] : j.items()) {
         (void)wert;
         bool bekannt = false;
@@ -269,19 +263,30 @@ bool NachEingabe(const json& j, KorvelinRecord& r, std::string& fehler, std::vec
             fehler = Format("Das Feld \"%s\" fehlt.", f);
             return false;
         }
+    return true;
+}
 
+// The record's values as read, before they are taken over.
+struct GeleseneWerte {
     float parameter[std::size(kParameter)];
+    int32_t bohrungen = 0, stoerungen = 0, ausgabe = 0;
+    bool tage = false;
+    float abstand[kMaxBohrungen];
+    float mess[4], puls[4];
+};
+
+bool ZahlenLesen(const json& j, GeleseneWerte& w, std::string& fehler)
+{
     for (size_t i = 0; i < std::size(kParameter); ++i) {
-        const Zahl z = FloatLesen(j.at(kParameter[i].name), parameter[i]);
+        const Zahl z = FloatLesen(j.at(kParameter[i].name), w.parameter[i]);
         if (z != Zahl::ok) {
             fehler = FloatFehler(z, kParameter[i].name);
             return false;
         }
     }
-    int32_t bohrungen = 0, stoerungen = 0, ausgabe = 0;
-    if (!IntLesen(j, "Bohrungen", bohrungen, fehler))
+    if (!IntLesen(j, "Bohrungen", w.bohrungen, fehler))
         return false;
-    if (bohrungen < kMinBohrungen || bohrungen > kMaxBohrungen) {
+    if (w.bohrungen < kMinBohrungen || w.bohrungen > kMaxBohrungen) {
         fehler
             = Format("Das Feld \"Bohrungen\" muß zwischen %d und %d liegen.", kMinBohrungen, kMaxBohrungen);
         return false;
@@ -290,10 +295,10 @@ bool NachEingabe(const json& j, KorvelinRecord& r, std::string& fehler, std::vec
         fehler = "Das Feld \"Tage\" muß true oder false sein.";
         return false;
     }
-    const bool tage = j.at("Tage").get<bool>();
-    if (!IntLesen(j, "Stoerungen", stoerungen, fehler))
+    w.tage = j.at("Tage").get<bool>();
+    if (!IntLesen(j, "Stoerungen", w.stoerungen, fehler))
         return false;
-    if (stoerungen < 0 || stoerungen > kMaxStoerungen) {
+    if (w.stoerungen < 0 || w.stoerungen > kMaxStoerungen) {
         fehler = Format("Das Feld \"Stoerungen\" muß zwischen 0 und %d liegen.", kMaxStoerungen);
         return false;
     }
@@ -301,36 +306,41 @@ bool NachEingabe(const json& j, KorvelinRecord& r, std::string& fehler, std::vec
         fehler = "Das Feld \"Titel\" muß ein Text sein.";
         return false;
     }
-    if (!IntLesen(j, "Ausgabe", ausgabe, fehler))
+    if (!IntLesen(j, "Ausgabe", w.ausgabe, fehler))
         return false;
+    return FloatListeLesen(j, "Abstand", static_cast<size_t>(w.bohrungen), "Pulsbohrung", w.abstand, fehler)
+        && FloatListeLesen(j, "AbstandMess", 4, "Störung", w.mess, fehler)
+        && FloatListeLesen(j, "AbstandPuls", 4, "Störung", w.puls, fehler);
+}
 
-    float abstand[kMaxBohrungen];
-    float mess[4], puls[4];
-    if (!FloatListeLesen(j, "Abstand", static_cast<size_t>(bohrungen), "Pulsbohrung", abstand, fehler)
-        || !FloatListeLesen(j, "AbstandMess", 4, "Störung", mess, fehler)
-        || !FloatListeLesen(j, "AbstandPuls", 4, "Störung", puls, fehler))
-        return false;
-
+// The schedule as a list of texts: from the object, or with zeilen, taken
+// out of it while it was parsed (its list then holds what was no text).
+bool SchemaLesen(const json& j, const std::vector<std::string>* zeilen, std::vector<std::string>& texte,
+    std::string& fehler)
+{
     const json& schema = j.at("RatenZeit");
     bool nurTexte = schema.is_array() && (!zeilen || schema.empty());
     for (size_t i = 0; nurTexte && i < schema.size(); ++i)
         nurTexte = schema[i].is_string();
-    std::vector<std::string> texte;
     if (nurTexte && !zeilen)
         texte = schema.get<std::vector<std::string>>();
-    const std::vector<std::string>& liste = zeilen ? *zeilen : texte;
     if (!nurTexte) {
         fehler = "Das Feld \"RatenZeit\" muß eine Liste von Texten sein (eine Zeile des Schemas je Text).";
         return false;
     }
-    if (liste.size() > kMaxSchemazeilen) {
+    if ((zeilen ? *zeilen : texte).size() > kMaxSchemazeilen) {
         fehler = Format("Das Feld \"RatenZeit\" hat mehr als %zu Einträge.", kMaxSchemazeilen);
         return false;
     }
-    // The document file holds its texts in Windows-1252; a character beyond
-    // it would be written as '?' without a word.
+    return true;
+}
+
+// The document file holds its texts in Windows-1252; a character beyond
+// it would be written as '?' without a word.
+bool Darstellbar(const std::string& titel, const std::vector<std::string>& liste, std::string& fehler)
+{
     auto darstellbar = [](const std::string& t) { return FromCp1252(ToCp1252(t)) == t; };
-    if (!darstellbar(j.at("Titel").get<std::string>())) {
+    if (!darstellbar(titel)) {
         fehler = "Das Feld \"Titel\" enthält ein Zeichen, das die Dokumentdatei nicht aufnehmen kann "
                  "(sie speichert Windows-1252).";
         return false;
@@ -343,19 +353,35 @@ bool NachEingabe(const json& j, KorvelinRecord& r, std::string& fehler, std::vec
                     i + 1);
             return false;
         }
+    return true;
+}
+
+// As JsonNachEingabe; with zeilen, the schedule's texts were taken out of
+// the object while it was parsed (its list holds what was no text).
+bool NachEingabe(const json& j, KorvelinRecord& r, std::string& fehler, std::vector<std::string>* zeilen)
+{
+    if (!j.is_object()) {
+        fehler = "Die Datei enthält kein JSON-Objekt.";
+        return false;
+    }
+    GeleseneWerte w;
+    std::vector<std::string> texte;
+    if (!FelderVollstaendig(j, fehler) || !ZahlenLesen(j, w, fehler) || !SchemaLesen(j, zeilen, texte, fehler)
+        || !Darstellbar(j.at("Titel").get<std::string>(), zeilen ? *zeilen : texte, fehler))
+        return false;
 
     // Everything is read: take it over.
     for (size_t i = 0; i < std::size(kParameter); ++i)
-        r.*kParameter[i].feld = parameter[i];
-    r.m_nBohrungen = bohrungen;
-    r.m_bTage = tage ? 1 : 0;
-    r.m_nStoerungen = stoerungen;
+        r.*kParameter[i].feld = w.parameter[i];
+    r.m_nBohrungen = w.bohrungen;
+    r.m_bTage = w.tage ? 1 : 0;
+    r.m_nStoerungen = w.stoerungen;
     r.m_strTitel = j.at("Titel").get<std::string>();
-    r.m_nAusgabe = ausgabe;
+    r.m_nAusgabe = w.ausgabe;
     std::fill(std::begin(r.m_fAbstand), std::end(r.m_fAbstand), 0.0f);
-    std::copy(abstand, abstand + bohrungen, r.m_fAbstand);
-    std::copy(mess, mess + 4, r.m_fAbstandMess);
-    std::copy(puls, puls + 4, r.m_fAbstandPuls);
+    std::copy(w.abstand, w.abstand + w.bohrungen, r.m_fAbstand);
+    std::copy(w.mess, w.mess + 4, r.m_fAbstandMess);
+    std::copy(w.puls, w.puls + 4, r.m_fAbstandPuls);
     r.m_arrRatenZeit = zeilen ? std::move(*zeilen) : std::move(texte);
     return true;
 }

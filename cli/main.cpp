@@ -76,13 +76,9 @@ std::string EndungPruefen(const std::string& pfad, std::initializer_list<const c
 }
 #endif
 
-int Hauptprogramm(int argc, char** argv)
+// The run's options; the pictures where the program can draw them.
+CLI::App* LaufAnmelden(CLI::App& app, LaufOptionen& lauf, std::string& grafik, std::string& pdf)
 {
-    CLI::App app { "Simulates a stored pulse test without a window and exchanges its input as JSON.",
-        "korvelin-cli" };
-    app.require_subcommand(1);
-
-    LaufOptionen lauf;
     CLI::App* run
         = app.add_subcommand("run", "Run the test of a document file and write its report to stdout");
     run->add_option("FILE.kor", lauf.datei, "Document file of the test")->required();
@@ -91,7 +87,6 @@ int Hauptprogramm(int argc, char** argv)
         "Measured-values file for the graph (header line, then time and pressure per line)");
     run->add_flag("--aus", lauf.aus, "Write the report to aus.txt in the current directory");
 #ifdef KORVELIN_CLI_GUI
-    std::string grafik, pdf;
     run->add_option("--graph", grafik, "Write the graph page as PNG, SVG or PDF")
         ->check(CLI::Validator(
             [](std::string& p) {
@@ -100,7 +95,22 @@ int Hauptprogramm(int argc, char** argv)
             "OUT.png|OUT.svg|OUT.pdf"));
     run->add_option("--pdf", pdf, "Write the report as printed pages to a PDF file")
         ->check(CLI::Validator([](std::string& p) { return EndungPruefen(p, { "pdf" }); }, "OUT.pdf"));
+#else
+    (void)grafik;
+    (void)pdf;
 #endif
+    return run;
+}
+
+int Hauptprogramm(int argc, char** argv)
+{
+    CLI::App app { "Simulates a stored pulse test without a window and exchanges its input as JSON.",
+        "korvelin-cli" };
+    app.require_subcommand(1);
+
+    LaufOptionen lauf;
+    std::string grafik, pdf;
+    CLI::App* run = LaufAnmelden(app, lauf, grafik, pdf);
 
     std::string exportDatei;
     CLI::App* exp

@@ -84,7 +84,7 @@ public:
     bool Block(BlockErgebnis& b)
     {
         // In a local for the loop: the record's series cannot alias it.
-        Zustand z = m_z;
+        Schrittzustand z = m_z;
         int zeilen = 0; // report lines of this block up to the current step
         for (int s = 0; s < b.anzahl; ++s) {
             if (const char* grund = Schritt(z, b, s)) {
@@ -109,7 +109,7 @@ public:
 
 private:
     // What the pass carries from step to step.
-    struct Zustand {
+    struct Schrittzustand {
         float q1 = 0.0f, q2 = 0.0f; // the displayed rates
         float pmin = 0.0f, pmax = 0.0f;
         float pLetzter = 0.0f, q1Letzter = 0.0f, q2Letzter = 0.0f; // of the last graph point
@@ -118,7 +118,7 @@ private:
     };
 
     // The abort message when the step's pressure ends the run, else null.
-    const char* Schritt(Zustand& z, const BlockErgebnis& b, int s)
+    const char* Schritt(Schrittzustand& z, const BlockErgebnis& b, int s)
     {
         const float p = b.p[s];
         if (b.q1Da[s])
@@ -148,7 +148,7 @@ private:
 
     // The step's graph point (while there is room); the rate curve steps
     // vertically at the earlier time.
-    void Grafikpunkte(Zustand& z, float t, float p)
+    void Grafikpunkte(Schrittzustand& z, float t, float p)
     {
         if (z.i > 0 && (z.q1 != z.q1Letzter || (m_nBohrungen > 1 && z.q2 != z.q2Letzter)))
             Punkt(z, t - m_schritt, z.pLetzter);
@@ -161,7 +161,7 @@ private:
     }
 
     // A graph point: pressure y at time x with the current rates.
-    void Punkt(Zustand& z, float x, float y)
+    void Punkt(Schrittzustand& z, float x, float y)
     {
         m_r.m_fX[z.i] = x;
         m_r.m_fX1[z.i] = x;
@@ -180,7 +180,7 @@ private:
     Messages& m_messages;
     const float m_schritt;
     const int m_nBohrungen;
-    Zustand m_z;
+    Schrittzustand m_z;
 };
 
 // A run whose time stopped growing before the end time says so: the report

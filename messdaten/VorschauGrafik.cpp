@@ -10,7 +10,7 @@ namespace {
 
 using namespace zeichnung;
 
-struct Rahmen {
+struct Vorschaurahmen {
     int links = 160, oben = -40, b = kVorschauBreite - 200, h = kVorschauHoehe - 130;
     double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
     dl::Point P(double x, double y) const
@@ -22,8 +22,8 @@ struct Rahmen {
 };
 
 // At most two points (lowest and highest) per 1/800 of the width.
-void Zug(
-    dl::DisplayList& l, const Rahmen& r, const std::vector<double>& t, const std::vector<double>& p, double f)
+void Zug(dl::DisplayList& l, const Vorschaurahmen& r, const std::vector<double>& t,
+    const std::vector<double>& p, double f)
 {
     std::vector<dl::Point> pts;
     const double breite = (r.x1 - r.x0) / 800;
@@ -60,7 +60,7 @@ dl::DisplayList VorschauGrafik(const ImportErgebnis& r, bool tage)
         return l;
     }
     const double f = 1 / (tage ? 86400.0 : 3600.0);
-    Rahmen g;
+    Vorschaurahmen g;
     g.x0 = r.roh.t.front() * f;
     g.x1 = r.roh.t.back() * f;
     if (!(g.x1 > g.x0))

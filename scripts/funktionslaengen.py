@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Lists the functions of the pure folders longer than a limit (default 80
-lines, from the signature to the closing brace), longest first.
+"""Lists the functions of the program's folders (the pure ones, their qt/
+subfolders, app/, cli/ and python/) longer than a limit (default 80 lines,
+from the signature to the closing brace), longest first.
 
 A brace counter for the repository's style, where a function's opening brace
 stands alone on its line at the signature's indentation; scope blocks inside
 a function follow a statement and are not counted as functions.
 The files are those git knows (tracked and new, not ignored) where there is a
-checkout, else every file of the folders; qt/ subfolders are left out.
+checkout, else every file of the folders.
 Exit status 1 when a function is over the limit.
 Usage: scripts/funktionslaengen.py [LIMIT] [FOLDER...]"""
 import os
@@ -15,7 +16,11 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-REIN = ["platform", "core", "faults", "dialogs", "views", "fit", "analysis", "messdaten", "diagnose"]
+ORDNER = ["platform", "core", "faults", "dialogs", "views", "fit", "analysis", "messdaten", "diagnose",
+          "app", "cli", "python"]
+# Files whose split is under way elsewhere: the import dialog is reworked
+# as a whole. Remove the entry when that lands.
+AUSGENOMMEN = {"messdaten/qt/DlgMesswerteImport.cpp"}
 
 
 def funktionen(pfad):
@@ -43,7 +48,7 @@ def funktionen(pfad):
 
 
 def quellen(ordner):
-    """The C++ files of the folders, relative to ROOT, without qt/ subfolders."""
+    """The C++ files of the folders and their subfolders, relative to ROOT."""
     try:
         aus = subprocess.run(
             ["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard", "--"] + ordner,
@@ -53,13 +58,13 @@ def quellen(ordner):
         pfade = [os.path.relpath(os.path.join(w, d), ROOT)
                  for o in ordner for w, _, ds in os.walk(os.path.join(ROOT, o)) for d in ds]
     return sorted(p for p in pfade
-                  if p.endswith((".cpp", ".h")) and "qt" not in p.split("/")[:-1]
+                  if p.endswith((".cpp", ".h")) and p not in AUSGENOMMEN
                   and os.path.isfile(os.path.join(ROOT, p)))
 
 
 def main():
     grenze = int(sys.argv[1]) if len(sys.argv) > 1 else 80
-    ordner = sys.argv[2:] or REIN
+    ordner = sys.argv[2:] or ORDNER
     funde = []
     for pfad in quellen(ordner):
         for name, zeile, laenge in funktionen(os.path.join(ROOT, pfad)):
@@ -68,7 +73,7 @@ def main():
     for laenge, pfad, zeile, name in sorted(funde, reverse=True):
         print(f"{laenge:5d}  {pfad}:{zeile}  {name}")
     if funde:
-        print(f"funktionslaengen: {len(funde)} function(s) over {grenze} lines in the pure folders; "
+        print(f"funktionslaengen: {len(funde)} function(s) over {grenze} lines; "
               "split them into named steps.", file=sys.stderr)
     return 1 if funde else 0
 

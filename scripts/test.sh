@@ -42,8 +42,9 @@ bash "$ROOT/scripts/schichten.sh"
 bash "$ROOT/scripts/schichten-selbsttest.sh"
 
 # --- function lengths --------------------------------------------------------
-# No function of the pure folders over 80 lines: a long one is listed and
-# fails the script before any build.
+# No function of the program (every folder with its qt/ part, app/, cli/,
+# python/) over 80 lines: a long one is listed and fails the script before
+# any build.
 schritt "Function lengths"
 python3 "$ROOT/scripts/funktionslaengen.py" 80
 

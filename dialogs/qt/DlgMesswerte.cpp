@@ -10,24 +10,39 @@
 #include "platform/Format.h"
 #include "platform/qt/Datenaustausch.h"
 
+namespace {
+
+// The template's control IDs, which are also the controls' object names.
+enum : int {
+    kOk = 1000,
+    kAbbrechen = 2,
+    kListe = 1034,
+    kDateiOeffnen = 1049,
+    kStatus = 1039,
+    kLoeschen = 1050,
+    kImportieren = 1051,
+};
+
+} // namespace
+
 DlgMesswerte::DlgMesswerte(Messages& messages, QWidget* parent)
     : VorlagenDialog(QStringLiteral("Dialogfeld zum Einlesen von Druckmeßwerten"), 212, 111, parent)
     , m_messages(messages)
 {
-    m_lbMesswerte = Liste(1034, 10, 45, 130, 60);
-    connect(Knopf(1000, QStringLiteral("OK"), 160, 5, 50, 14), &QPushButton::clicked, this, [this] {
+    m_lbMesswerte = Liste(kListe, 10, 45, 130, 60);
+    connect(Knopf(kOk, QStringLiteral("OK"), 160, 5, 50, 14), &QPushButton::clicked, this, [this] {
         if (UpdateData(true))
             accept();
     });
-    connect(Knopf(2, QStringLiteral("Abbrechen"), 160, 25, 50, 14), &QPushButton::clicked, this,
+    connect(Knopf(kAbbrechen, QStringLiteral("Abbrechen"), 160, 25, 50, 14), &QPushButton::clicked, this,
         &QDialog::reject);
-    connect(Knopf(1049, QStringLiteral("Meßwertdatei öffnen"), 10, 5, 75, 14), &QPushButton::clicked, this,
-        &DlgMesswerte::FileOpen);
-    Text(QString(), 10, 25, 100, 8, 1039);
-    connect(Knopf(1050, QStringLiteral("Messwerte löschen"), 90, 5, 65, 14), &QPushButton::clicked, this,
+    connect(Knopf(kDateiOeffnen, QStringLiteral("Meßwertdatei öffnen"), 10, 5, 75, 14), &QPushButton::clicked,
+        this, &DlgMesswerte::FileOpen);
+    Text(QString(), 10, 25, 100, 8, kStatus);
+    connect(Knopf(kLoeschen, QStringLiteral("Messwerte löschen"), 90, 5, 65, 14), &QPushButton::clicked, this,
         &DlgMesswerte::OnMesswerteLoeschen);
     // Beside the reading buttons, in the free room right of the list.
-    connect(Knopf(1051, QStringLiteral("Druckmeßwerte\nimportieren…"), 145, 45, 65, 28),
+    connect(Knopf(kImportieren, QStringLiteral("Druckmeßwerte\nimportieren…"), 145, 45, 65, 28),
         &QPushButton::clicked, this, &DlgMesswerte::OnImportieren);
     m_dateiWaehlen = [this] { return DateiWaehlen(); };
     m_importieren = [this](MesswerteImportAuftrag& a) { return MesswerteImportZeigen(this, m_messages, a); };
@@ -36,7 +51,7 @@ DlgMesswerte::DlgMesswerte(Messages& messages, QWidget* parent)
 bool DlgMesswerte::UpdateData(bool speichern)
 {
     Datenaustausch dx(speichern, m_messages);
-    dx.Text(Feld<QLabel>(1039), m_strStatus);
+    dx.Text(Feld<QLabel>(kStatus), m_strStatus);
     return dx.Ok();
 }
 
@@ -53,7 +68,7 @@ void DlgMesswerte::OnInitDialog()
 {
     UpdateData(false);
     ListeFuellen();
-    Feld<QPushButton>(1051)->setEnabled(static_cast<bool>(m_importieren));
+    Feld<QPushButton>(kImportieren)->setEnabled(static_cast<bool>(m_importieren));
 }
 
 void DlgMesswerte::ListeFuellen()

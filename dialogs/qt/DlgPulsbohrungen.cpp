@@ -5,15 +5,27 @@
 
 #include "dialogs/EingabePruefung.h"
 
+namespace {
+
+// The template's control IDs, which are also the controls' object names:
+// the distances of wells 4 to 11 take eight in a row.
+enum : int {
+    kOk = 1000,
+    kAbbrechen = 2,
+    kAbstand4 = 1052,
+};
+
+} // namespace
+
 DlgPulsbohrungen::DlgPulsbohrungen(Messages& messages, QWidget* parent)
     : VorlagenDialog(QStringLiteral("Eingabedialog für weitere Pulsbohrungen"), 212, 146, parent)
     , m_messages(messages)
 {
     for (int i = 0; i < 8; ++i)
-        Edit(1052 + i, 110, 20 + 15 * i, 40, 14);
-    connect(Knopf(1000, QStringLiteral("OK"), 155, 40, 50, 14), &QPushButton::clicked, this,
+        Edit(kAbstand4 + i, 110, 20 + 15 * i, 40, 14);
+    connect(Knopf(kOk, QStringLiteral("OK"), 155, 40, 50, 14), &QPushButton::clicked, this,
         &DlgPulsbohrungen::OnOk);
-    connect(Knopf(2, QStringLiteral("Abbrechen"), 155, 20, 50, 14), &QPushButton::clicked, this,
+    connect(Knopf(kAbbrechen, QStringLiteral("Abbrechen"), 155, 20, 50, 14), &QPushButton::clicked, this,
         &QDialog::reject);
     Text(QString::fromUtf8(PulsbohrungBeschriftung(4)), 5, 20);
     Text(QStringLiteral("Abstände Pulsbohrung - Beobachtungsbohrung"), 5, 5);
@@ -55,7 +67,7 @@ bool DlgPulsbohrungen::UpdateData(bool speichern)
     for (int i = 0; i < 8; ++i) {
         const int b = brunnen[i];
         if (!dx.FloatBereich(
-                Feld<QLineEdit>(1052 + b - 4), *wert[i], PulsbohrungBeschriftung(b), 0.0f, 20000.0f))
+                Feld<QLineEdit>(kAbstand4 + b - 4), *wert[i], PulsbohrungBeschriftung(b), 0.0f, 20000.0f))
             return false;
     }
     return true;

@@ -93,16 +93,17 @@ DlgStoerung::DlgStoerung(Messages& messages, QWidget* parent)
     const DialogEinheiten du(font());
     setFixedSize(du.Groesse(257, 236));
 
-    auto edit = [&](const char* id, int x, int y) {
+    // The template's control IDs are the controls' object names.
+    auto edit = [&](int id, int x, int y) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(id));
+        e->setObjectName(QString::number(id));
         du.Platzieren(e, x, y, 40, 14);
         e->installEventFilter(this);
         return e;
     };
-    auto knopf = [&](const char* id, const char* text, int x, int y, int w) {
+    auto knopf = [&](int id, const char* text, int x, int y, int w) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(id));
+        b->setObjectName(QString::number(id));
         b->setAutoDefault(false);
         b->setDefault(false);
         du.Platzieren(b, x, y, w, 14);
@@ -117,14 +118,14 @@ DlgStoerung::DlgStoerung(Messages& messages, QWidget* parent)
     };
 
     // Template order, which is also the tab order.
-    m_edAbstand1 = edit("1021", 205, 110);
-    m_edAbstand2 = edit("1022", 205, 125);
-    m_edStoerungen = edit("1015", 55, 5);
-    QPushButton* abbrechen = knopf("2", "Abbrechen", 135, 5, 50);
-    QPushButton* ok = knopf("1000", "OK", 190, 5, 50);
+    m_edAbstand1 = edit(1021, 205, 110);
+    m_edAbstand2 = edit(1022, 205, 125);
+    m_edStoerungen = edit(1015, 55, 5);
+    QPushButton* abbrechen = knopf(2, "Abbrechen", 135, 5, 50);
+    QPushButton* ok = knopf(1000, "OK", 190, 5, 50);
     for (int k = 0; k < 4; ++k) {
-        m_edPuls[k] = edit(k == 0 ? "1025" : k == 1 ? "1026" : k == 2 ? "1027" : "1028", 55, 45 + 15 * k);
-        m_edMess[k] = edit(k == 0 ? "1029" : k == 1 ? "1030" : k == 2 ? "1031" : "1032", 170, 45 + 15 * k);
+        m_edPuls[k] = edit(1025 + k, 55, 45 + 15 * k);
+        m_edMess[k] = edit(1029 + k, 170, 45 + 15 * k);
     }
     label("Störungsanzahl", 5, 5, 50);
     label("Abstand der Pulsbohrung von", 5, 25, 94);
@@ -139,7 +140,7 @@ DlgStoerung::DlgStoerung(Messages& messages, QWidget* parent)
     label("Bohrlochsradius der  Beobachtungsbohrung (m)", 5, 125, 150);
     label("PulsBohrung", 5, 140, 41);
     label("Messbohrung", 75, 140, 44);
-    QPushButton* grafik = knopf("1060", "Grafik aktualisieren", 175, 140, 70);
+    QPushButton* grafik = knopf(1060, "Grafik aktualisieren", 175, 140, 70);
     m_stStatus = label("", 5, 225, 245);
     m_stStatus->setObjectName(QStringLiteral("1061"));
     LabelsVerbreitern();

@@ -104,39 +104,7 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
     for (int N = 1; N <= m_modell->Pulsbohrungen(); ++N)
         m_zeilen.push_back({ FitGroesse::Abstand, N });
 
-    const bool tage = doc.m_bTage != 0;
-    m_tabelle = new QTableWidget(static_cast<int>(m_zeilen.size()), 5, this);
-    m_tabelle->setObjectName(QStringLiteral("Parameter"));
-    Einheiten().Platzieren(m_tabelle, 7, 7, 426, 120);
-    m_tabelle->setHorizontalHeaderLabels(
-        { QStringLiteral("Parameter"), QStringLiteral("Aktuell"), QStringLiteral("Angepaßt"),
-            QStringLiteral("Standardfehler"), QStringLiteral("95%-Vertrauensbereich") });
-    m_tabelle->verticalHeader()->hide();
-    m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tabelle->setWordWrap(false);
-    for (int i = 0; i < static_cast<int>(m_zeilen.size()); ++i) {
-        const FitParameter& p = m_zeilen[static_cast<size_t>(i)];
-        auto* name
-            = new QTableWidgetItem(QString::fromStdString(p.Name() + " (" + FitEinheit(p, tage) + ")"));
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        const bool vorgabe = p.groesse == FitGroesse::Permeabilitaet || p.groesse == FitGroesse::Porositaet;
-        name->setCheckState(vorgabe ? Qt::Checked : Qt::Unchecked);
-        if (p.groesse == FitGroesse::Abstand) {
-            const std::string grund = m_modell->AbstandNichtAnpassbar(p.bohrung);
-            if (!grund.empty()) {
-                name->setFlags(Qt::ItemIsUserCheckable);
-                name->setToolTip(QString::fromStdString(grund));
-            }
-        }
-        m_tabelle->setItem(i, 0, name);
-        m_tabelle->setItem(i, 1, new QTableWidgetItem(Zahl(p.Wert(m_modell->Werte()))));
-        for (int s = 2; s < 5; ++s)
-            m_tabelle->setItem(i, s, new QTableWidgetItem());
-    }
-    m_tabelle->resizeColumnsToContents();
-    m_tabelle->horizontalHeader()->setStretchLastSection(true);
-    connect(
-        m_tabelle, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { Angekreuzt(item); });
+    ParameterTabelle(doc.m_bTage != 0);
 
     Text(QStringLiteral("Korrelation:"), 7, 132);
     m_korrelation = new QTableWidget(this);
@@ -173,6 +141,44 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
     connect(m_anpassen, &QPushButton::clicked, this, [this] { OnAnpassen(); });
     connect(m_uebernehmen, &QPushButton::clicked, this, [this] { OnUebernehmen(); });
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// One line per parameter: its name to tick, its present value, and the
+// fit's columns to fill.
+void DlgAnpassung::ParameterTabelle(bool tage)
+{
+    m_tabelle = new QTableWidget(static_cast<int>(m_zeilen.size()), 5, this);
+    m_tabelle->setObjectName(QStringLiteral("Parameter"));
+    Einheiten().Platzieren(m_tabelle, 7, 7, 426, 120);
+    m_tabelle->setHorizontalHeaderLabels(
+        { QStringLiteral("Parameter"), QStringLiteral("Aktuell"), QStringLiteral("Angepaßt"),
+            QStringLiteral("Standardfehler"), QStringLiteral("95%-Vertrauensbereich") });
+    m_tabelle->verticalHeader()->hide();
+    m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabelle->setWordWrap(false);
+    for (int i = 0; i < static_cast<int>(m_zeilen.size()); ++i) {
+        const FitParameter& p = m_zeilen[static_cast<size_t>(i)];
+        auto* name
+            = new QTableWidgetItem(QString::fromStdString(p.Name() + " (" + FitEinheit(p, tage) + ")"));
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        const bool vorgabe = p.groesse == FitGroesse::Permeabilitaet || p.groesse == FitGroesse::Porositaet;
+        name->setCheckState(vorgabe ? Qt::Checked : Qt::Unchecked);
+        if (p.groesse == FitGroesse::Abstand) {
+            const std::string grund = m_modell->AbstandNichtAnpassbar(p.bohrung);
+            if (!grund.empty()) {
+                name->setFlags(Qt::ItemIsUserCheckable);
+                name->setToolTip(QString::fromStdString(grund));
+            }
+        }
+        m_tabelle->setItem(i, 0, name);
+        m_tabelle->setItem(i, 1, new QTableWidgetItem(Zahl(p.Wert(m_modell->Werte()))));
+        for (int s = 2; s < 5; ++s)
+            m_tabelle->setItem(i, s, new QTableWidgetItem());
+    }
+    m_tabelle->resizeColumnsToContents();
+    m_tabelle->horizontalHeader()->setStretchLastSection(true);
+    connect(
+        m_tabelle, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { Angekreuzt(item); });
 }
 
 DlgAnpassung::~DlgAnpassung() = default;

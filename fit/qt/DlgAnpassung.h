@@ -48,6 +48,7 @@ public:
     QLabel* Statistik() const { return m_statistik; }
 
 private:
+    void ParameterTabelle(bool tage);
     void Anzeigen();
     // The ticked parameters as a list for FitParameterLesen.
     std::string Liste() const;

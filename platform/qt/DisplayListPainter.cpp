@@ -68,6 +68,23 @@ QPen MakePen(const dl::Pen& pen, const Mapping& m)
     return q;
 }
 
+// A text item, its top at its point and aligned on it.
+void DrawText(QPainter& painter, const Mapping& m, const dl::Item& it, const QFont& font)
+{
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetricsF fm(font, painter.device());
+    const QString text = QString::fromUtf8(it.text.data(), static_cast<int>(it.text.size()));
+    const double width = fm.horizontalAdvance(text);
+    QPointF p = m.Map(it.pts[0]);
+    if (it.align == dl::Align::Center)
+        p.rx() -= width / 2;
+    else if (it.align == dl::Align::Right)
+        p.rx() -= width;
+    p.ry() += fm.ascent();
+    painter.drawText(p, text);
+}
+
 } // namespace
 
 double DisplayListPainter::PixelsPerUnitX(const QPaintDevice& device)
@@ -177,26 +194,13 @@ void DisplayListPainter::Paint(
                 painter.setBrush(Qt::NoBrush);
             }
             break;
-        case dl::Kind::Text: {
-            if (it.pts.empty() || it.text.empty())
-                break;
-            const QFont& font = it.font >= 0 && static_cast<size_t>(it.font) < fonts.size()
-                ? fonts[static_cast<size_t>(it.font)]
-                : surfaceFont;
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            const QFontMetricsF fm(font, painter.device());
-            const QString text = QString::fromUtf8(it.text.data(), static_cast<int>(it.text.size()));
-            const double width = fm.horizontalAdvance(text);
-            QPointF p = m.Map(it.pts[0]);
-            if (it.align == dl::Align::Center)
-                p.rx() -= width / 2;
-            else if (it.align == dl::Align::Right)
-                p.rx() -= width;
-            p.ry() += fm.ascent();
-            painter.drawText(p, text);
+        case dl::Kind::Text:
+            if (!it.pts.empty() && !it.text.empty())
+                DrawText(painter, m, it,
+                    it.font >= 0 && static_cast<size_t>(it.font) < fonts.size()
+                        ? fonts[static_cast<size_t>(it.font)]
+                        : surfaceFont);
             break;
-        }
         }
     }
     painter.restore();

@@ -85,37 +85,8 @@ bool QtLaufAusfuehrung::Ausfuehren(const std::function<void(LaufSteuerung&)>& ar
         schleife.exec(QEventLoop::ExcludeUserInputEvents);
     frist.stop();
 
-    if (!fertig.load()) {
-        QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
-        std::unique_ptr<QProgressDialog> dialog(new QProgressDialog(parent));
-        dialog->setWindowTitle(QStringLiteral("Korvelin"));
-        dialog->setLabelText(QStringLiteral("Die Berechnung läuft …"));
-        dialog->setCancelButtonText(QStringLiteral("Abbrechen"));
-        dialog->setRange(0, 1000);
-        dialog->setMinimumDuration(0);
-        dialog->setAutoClose(false);
-        dialog->setAutoReset(false);
-        dialog->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(dialog.get(), &QProgressDialog::canceled, [&steuerung, &dialog] {
-            steuerung.Abbrechen();
-            dialog->setLabelText(QStringLiteral("Die Berechnung wird abgebrochen …"));
-        });
-        QTimer anzeigen;
-        QObject::connect(&anzeigen, &QTimer::timeout, [&] {
-            if (fertig.load())
-                schleife.quit();
-            else if (!steuerung.Abgebrochen())
-                dialog->setValue(static_cast<int>(steuerung.Fortschritt() * 1000));
-        });
-        anzeigen.start(50);
-        m_dialog = dialog.get();
-        dialog->show();
-        if (!fertig.load())
-            schleife.exec();
-        anzeigen.stop();
-        m_dialog = nullptr;
-        dialog->hide();
-    }
+    if (!fertig.load())
+        MitDialogWarten(steuerung, fertig, schleife);
 
     faden.join();
     // The quit posted by the worker may still wait in the queue: it must not
@@ -124,4 +95,40 @@ bool QtLaufAusfuehrung::Ausfuehren(const std::function<void(LaufSteuerung&)>& ar
     if (fehler)
         std::rethrow_exception(fehler);
     return !steuerung.Abgebrochen();
+}
+
+// A run that outlasted the delay: the progress dialog shows until it ends,
+// and its button asks it to stop.
+void QtLaufAusfuehrung::MitDialogWarten(
+    LaufSteuerung& steuerung, const std::atomic<bool>& fertig, QEventLoop& schleife)
+{
+    QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
+    std::unique_ptr<QProgressDialog> dialog(new QProgressDialog(parent));
+    dialog->setWindowTitle(QStringLiteral("Korvelin"));
+    dialog->setLabelText(QStringLiteral("Die Berechnung läuft …"));
+    dialog->setCancelButtonText(QStringLiteral("Abbrechen"));
+    dialog->setRange(0, 1000);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(dialog.get(), &QProgressDialog::canceled, [&steuerung, &dialog] {
+        steuerung.Abbrechen();
+        dialog->setLabelText(QStringLiteral("Die Berechnung wird abgebrochen …"));
+    });
+    QTimer anzeigen;
+    QObject::connect(&anzeigen, &QTimer::timeout, [&] {
+        if (fertig.load())
+            schleife.quit();
+        else if (!steuerung.Abgebrochen())
+            dialog->setValue(static_cast<int>(steuerung.Fortschritt() * 1000));
+    });
+    anzeigen.start(50);
+    m_dialog = dialog.get();
+    dialog->show();
+    if (!fertig.load())
+        schleife.exec();
+    anzeigen.stop();
+    m_dialog = nullptr;
+    dialog->hide();
 }

@@ -9,11 +9,14 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <utility>
 
 #include "platform/LaufAusfuehrung.h"
+
+class QEventLoop;
 
 class QtLaufAusfuehrung : public LaufAusfuehrung {
 public:
@@ -34,6 +37,8 @@ protected:
     virtual std::thread FadenStarten(std::function<void()> f) { return std::thread(std::move(f)); }
 
 private:
+    void MitDialogWarten(LaufSteuerung& steuerung, const std::atomic<bool>& fertig, QEventLoop& schleife);
+
     QPointer<QWidget> m_parent;
     int m_verzoegerung = kVerzoegerung;
     QPointer<QProgressDialog> m_dialog;

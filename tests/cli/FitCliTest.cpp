@@ -75,7 +75,7 @@ double Wert(const KorvelinRecord& r, const std::string& name)
     return r.m_fAbstand[std::stoi(name.substr(8)) - 1];
 }
 
-TEST(FitCli, FindetDieWahrenWerteInnerhalbDreierStandardfehler)
+TEST(FitCli, FindsTheTrueValuesWithinThreeStandardErrors)
 {
     const struct {
         const char* beispiel;
@@ -160,7 +160,7 @@ TEST(FitCli, FindetDieWahrenWerteInnerhalbDreierStandardfehler)
     }
 }
 
-TEST(FitCli, AblehnungenMitIhrerMeldungUndOhneGeschriebeneDateien)
+TEST(FitCli, RefusalsWithTheirMessageAndNoFilesWritten)
 {
     TempVerzeichnis dir;
     const KorvelinRecord wahr = Beispiel("pulstest");

@@ -242,11 +242,11 @@ std::vector<Fall> Tabelle()
     // NaN and infinities in every float field (eleven wells: the distances
     // of wells 4 to 11 pass the input checks with a plain comparison).
     const Bytes voll = VolleBohrungen();
-    struct Feld {
+    struct Stelle {
         size_t at;
         std::string was;
     };
-    std::vector<Feld> felder;
+    std::vector<Stelle> felder;
     for (size_t i = 0; i < 11; ++i)
         felder.push_back({ 4 * i, kFloatNamen[i] });
     const size_t abstand = 56 + 1 + 4;
@@ -265,7 +265,7 @@ std::vector<Fall> Tabelle()
         { -std::numeric_limits<float>::quiet_NaN(), "nan" },
         { std::numeric_limits<float>::infinity(), "unendlich" },
         { -std::numeric_limits<float>::infinity(), "unendlich" } };
-    for (const Feld& f : felder)
+    for (const Stelle& f : felder)
         for (const auto& u : unzahlen) {
             Bytes b = voll;
             uint32_t bits;

@@ -22,6 +22,7 @@
 #include "dialogs/Messwertdatei.h"
 #include "platform/Archive.h"
 #include "support/Sanitizer.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
@@ -181,9 +182,7 @@ TEST(RobustGrenzen, ExportAndImportGiveEachOthersDataBackAtTheLimit)
     RecordingMessages m;
     CKorvelinDoc d(m);
     d.OnNewDocument();
-    struct NurLaden : InputDialog {
-        bool DoModal(DlgInputDaten&) override { return false; }
-    } laden;
+    ScriptedInputDialog laden;
     d.SetInputDialog(&laden);
     ASSERT_TRUE(d.OnOpenDocument(dir / "grenze.kor")) << ::testing::PrintToString(m.texts);
     std::string json, fehler;

@@ -4,30 +4,11 @@
 #include <functional>
 
 #include "core/CKorvelinDoc.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/ScriptedMessages.h"
+#include "support/ZaehlendeAnsicht.h"
 
 namespace {
-
-class ZaehlendeAnsicht : public DocumentView {
-public:
-    void OnUpdate() override { ++updates; }
-    int updates = 0;
-};
-
-// The input dialog as a script: remembers what it was given and answers with
-// the result of a function that may edit the data.
-class SkriptDialog : public InputDialog {
-public:
-    bool DoModal(DlgInputDaten& daten) override
-    {
-        ++aufrufe;
-        gesehen = daten;
-        return aktion ? aktion(daten) : false;
-    }
-    std::function<bool(DlgInputDaten&)> aktion;
-    int aufrufe = 0;
-    DlgInputDaten gesehen;
-};
 
 const char* const kZeile = "    1       100          10";
 
@@ -71,7 +52,7 @@ protected:
 
     RecordingMessages messages;
     CKorvelinDoc doc { messages };
-    SkriptDialog dlg;
+    ScriptedInputDialog dlg;
     ZaehlendeAnsicht ansicht;
 };
 

@@ -8,14 +8,16 @@
 
 #include "core/CKorvelinDoc.h"
 #include "platform/LaufAusfuehrung.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/ScriptedMessages.h"
 #include "support/Testdaten.h"
+#include "support/ZaehlendeAnsicht.h"
 
 namespace {
 
 // Runs at once; cancels from the start when asked to (the window's
 // cancelling during a run is tested with the window, tests/qt/LaufTest.cpp).
-class Ausfuehrung : public LaufAusfuehrung {
+class SkriptAusfuehrung : public LaufAusfuehrung {
 public:
     bool vorherAbbrechen = false;
     int aufrufe = 0;
@@ -33,17 +35,11 @@ public:
     }
 };
 
-class Zaehler : public DocumentView {
-public:
-    int n = 0;
-    void OnUpdate() override { ++n; }
-};
-
 class BerechnungLauf : public ::testing::Test {
 protected:
     RecordingMessages msg;
     CKorvelinDoc doc { msg };
-    Zaehler ansicht;
+    ZaehlendeAnsicht ansicht;
 
     void SetUp() override
     {
@@ -66,7 +62,7 @@ TEST_F(BerechnungLauf, WithoutHookTheRunHappensInPlace)
 {
     EXPECT_TRUE(doc.BerechnungAusfuehren());
     EXPECT_EQ(msg.texts.size(), 1u);
-    EXPECT_EQ(ansicht.n, 1);
+    EXPECT_EQ(ansicht.updates, 1);
     EXPECT_GT(doc.m_arrErgebnis.size(), 100u);
 }
 
@@ -77,7 +73,7 @@ TEST_F(BerechnungLauf, HookGivesTheRecordOfARunInPlace)
     static_cast<KorvelinRecord&>(direkt) = doc;
     direkt.Berechnung();
 
-    Ausfuehrung a;
+    SkriptAusfuehrung a;
     doc.SetLaufAusfuehrung(&a);
     EXPECT_TRUE(doc.BerechnungAusfuehren());
     EXPECT_EQ(a.aufrufe, 1);
@@ -87,7 +83,7 @@ TEST_F(BerechnungLauf, HookGivesTheRecordOfARunInPlace)
     EXPECT_EQ(doc.m_nBohrungen, 2); // the entered count, restored
     EXPECT_EQ(doc.m_fAbstand[1], 200.0f);
     EXPECT_EQ(msg.texts, direktMsg.texts); // shown afterwards, in their order
-    EXPECT_EQ(ansicht.n, 1);
+    EXPECT_EQ(ansicht.updates, 1);
     EXPECT_EQ(a.letzterFortschritt, 1.0);
     EXPECT_EQ(doc.GetLaufSteuerung(), nullptr);
 }
@@ -101,7 +97,7 @@ TEST_F(BerechnungLauf, CancelledRunChangesNothing)
     doc.SetModifiedFlag(true);
 
     {
-        Ausfuehrung a;
+        SkriptAusfuehrung a;
         a.vorherAbbrechen = true;
         doc.SetLaufAusfuehrung(&a);
         EXPECT_FALSE(doc.BerechnungAusfuehren());
@@ -111,21 +107,17 @@ TEST_F(BerechnungLauf, CancelledRunChangesNothing)
         EXPECT_EQ(doc.m_fEndzeit, 60.0f);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_TRUE(msg.texts.empty()); // the run's messages are dropped too
-        EXPECT_EQ(ansicht.n, 0);
+        EXPECT_EQ(ansicht.updates, 0);
     }
 }
 
 TEST_F(BerechnungLauf, OnDataChangeRunsThroughTheHook)
 {
-    class Bestaetigt : public InputDialog {
-    public:
-        bool DoModal(DlgInputDaten& d) override
-        {
-            d.m_fEndzeit = 30;
-            return true;
-        }
-    } dialog;
-    Ausfuehrung a;
+    ScriptedInputDialog dialog([](DlgInputDaten& d) {
+        d.m_fEndzeit = 30;
+        return true;
+    });
+    SkriptAusfuehrung a;
     a.vorherAbbrechen = true;
     doc.SetInputDialog(&dialog);
     doc.SetLaufAusfuehrung(&a);

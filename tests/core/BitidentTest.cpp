@@ -304,14 +304,14 @@ void ErwarteGleich(const KorvelinRecord& a, const KorvelinRecord& b)
     EXPECT_TRUE(GleicheBits(a.m_fAbstand, b.m_fAbstand, 160));
 }
 
-struct Ausfuehrung {
+struct Kernelvariante {
     int faeden;
     KernelDruck::Befehlssatz satz;
 };
 
-std::vector<Ausfuehrung> Ausfuehrungen()
+std::vector<Kernelvariante> Kernelvarianten()
 {
-    std::vector<Ausfuehrung> a;
+    std::vector<Kernelvariante> a;
     for (auto satz : { KernelDruck::Befehlssatz::Skalar, KernelDruck::Befehlssatz::Avx2,
              KernelDruck::Befehlssatz::Avx512 }) {
         if (satz > KernelDruck::Verfuegbar())
@@ -351,7 +351,7 @@ TEST_P(Bitident, KernelAsTheOneThreadLoop)
         const std::string name = f.name;
         EXPECT_EQ(!refMeldungen.texts.empty(), name.rfind("Abbruch", 0) == 0 || name == "Abstand 0");
 
-        for (const Ausfuehrung& a : Ausfuehrungen()) {
+        for (const Kernelvariante& a : Kernelvarianten()) {
             SCOPED_TRACE(std::string(KernelDruck::Name(a.satz)) + ", threads " + std::to_string(a.faeden));
             KernelArbeiter::SetzeFaeden(a.faeden);
             KernelDruck::Waehlen(a.satz);
@@ -377,7 +377,7 @@ TEST_P(Bitident, WholeRunForEveryThreadCount)
         CKorvelinDoc erste(ersteMeldungen);
         Eingeben(f, erste, detail);
         erste.Berechnung();
-        for (const Ausfuehrung& a : Ausfuehrungen()) {
+        for (const Kernelvariante& a : Kernelvarianten()) {
             SCOPED_TRACE(std::string(KernelDruck::Name(a.satz)) + ", threads " + std::to_string(a.faeden));
             KernelArbeiter::SetzeFaeden(a.faeden);
             KernelDruck::Waehlen(a.satz);

@@ -13,6 +13,7 @@
 
 #include "core/CKorvelinDoc.h"
 #include "platform/Archive.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
@@ -58,32 +59,6 @@ void DateiSchreiben(const std::string& path, const Bytes& b)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
 }
-
-// Shows the dialog by calling a function on the data; remembers what the
-// document looked like at that moment.
-class SkriptDialog : public InputDialog {
-public:
-    explicit SkriptDialog(CKorvelinDoc& doc)
-        : m_doc(doc)
-    {
-    }
-    bool DoModal(DlgInputDaten& daten) override
-    {
-        ++aufrufe;
-        gesehen = daten;
-        geaendertBeimOeffnen = m_doc.IsModified();
-        titelBeimOeffnen = m_doc.GetTitle();
-        return aktion ? aktion(daten) : false;
-    }
-    std::function<bool(DlgInputDaten&)> aktion;
-    int aufrufe = 0;
-    DlgInputDaten gesehen;
-    bool geaendertBeimOeffnen = false;
-    std::string titelBeimOeffnen;
-
-private:
-    CKorvelinDoc& m_doc;
-};
 
 // A test with values in every stored field, and some that are not stored.
 void Fuellen(CKorvelinDoc& d)
@@ -131,7 +106,7 @@ protected:
 };
 
 // Everything an open that is refused must leave alone.
-struct Zustand {
+struct Dokumentzustand {
     Bytes gespeichert;
     std::vector<std::string> messwerte;
     std::vector<uint32_t> abstand;
@@ -139,7 +114,7 @@ struct Zustand {
     std::string pfad, titel;
     bool geaendert;
 
-    explicit Zustand(CKorvelinDoc& d)
+    explicit Dokumentzustand(CKorvelinDoc& d)
         : gespeichert(Gespeichert(d))
         , messwerte(d.m_arrMesswerte)
         , neuRechnen(d.m_bNeuRechnen)
@@ -151,7 +126,7 @@ struct Zustand {
         for (float f : d.m_fAbstand)
             abstand.push_back(Bits(f));
     }
-    bool operator==(const Zustand& o) const
+    bool operator==(const Dokumentzustand& o) const
     {
         return gespeichert == o.gespeichert && messwerte == o.messwerte && abstand == o.abstand
             && neuRechnen == o.neuRechnen && detail == o.detail && pfad == o.pfad && titel == o.titel
@@ -308,13 +283,20 @@ TEST_F(DateiTest, OpenSetsPathAndTitleAndClearsModifiedBeforeTheDialog)
     CKorvelinDoc d(messages);
     d.Standardwerte();
     d.SetModifiedFlag(true);
-    SkriptDialog dlg(d);
+    ScriptedInputDialog dlg;
+    bool geaendertBeimOeffnen = true;
+    std::string titelBeimOeffnen;
+    dlg.aktion = [&](DlgInputDaten&) {
+        geaendertBeimOeffnen = d.IsModified();
+        titelBeimOeffnen = d.GetTitle();
+        return false;
+    };
     d.SetInputDialog(&dlg);
     ASSERT_TRUE(d.OnOpenDocument(p));
     EXPECT_TRUE(messages.texts.empty());
     ASSERT_EQ(dlg.aufrufe, 1);
-    EXPECT_FALSE(dlg.geaendertBeimOeffnen);
-    EXPECT_EQ(dlg.titelBeimOeffnen, "Versuch 7.kor");
+    EXPECT_FALSE(geaendertBeimOeffnen);
+    EXPECT_EQ(titelBeimOeffnen, "Versuch 7.kor");
     EXPECT_EQ(dlg.gesehen.m_strTitel, "Versuch Ölfeld 7 %s");
     EXPECT_EQ(dlg.gesehen.m_nBohrungen, 3);
     EXPECT_EQ(dlg.gesehen.m_fAbstand[2], 1e-3f);
@@ -343,7 +325,7 @@ TEST_F(DateiTest, AChangeConfirmedWhileOpeningLeavesTheDocumentModified)
 
     CKorvelinDoc d(messages);
     d.Standardwerte();
-    SkriptDialog dlg(d);
+    ScriptedInputDialog dlg;
     d.SetInputDialog(&dlg);
     dlg.aktion = [](DlgInputDaten& x) {
         x.m_fEndzeit = 20;
@@ -369,7 +351,7 @@ TEST_F(DateiTest, AnEmptyFileReadsNothingAndOpensNoDialog)
     CKorvelinDoc d(messages);
     Fuellen(d);
     d.SetModifiedFlag(true);
-    SkriptDialog dlg(d);
+    ScriptedInputDialog dlg;
     d.SetInputDialog(&dlg);
     const Bytes vorher = Gespeichert(d);
     ASSERT_TRUE(d.OnOpenDocument(p));
@@ -435,13 +417,13 @@ TEST_F(DateiTest, BrokenFilesAreRefusedAndTheDocumentStaysAsItWas)
         d.m_fAbstandMess[0] = 99;
         d.SetPathName(dir + "/vorher.kor");
         d.SetModifiedFlag(true);
-        SkriptDialog dlg(d);
+        ScriptedInputDialog dlg;
         d.SetInputDialog(&dlg);
-        const Zustand vorher(d);
+        const Dokumentzustand vorher(d);
         messages.Clear();
         EXPECT_FALSE(d.OnOpenDocument(p));
         EXPECT_EQ(dlg.aufrufe, 0);
-        EXPECT_TRUE(Zustand(d) == vorher);
+        EXPECT_TRUE(Dokumentzustand(d) == vorher);
         ASSERT_EQ(messages.texts.size(), 1u);
         const std::string& text = messages.texts[0];
         EXPECT_EQ(text.rfind("Die Datei " + p + " kann nicht gelesen werden. ", 0), 0u) << text;
@@ -476,12 +458,12 @@ TEST_F(DateiTest, FilesThatCannotBeOpenedNameTheFileAndTheCause)
     for (const auto& f : faelle) {
         CKorvelinDoc d(messages);
         Fuellen(d);
-        SkriptDialog dlg(d);
+        ScriptedInputDialog dlg;
         d.SetInputDialog(&dlg);
-        const Zustand vorher(d);
+        const Dokumentzustand vorher(d);
         messages.Clear();
         EXPECT_FALSE(d.OnOpenDocument(f.pfad));
-        EXPECT_TRUE(Zustand(d) == vorher);
+        EXPECT_TRUE(Dokumentzustand(d) == vorher);
         EXPECT_EQ(dlg.aufrufe, 0);
         EXPECT_EQ(messages.texts, std::vector<std::string> { f.text });
     }

@@ -11,14 +11,9 @@
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "support/ScriptedMessages.h"
+#include "support/ZaehlendeAnsicht.h"
 
 namespace {
-
-class ZaehlendeAnsicht : public DocumentView {
-public:
-    void OnUpdate() override { ++updates; }
-    int updates = 0;
-};
 
 // Runs each test in a folder of its own, since "aus.txt" lives in the
 // current directory.

@@ -12,32 +12,11 @@
 #include "dialogs/EingabePruefung.h"
 #include "dialogs/Messwertdatei.h"
 #include "platform/Format.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/ScriptedMessages.h"
 #include "support/Testdaten.h"
 
 namespace {
-
-// OK in the input dialog with the program's checks, after setting the
-// measured lines (as the measured-values dialog hands them over).
-class Bestaetigen : public InputDialog {
-public:
-    Bestaetigen(Messages& m, std::vector<std::string> messzeilen = {})
-        : m_messages(m)
-        , m_messzeilen(std::move(messzeilen))
-    {
-    }
-    bool DoModal(DlgInputDaten& d) override
-    {
-        if (!m_messzeilen.empty())
-            d.m_arrMesswerte = std::move(m_messzeilen);
-        return ok = EingabeBestaetigen(d, m_messages);
-    }
-    bool ok = false;
-
-private:
-    Messages& m_messages;
-    std::vector<std::string> m_messzeilen;
-};
 
 void EineBohrung(CKorvelinDoc& d)
 {
@@ -61,10 +40,10 @@ TEST(RobustGross, AMillionStepsWithALineEach)
     EineBohrung(doc);
     doc.m_fEndzeit = 1000;
     doc.m_fZeitschritt = 0.001f;
-    Bestaetigen ok(m);
+    ScriptedInputDialog ok(Bestaetigend(m));
     doc.SetInputDialog(&ok);
     doc.OnDataChange();
-    ASSERT_TRUE(ok.ok);
+    ASSERT_TRUE(ok.antwort);
     EXPECT_EQ(m.texts.size(), 1u); // the dialog's note that the graph holds 500 points
 
     const size_t n = doc.m_arrErgebnis.size();
@@ -117,10 +96,10 @@ TEST(RobustGross, FourFaultsWithTenRateChanges)
     doc.m_arrRatenZeit.clear();
     for (int k = 1; k <= 10; ++k)
         doc.m_arrRatenZeit.push_back(Format("1 %d %d", k == 10 ? 0 : (k % 2 ? 100 : -100), 10 * k));
-    Bestaetigen ok(m);
+    ScriptedInputDialog ok(Bestaetigend(m));
     doc.SetInputDialog(&ok);
     doc.OnDataChange();
-    ASSERT_TRUE(ok.ok);
+    ASSERT_TRUE(ok.antwort);
     EXPECT_EQ(doc.m_nSpiegelbohrungen, 76);
     const size_t n = doc.m_arrErgebnis.size();
     ASSERT_GT(n, 10000u);
@@ -158,11 +137,14 @@ TEST(RobustGross, AMillionMeasuredLines)
     EineBohrung(doc);
     doc.m_fEndzeit = 20;
     doc.m_fZeitschritt = 1;
-    Bestaetigen ok(m, std::move(e.zeilen));
+    ScriptedInputDialog ok([&](DlgInputDaten& d) {
+        d.m_arrMesswerte = std::move(e.zeilen);
+        return EingabeBestaetigen(d, m);
+    });
     doc.SetInputDialog(&ok);
     m.Clear();
     doc.OnDataChange();
-    ASSERT_TRUE(ok.ok);
+    ASSERT_TRUE(ok.antwort);
     EXPECT_EQ(m.texts, std::vector<std::string> { "Es werden in der Grafik nur 500 Punkte gezeichnet!" });
     EXPECT_EQ(doc.m_arrMesswerte.size(), 1000000u);
     EXPECT_EQ(doc.m_Max3Werte, 500);

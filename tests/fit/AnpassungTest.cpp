@@ -128,7 +128,7 @@ void Wiederfinden(const Fall& f, const KorvelinRecord& rec)
     EXPECT_GT(r.jacobiAuswertungen, 0);
 }
 
-TEST(AnpassungTest, FindetDieWahrenWerteWieder)
+TEST(AnpassungTest, FindsTheTrueValuesAgain)
 {
     const Fall faelle[] = {
         { "pulstest", "Permeabilitaet,Porositaet,Startdruck,Drucktrend", 300, 0 },
@@ -149,7 +149,7 @@ TEST(AnpassungTest, FindetDieWahrenWerteWieder)
     }
 }
 
-TEST(AnpassungTest, ZweiPulsbohrungenOhneStoerung)
+TEST(AnpassungTest, TwoPulseWellsWithoutAFault)
 {
     // The second well 150 m away, with a pulse of its own.
     Geladen g("pulstest");
@@ -176,7 +176,7 @@ TEST(AnpassungTest, ZweiPulsbohrungenOhneStoerung)
         "Meßwerten nicht voneinander unterscheiden.");
 }
 
-TEST(AnpassungTest, StandardfehlerWieDieStreuungVielerAnpassungen)
+TEST(AnpassungTest, StandardErrorsMatchTheScatterOfManyFits)
 {
     // 120 fits to independent noise: the spread of the fitted values is what
     // the standard errors say (within the sampling error of a spread of 120
@@ -211,14 +211,14 @@ TEST(AnpassungTest, StandardfehlerWieDieStreuungVielerAnpassungen)
     }
 }
 
-TEST(AnpassungTest, StudentQuantil)
+TEST(AnpassungTest, StudentQuantile)
 {
     EXPECT_NEAR(StudentT(0.975, 67), 1.9960, 5e-5); // n = 69, p = 2
     EXPECT_NEAR(StudentT(0.975, 1), 12.7062, 5e-5);
     EXPECT_NEAR(StudentT(0.975, 1000000), 1.95997, 5e-5);
 }
 
-TEST(AnpassungTest, GleicheBitsFuerJedeFadenzahl)
+TEST(AnpassungTest, SameBitsForEveryThreadCount)
 {
     Geladen g("vier_stoerungen");
     ASSERT_TRUE(g.ok);
@@ -248,7 +248,7 @@ TEST(AnpassungTest, GleicheBitsFuerJedeFadenzahl)
     KernelArbeiter::SetzeFaeden(0);
 }
 
-TEST(AnpassungTest, Ablehnungen)
+TEST(AnpassungTest, Refusals)
 {
     Geladen g("eine_stoerung");
     ASSERT_TRUE(g.ok);

@@ -8,6 +8,7 @@
 
 #include "core/CKorvelinDoc.h"
 #include "dialogs/EingabePruefung.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/ScriptedMessages.h"
 
 inline const std::vector<std::string>& FitBeispiele()
@@ -18,23 +19,11 @@ inline const std::vector<std::string>& FitBeispiele()
     return namen;
 }
 
-class OkEingabe : public InputDialog {
-public:
-    explicit OkEingabe(Messages& messages)
-        : m_messages(messages)
-    {
-    }
-    bool DoModal(DlgInputDaten& d) override { return EingabeBestaetigen(d, m_messages); }
-
-private:
-    Messages& m_messages;
-};
-
 // Loads, confirms and runs the example into doc; false (with a test
 // failure) when that did not work.
 inline bool BeispielLaden(const std::string& name, CKorvelinDoc& doc, Messages& messages)
 {
-    OkEingabe ok(messages);
+    ScriptedInputDialog ok(Bestaetigend(messages));
     doc.SetInputDialog(&ok);
     const std::string pfad = std::string(KORVELIN_BINARY_DIR) + "/examples/" + name + ".kor";
     const bool geladen = doc.OnOpenDocument(pfad);

@@ -25,7 +25,7 @@ float UlpF(double x)
     return std::nextafter(f, std::numeric_limits<float>::infinity()) - f;
 }
 
-TEST(ModellTest, GleichDemLaufAnDessenZeitschritten)
+TEST(ModellTest, EqualToTheRunAtItsTimeSteps)
 {
     for (const std::string& name : FitBeispiele()) {
         SCOPED_TRACE(name);
@@ -103,7 +103,7 @@ bool UeberStufe(const DruckModell& a, const DruckModell& b, double ta, double tb
     return false;
 }
 
-TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
+TEST(ModellTest, DerivativesMatchCentralDifferences)
 {
     for (const std::string& name : FitBeispiele()) {
         SCOPED_TRACE(name);
@@ -125,14 +125,14 @@ TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
         modell.Auswerten(t.data(), static_cast<int>(t.size()), spalten, a);
 
         constexpr double h = 1e-6;
-        struct Spalte {
+        struct Ableitungsspalte {
             const char* name;
             const std::vector<double>* analytisch;
             std::function<void(ModellWerte&, double)> aendern; // by d times the scale
             double skala = 1; // the variable moves by h times this
             bool zeit = false;
         };
-        std::vector<Spalte> liste = {
+        std::vector<Ableitungsspalte> liste = {
             { "ln k", &a.dLnK, [](ModellWerte& w, double d) { w.permeabilitaet *= std::exp(d); }, 1 },
             { "ln phi c", &a.dLnPhiC, [](ModellWerte& w, double d) { w.porositaet *= std::exp(d); }, 1 },
             { "t", &a.dZeit, nullptr, t1 - t0, true },
@@ -143,7 +143,7 @@ TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
             liste.push_back(
                 { "r", &a.dAbstand[i], [N, r](ModellWerte& w, double d) { w.abstand[N - 1] += d * r; }, r });
         }
-        for (const Spalte& sp : liste) {
+        for (const Ableitungsspalte& sp : liste) {
             SCOPED_TRACE(sp.name);
             DruckModell plus = modell, minus = modell;
             const double schritt = h * sp.skala;
@@ -179,7 +179,7 @@ TEST(ModellTest, AbleitungenWieZentraleDifferenzen)
     }
 }
 
-TEST(ModellTest, EiAbleitungDesKernelEi)
+TEST(ModellTest, DerivativeOfTheKernelsEi)
 {
     // The value is the kernel's Ei to the bit; the derivative u E'(u) is
     // -e^-u where the kernel's Ei is accurate (the series below 0.26 to
@@ -212,7 +212,7 @@ TEST(ModellTest, EiAbleitungDesKernelEi)
     EXPECT_GT(std::fabs(ue + std::exp(-0.3)), 1e-3);
 }
 
-TEST(ModellTest, GleicheBitsFuerJedeFadenzahlUndJedenBefehlssatz)
+TEST(ModellTest, SameBitsForEveryThreadCountAndInstructionSet)
 {
     Geladen g("vier_stoerungen");
     ASSERT_TRUE(g.ok);
@@ -252,7 +252,7 @@ TEST(ModellTest, GleicheBitsFuerJedeFadenzahlUndJedenBefehlssatz)
     KernelDruck::Waehlen(vorher);
 }
 
-TEST(ModellTest, ModellMitWenigerStoerungen)
+TEST(ModellTest, ModelWithFewerFaults)
 {
     // The model of the first n faults is the model of the record with n
     // faults, and the image wells' part is what they add.
@@ -285,7 +285,7 @@ TEST(ModellTest, ModellMitWenigerStoerungen)
     }
 }
 
-TEST(ModellTest, AbstandNurWoDieSpiegelbohrungenIhmEinfachFolgen)
+TEST(ModellTest, DistanceOnlyWhereTheImageWellsSimplyFollowIt)
 {
     const struct {
         const char* name;

@@ -4,7 +4,7 @@
 
 #include "fit/ResteBild.h"
 
-TEST(ResteBildTest, RahmenNulllinieUndMarken)
+TEST(ResteBildTest, FrameZeroLineAndMarks)
 {
     const dl::DisplayList d = ResteBild({ 0, 5, 10 }, { 0.002, -0.004, 0.0 }, 404, 232);
     EXPECT_EQ(d.units, dl::Units::Pixels);

@@ -27,7 +27,7 @@ def als_text(zeilen):
 
 @pytest.mark.parametrize("datei", BEISPIELE, ids=lambda p: p.stem)
 @pytest.mark.parametrize("detail", [False, True])
-def test_bericht_wie_cli(datei, detail):
+def test_report_as_from_the_cli(datei, detail):
     ergebnis = korvelin.Dokument.laden(str(datei)).rechnen(detail=detail)
     erwartet = cli("run", datei, *(["--detail"] if detail else []))
     assert erwartet.returncode == 0
@@ -36,7 +36,7 @@ def test_bericht_wie_cli(datei, detail):
     assert meldungen.encode("utf-8") == erwartet.stderr
 
 
-def test_json_hin_und_zurueck_wie_export_und_import(tmp_path):
+def test_json_round_trip_as_export_and_import(tmp_path):
     for datei in BEISPIELE:
         dok = korvelin.Dokument.laden(str(datei))
         export = json.loads(cli("export", datei).stdout)
@@ -46,7 +46,7 @@ def test_json_hin_und_zurueck_wie_export_und_import(tmp_path):
         assert ziel.read_bytes() == datei.read_bytes()
 
 
-def test_grafikreihen_und_messwerte():
+def test_graph_series_and_measured_values():
     dok = korvelin.Dokument.laden(str(BAU / "examples" / "pulstest.kor"))
     dok.messwerte_laden(str(QUELLE / "examples" / "messwerte_pulstest.txt"))
     e = dok.rechnen()
@@ -62,12 +62,12 @@ def test_grafikreihen_und_messwerte():
     assert als_text(dok.rechnen()["bericht"]) == mit.stdout
 
 
-def test_zwei_bohrungen_haben_zweite_rate():
+def test_two_wells_have_a_second_rate():
     e = korvelin.Dokument.laden(str(BAU / "examples" / "zwei_bohrungen_stoerungen.kor")).rechnen()
     assert len(e["rate2"]) == len(e["zeit"])
 
 
-def test_eingabefehler_traegt_die_meldung_des_programms(tmp_path):
+def test_input_error_carries_the_programs_message(tmp_path):
     eingabe = json.loads(cli("export", BAU / "examples" / "eine_bohrung.kor").stdout)
     eingabe["Zeitschritt"] = 5000
     dok = korvelin.Dokument.aus_json(eingabe)
@@ -84,7 +84,7 @@ def test_eingabefehler_traegt_die_meldung_des_programms(tmp_path):
         korvelin.Dokument.aus_json(eingabe)
 
 
-def test_dateifehler_sind_oserror_mit_pfad(tmp_path):
+def test_file_errors_are_oserror_with_the_path(tmp_path):
     fehlt = tmp_path / "fehlt.kor"
     with pytest.raises(OSError) as fehler:
         korvelin.Dokument.laden(str(fehlt))
@@ -102,7 +102,7 @@ def test_dateifehler_sind_oserror_mit_pfad(tmp_path):
         dok.messwerte_laden(str(tmp_path / "keine_messwerte.txt"))
 
 
-def test_threads_geben_dieselben_berichte():
+def test_threads_give_the_same_reports():
     dok = [korvelin.Dokument.laden(str(d)) for d in BEISPIELE]
     nacheinander = [d.rechnen()["bericht"] for d in dok]
     with ThreadPoolExecutor(max_workers=4) as pool:
@@ -110,7 +110,7 @@ def test_threads_geben_dieselben_berichte():
     assert parallel == nacheinander
 
 
-def test_parameterstudie_des_beispiels():
+def test_parameter_study_of_the_example():
     aus = subprocess.run(
         [sys.executable, str(QUELLE / "examples" / "parameterstudie.py"), str(BAU / "examples" / "pulstest.kor")],
         capture_output=True, text=True, check=True)
@@ -134,7 +134,7 @@ def gleich(aus_modul, aus_json):
         assert aus_modul == aus_json
 
 
-def test_anpassen_und_analysieren_wie_cli(tmp_path):
+def test_fit_and_analysis_as_from_the_cli(tmp_path):
     kor = BAU / "examples" / "pulstest.kor"
     mess = QUELLE / "examples" / "messwerte_pulstest.txt"
     frei = ["Permeabilitaet", "Porositaet", "Startdruck"]
@@ -159,7 +159,7 @@ def test_anpassen_und_analysieren_wie_cli(tmp_path):
     assert (tmp_path / "modul.kor").read_bytes() == (tmp_path / "angepasst.kor").read_bytes()
 
 
-def test_anpassen_lehnt_ab_wie_cli():
+def test_fit_refuses_as_the_cli_does():
     kor = BAU / "examples" / "pulstest.kor"
     mess = QUELLE / "examples" / "messwerte_pulstest.txt"
     erwartet = cli("fit", kor, "--messwerte", mess, "--frei", "Porositaet,Kompressibilitaet")

@@ -28,7 +28,7 @@ namespace {
 // A stored test with the given title.
 QString DokumentSchreiben(const QString& pfad, const std::string& titel)
 {
-    SkriptMeldungen m;
+    AppMeldungen m;
     CKorvelinDoc doc(m);
     doc.Standardwerte();
     doc.m_strTitel = titel;
@@ -85,7 +85,7 @@ private slots:
         m_start.reset();
     }
 
-    void einstellungenOrt()
+    void settingsLocation()
     {
         QCOMPARE(App().Einstellungen().organizationName(),
             QStringLiteral("Local AppWizard-Generated Applications"));
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(App().Einstellungen().fileName().startsWith(m_einstellungen.path()));
     }
 
-    void startOhneDatei()
+    void startWithoutAFile()
     {
         QVERIFY(App().InitInstance({}));
         QCOMPARE(App().ExitCode(), 0);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(MenueLetzte(App().Rahmen()), (QStringList { "Letzte Datei (grau)" }));
     }
 
-    void startMitDatei()
+    void startWithAFile()
     {
         const QString pfad = DokumentSchreiben(Datei("start.kor"), "Pulstest Nord");
         QVERIFY(!pfad.isEmpty());
@@ -117,15 +117,15 @@ private slots:
         QVERIFY(App().InitInstance(bz));
         // Loading ends in the input dialog, which shows the stored values.
         QCOMPARE(m_start->eingabe.aufrufe, 1);
-        QCOMPARE(m_start->eingabe.gezeigt.m_strTitel, std::string("Pulstest Nord"));
-        QCOMPARE(m_start->eingabe.gezeigt.m_fAbstand[0], 100.0f);
+        QCOMPARE(m_start->eingabe.gesehen.m_strTitel, std::string("Pulstest Nord"));
+        QCOMPARE(m_start->eingabe.gesehen.m_fAbstand[0], 100.0f);
         QCOMPARE(App().Rahmen().windowTitle(), QStringLiteral("start.kor - Korvelin"));
         QCOMPARE(QString::fromStdString(App().Dokument().GetPathName()), pfad);
         QCOMPARE(App().Letzte().Eintraege(), QStringList { pfad });
         QVERIFY(App().Rahmen().isVisible());
     }
 
-    void startMitFehlenderDatei()
+    void startWithAMissingFile()
     {
         CKorvelinApp::Befehlszeile bz;
         bz.datei = Datei("fehlt.kor");
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!App().Rahmen().isVisible());
     }
 
-    void druckenAufUnbekanntemDrucker()
+    void printOnAnUnknownPrinter()
     {
         const QString pfad = DokumentSchreiben(Datei("drucken.kor"), "drucken");
         CKorvelinApp::Befehlszeile bz;
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(!App().Rahmen().isVisible());
     }
 
-    void befehlszeile_data()
+    void commandLine_data()
     {
         QTest::addColumn<QStringList>("argumente");
         QTest::addColumn<bool>("gueltig");
@@ -169,7 +169,7 @@ private slots:
         QTest::newRow("unbekannt") << QStringList { "--bunt", "a.kor" } << false << "" << false << "";
     }
 
-    void befehlszeile()
+    void commandLine()
     {
         QFETCH(QStringList, argumente);
         QFETCH(bool, gueltig);
@@ -185,7 +185,7 @@ private slots:
         QTEST(bz.drucker, "drucker");
     }
 
-    void letzteDateien()
+    void recentFiles()
     {
         QVERIFY(App().InitInstance({}));
         QStringList pfade;
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(MenueLetzte(zweiter.app.Rahmen()).size(), 3);
     }
 
-    void menuetextLetzteDatei()
+    void recentFileMenuText()
     {
         QCOMPARE(LetzteDateien::Menuetext(0, QDir::current().filePath("x.kor")), QStringLiteral("&1 x.kor"));
         QCOMPARE(LetzteDateien::Menuetext(1, "/a/b/R&D.kor"), QStringLiteral("&2 /a/b/R&&D.kor"));
@@ -238,7 +238,7 @@ private slots:
             QStringLiteral("&3 /.../projekt/test.kor"));
     }
 
-    void endungen_data()
+    void extensions_data()
     {
         QTest::addColumn<QString>("pfad");
         QTest::addColumn<QString>("endung");
@@ -260,7 +260,7 @@ private slots:
                               << "";
     }
 
-    void endungen()
+    void extensions()
     {
         QFETCH(QString, pfad);
         QFETCH(QString, endung);
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(EndungAusFilter(QString::fromUtf8(kDokumentFilter)), QString::fromUtf8(kDokumentEndung));
     }
 
-    void speichernHaengtEndungAn()
+    void saveAppendsTheExtension()
     {
         QVERIFY(App().InitInstance({}));
         App().Dokument().SetModifiedFlag(true);
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(m_start->auswahl.aufrufe, 1);
     }
 
-    void speichernFehlgeschlagen()
+    void failedSave()
     {
         QVERIFY(App().InitInstance({}));
         App().Dokument().SetModifiedFlag(true);
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(App().Letzte().Eintraege().isEmpty());
     }
 
-    void schliessenFragt_data()
+    void closeAsks_data()
     {
         QTest::addColumn<int>("antwort");
         QTest::addColumn<bool>("geschlossen");
@@ -307,7 +307,7 @@ private slots:
         QTest::newRow("Ja") << int(Messages::Answer::Yes) << true << true;
     }
 
-    void schliessenFragt()
+    void closeAsks()
     {
         QFETCH(int, antwort);
         QFETCH(bool, geschlossen);
@@ -325,14 +325,14 @@ private slots:
         QCOMPARE(QFileInfo(ziel).isFile(), gespeichert);
     }
 
-    void schliessenUnveraendert()
+    void closeUnmodified()
     {
         QVERIFY(App().InitInstance({}));
         QVERIFY(App().Rahmen().close());
         QVERIFY(m_start->meldungen.fragen.empty());
     }
 
-    void oeffnenFragtVorher()
+    void openAsksFirst()
     {
         QVERIFY(App().InitInstance({}));
         const QString pfad = DokumentSchreiben(Datei("danach.kor"), "danach");
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(QString::fromStdString(App().Dokument().GetPathName()), pfad);
     }
 
-    void fallengelasseneDatei()
+    void droppedFile()
     {
         QVERIFY(App().InitInstance({}));
         const QString pfad = DokumentSchreiben(Datei("gezogen.kor"), "gezogen");
@@ -363,11 +363,11 @@ private slots:
         QDropEvent fallen(QPointF(mitte), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&App().Rahmen(), &fallen);
         QTRY_COMPARE(m_start->eingabe.aufrufe, 1);
-        QCOMPARE(m_start->eingabe.gezeigt.m_strTitel, std::string("gezogen"));
+        QCOMPARE(m_start->eingabe.gesehen.m_strTitel, std::string("gezogen"));
         QCOMPARE(App().Rahmen().windowTitle(), QStringLiteral("gezogen.kor - Korvelin"));
     }
 
-    void grafikNachOeffnenBeiSichtbarerGrafik()
+    void graphAfterOpeningWhileTheGraphShows()
     {
         QVERIFY(App().InitInstance({}));
         App().Rahmen().resize(800, 600);
@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(App().Rahmen().GetActiveView(), grafik);
     }
 
-    void exporte()
+    void exports()
     {
         QVERIFY(App().InitInstance({}));
         m_start->auswahl.pfade << Datei("grafik.png") << Datei("bericht.pdf");

@@ -13,8 +13,11 @@
 #include "app/Dateiauswahl.h"
 #include "core/DlgInputDaten.h"
 #include "platform/Messages.h"
+#include "support/ScriptedInputDialog.h"
 
-class SkriptMeldungen : public Messages {
+// The messages of a scripted start: every text is recorded, questions take
+// the scripted Yes/No/Cancel answers in order (Cancel, noted, when none is left).
+class AppMeldungen : public Messages {
 public:
     void Notice(const std::string& text) override { texte.push_back(text); }
     bool Question(const std::string& text) override
@@ -39,23 +42,6 @@ public:
     std::vector<std::string> fragen;
     std::vector<std::string> unerwartet; // questions without a scripted answer
     std::deque<Answer> antworten;
-};
-
-// Records the data it was shown on and ends with the scripted result.
-class SkriptEingabe : public InputDialog {
-public:
-    bool DoModal(DlgInputDaten& daten) override
-    {
-        ++aufrufe;
-        gezeigt = daten;
-        if (!zeilen.empty())
-            daten.m_arrRatenZeit = zeilen;
-        return ok;
-    }
-    int aufrufe = 0;
-    bool ok = false;
-    std::vector<std::string> zeilen; // schedule lines handed back on OK
-    DlgInputDaten gezeigt;
 };
 
 class SkriptAuswahl : public Dateiauswahl {
@@ -98,8 +84,8 @@ struct SkriptStart {
             return int(QDialog::Accepted);
         });
     }
-    SkriptMeldungen meldungen;
-    SkriptEingabe eingabe;
+    AppMeldungen meldungen;
+    ScriptedInputDialog eingabe;
     SkriptAuswahl auswahl;
     QStringList dialoge;
     CKorvelinApp app;

@@ -30,7 +30,7 @@ class BefehlSpeicherTest : public QObject {
 private slots:
     // No thread to be had for the run (no address space left for its
     // stack): it goes on the window's thread and gives its result.
-    void ohneFadenLaeuftDerLaufHier()
+    void withoutAThreadTheRunRunsHere()
     {
         OhneFaden lauf;
         const std::thread::id hier = std::this_thread::get_id();
@@ -39,9 +39,9 @@ private slots:
         QVERIFY(hierGelaufen);
     }
 
-    void zuWenigSpeicherIstEineMeldung()
+    void noMemoryIsAMessage()
     {
-        SkriptMeldungen m;
+        AppMeldungen m;
         BefehlsVerteiler befehle;
         befehle.SetMessages(&m);
         int aufrufe = 0;
@@ -60,10 +60,10 @@ private slots:
     // A run on the window's worker thread that runs out of memory, before
     // and after the progress dialog shows: the command ends with the message,
     // the dialog is gone.
-    void zuWenigSpeicherImLaufIstEineMeldung()
+    void noMemoryInTheRunIsAMessage()
     {
         for (const int dauerMs : { 0, 150 }) {
-            SkriptMeldungen m;
+            AppMeldungen m;
             BefehlsVerteiler befehle;
             befehle.SetMessages(&m);
             QtLaufAusfuehrung lauf;

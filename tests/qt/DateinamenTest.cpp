@@ -28,12 +28,12 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_einstellungen.path());
     }
 
-    void oeffnenUndSpeichernUnterDenBytes()
+    void openAndSaveUnderTheBytes()
     {
         const std::string pfad = Bytes("ber\xe4"
                                        "cht.kor");
         {
-            SkriptMeldungen m;
+            AppMeldungen m;
             CKorvelinDoc doc(m);
             doc.Standardwerte();
             doc.m_strTitel = "alt";
@@ -51,7 +51,7 @@ private slots:
         start.app.Dokument().m_strTitel = "neu";
         start.app.Dokument().SetModifiedFlag(true);
         QVERIFY(start.app.Verwaltung().OnFileSave());
-        SkriptMeldungen m;
+        AppMeldungen m;
         CKorvelinDoc wieder(m);
         QVERIFY(wieder.OnOpenDocument(pfad));
         QCOMPARE(wieder.m_strTitel, std::string("neu"));

@@ -57,7 +57,7 @@ void Test(CKorvelinDoc& doc)
 }
 
 // Keeps every notice; asks nothing.
-class Aufzeichnung : public Messages {
+class NurHinweise : public Messages {
 public:
     void Notice(const std::string& text) override { texte.push_back(text); }
     bool Question(const std::string&) override { return false; }
@@ -69,7 +69,7 @@ public:
 // the dialog's).
 bool Laden(CKorvelinDoc& doc, const std::string& kor, const std::string& messwerte)
 {
-    Aufzeichnung m;
+    NurHinweise m;
     BatchEingabe eingabe(m);
     eingabe.SetMesswertdatei(messwerte);
     doc.SetInputDialog(&eingabe);
@@ -97,7 +97,7 @@ void Schreiben(const QString& pfad, const char* text)
 nlohmann::json Batch(const std::string& kor, const std::string& messwerte, const std::string& frei,
     const QString& json, std::string& meldung)
 {
-    Aufzeichnung a;
+    NurHinweise a;
     FitAufruf aufruf;
     aufruf.datei = kor;
     aufruf.messwerte = messwerte;
@@ -119,7 +119,7 @@ public:
 };
 
 // The document's run, noting whether the fit dialog was still shown.
-class Lauf : public LaufAusfuehrung {
+class BeobachteterLauf : public LaufAusfuehrung {
 public:
     bool Ausfuehren(const std::function<void(LaufSteuerung&)>& arbeit) override
     {
@@ -143,13 +143,13 @@ class DlgAnpassungTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void AnpassenUndUebernehmen()
+    void FitAndTakeOver()
     {
         SkriptMeldungen m;
         CKorvelinDoc doc(m);
         Test(doc);
         QVERIFY(DlgAnpassung::Moeglich(doc));
-        Lauf lauf;
+        BeobachteterLauf lauf;
         doc.SetLaufAusfuehrung(&lauf);
         DlgAnpassung dlg(doc);
         lauf.dialog = &dlg;
@@ -228,7 +228,7 @@ private slots:
     }
 
     // The bundled example: the dialog's numbers are the batch program's.
-    void WieDasBatchprogramm()
+    void SameResultAsTheBatchProgram()
     {
         QTemporaryDir dir;
         std::string meldung;
@@ -271,7 +271,7 @@ private slots:
         SKRIPT_ERLEDIGT(m);
     }
 
-    void AbbrechenAendertNichts()
+    void CancelChangesNothing()
     {
         QTemporaryDir dir;
         SkriptMeldungen m;
@@ -306,7 +306,7 @@ private slots:
 
     // The real worker and its progress dialog, cancelled by its button
     // while the fit runs.
-    void AbbruchWaehrendDerAnpassung()
+    void CancelDuringTheFit()
     {
         QTemporaryDir dir;
         SkriptMeldungen m;
@@ -357,7 +357,7 @@ private slots:
     }
 
     // Refusals through the dialog say what the batch program says.
-    void AblehnungenWieDasBatchprogramm()
+    void RefusalsAsInTheBatchProgram()
     {
         QTemporaryDir dir;
         const QString zwei = dir.filePath(QStringLiteral("zwei.txt"));
@@ -369,7 +369,7 @@ private slots:
         // Before its first rate change no parameter of the well matters.
         const QString korSpaet = dir.filePath(QStringLiteral("spaet.kor"));
         {
-            Aufzeichnung a;
+            NurHinweise a;
             CKorvelinDoc doc(a);
             QVERIFY(Laden(doc, kBeispiel, kMesswerte));
             doc.m_arrRatenZeit
@@ -396,7 +396,7 @@ private slots:
             QVERIFY(j.is_null());
             QVERIFY2(meldung.rfind(f.anfang, 0) == 0, meldung.c_str());
 
-            Aufzeichnung a;
+            NurHinweise a;
             CKorvelinDoc doc(a);
             QVERIFY(Laden(doc, f.kor, f.messwerte.toStdString()));
             doc.SetModifiedFlag(false);
@@ -413,7 +413,7 @@ private slots:
         }
     }
 
-    void AnkreuzenUndOhneMesswerte()
+    void TickingAndWithoutMeasuredValues()
     {
         SkriptMeldungen m;
         CKorvelinDoc doc(m);

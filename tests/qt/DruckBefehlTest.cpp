@@ -10,6 +10,7 @@
 
 #include "app/CKorvelinApp.h"
 #include "core/CKorvelinDoc.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/SkriptMeldungen.h"
 
 namespace {
@@ -23,9 +24,7 @@ QString AbgelehntSchreiben(const QString& pfad)
     SkriptMeldungen m;
     m.Hinweis("Der Winkel zwischen der 1.+ 2.Störung beträgt 90.00 Grad");
     CKorvelinDoc doc(m);
-    struct Laden : InputDialog {
-        bool DoModal(DlgInputDaten&) override { return false; }
-    } laden;
+    ScriptedInputDialog laden;
     doc.SetInputDialog(&laden);
     if (!doc.OnOpenDocument((kBeispiele + "/keil.kor").toStdString()))
         return {};
@@ -70,7 +69,7 @@ private slots:
 
     // With a fault, a notice of the run comes; the report's pages are printed
     // once it has gone by, without any window.
-    void druckenOhneFenster()
+    void printWithoutAWindow()
     {
         SkriptMeldungen m;
         m.Hinweis("Der Winkel zwischen der 1.+ 2.Störung beträgt 90.00 Grad");
@@ -89,7 +88,7 @@ private slots:
         SKRIPT_ERLEDIGT(m);
     }
 
-    void abgelehnt_data()
+    void refused_data()
     {
         QTest::addColumn<QString>("datei");
         QTest::addColumn<QString>("meldung");
@@ -103,7 +102,7 @@ private slots:
 
     // A refusal: the message that would keep the dialog open, exit status 1
     // and nothing printed.
-    void abgelehnt()
+    void refused()
     {
         QFETCH(QString, datei);
         QFETCH(QString, meldung);
@@ -126,7 +125,7 @@ private slots:
 
     // The program itself: its notice on stderr as korvelin-cli writes one,
     // nothing on stdout, exit status 1; without a display it needs none.
-    void programmAufStderr()
+    void programMessagesOnStderr()
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

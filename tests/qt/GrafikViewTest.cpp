@@ -19,16 +19,16 @@
 
 namespace {
 
-struct Rahmen {
+struct Seitengroesse {
     int breite, hoehe;
 };
 
-Rahmen RahmenVon(const CGrafik& g)
+Seitengroesse SeitengroesseVon(const CGrafik& g)
 {
     return { g.Seite().breite, g.Seite().hoehe };
 }
 
-bool operator==(Rahmen a, Rahmen b)
+bool operator==(Seitengroesse a, Seitengroesse b)
 {
     return a.breite == b.breite && a.hoehe == b.hoehe;
 }
@@ -36,7 +36,7 @@ bool operator==(Rahmen a, Rahmen b)
 } // namespace
 
 namespace QTest {
-template <> char* toString(const Rahmen& r)
+template <> char* toString(const Seitengroesse& r)
 {
     return qstrdup(QByteArray::number(r.breite) + " x " + QByteArray::number(r.hoehe));
 }
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(g.m_bBerechnet, 1);
         QCOMPARE(doc.m_bNeueWerte, 0);
         QCOMPARE(g.Seite().skala.xmax, 50.0);
-        QCOMPARE(RahmenVon(g), (Rahmen { 1300, 750 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1300, 750 }));
 
         // A second paint without new results draws without rescaling.
         doc.m_fX[50] = 80;
@@ -96,14 +96,14 @@ private slots:
         QSignalSpy spy(&g, &CGrafik::GrafiklupeGeaendert);
         QVERIFY(!g.OnUpdateGrafiklupe());
         g.OnGrafiklupe();
-        QCOMPARE(RahmenVon(g), (Rahmen { 1950, 1125 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1950, 1125 }));
         QVERIFY(g.OnUpdateGrafiklupe());
         QVERIFY(g.IstGrafiklupeAn());
         QCOMPARE(g.m_bBerechnet, 1);
         // The page reaches the magnified frame's right axis.
         QVERIFY(g.ScrollGroesse().cx >= 400 + 1950 + 300);
         g.OnGrafiklupe();
-        QCOMPARE(RahmenVon(g), (Rahmen { 1300, 750 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1300, 750 }));
         QVERIFY(!g.OnUpdateGrafiklupe());
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).toBool(), true);
@@ -149,7 +149,7 @@ private slots:
         g.OnInitialUpdate();
         if (lupe)
             g.OnGrafiklupe();
-        const Rahmen bildschirm = RahmenVon(g);
+        const Seitengroesse bildschirm = SeitengroesseVon(g);
 
         const QString pfad = m_dir.filePath(QStringLiteral("grafik.pdf"));
         QPdfWriter pdf(pfad);
@@ -162,18 +162,18 @@ private slots:
         {
             QPainter p(&pdf);
             g.OnPrint(p, pdf);
-            QCOMPARE(RahmenVon(g), (Rahmen { breite, hoehe }));
+            QCOMPARE(SeitengroesseVon(g), (Seitengroesse { breite, hoehe }));
             QCOMPARE(g.Seite().m_bHochformat, seite.height() > seite.width() ? 1 : 0);
             QCOMPARE(g.m_rectDruck.width(), qRound((seite.width() - 10) * 10));
         }
         g.OnEndPrinting();
         QCOMPARE(g.Seite().m_bPrint, 0);
         QCOMPARE(g.Seite().m_bHochformat, 1);
-        QCOMPARE(RahmenVon(g), bildschirm);
+        QCOMPARE(SeitengroesseVon(g), bildschirm);
         QCOMPARE(PdfSeiten(pfad), 1);
     }
 
-    void drucken_onePageThenScreenAgain()
+    void print_onePageThenScreenAgain()
     {
         CKorvelinDoc doc(m_meldungen);
         ErgebnisEintragen(doc);
@@ -188,7 +188,7 @@ private slots:
             QVERIFY(g.Drucken(pdf));
         }
         QCOMPARE(PdfSeiten(pfad), 1);
-        QCOMPARE(RahmenVon(g), (Rahmen { 1950, 1125 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1950, 1125 }));
         QCOMPARE(g.Seite().m_bPrint, 0);
     }
 
@@ -202,7 +202,7 @@ private slots:
         g.druckDialog = [](QPrinter&) { return false; };
         g.OnFilePrint();
         QCOMPARE(g.Seite().m_bPrint, 0);
-        QCOMPARE(RahmenVon(g), (Rahmen { 1950, 1125 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1950, 1125 }));
     }
 
     void printThroughTheDialogPathToAPdfPrinter()
@@ -219,7 +219,7 @@ private slots:
         };
         g.OnFilePrint();
         QCOMPARE(PdfSeiten(pfad), 1);
-        QCOMPARE(RahmenVon(g), (Rahmen { 1300, 750 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1300, 750 }));
         QCOMPARE(g.m_bBerechnet, 1); // the new results were taken on the printed page
         QCOMPARE(doc.m_bNeueWerte, 0);
     }
@@ -234,21 +234,21 @@ private slots:
         g.druckDialog = [](QPrinter&) { return true; };
         QVERIFY(g.OnPreparePrinting(printer));
         QPrintPreviewWidget vorschau(&printer);
-        Rahmen gedruckt { 0, 0 };
+        Seitengroesse gedruckt { 0, 0 };
         connect(&vorschau, &QPrintPreviewWidget::paintRequested, &g, [&](QPrinter* p) {
             QPainter painter(p);
             g.OnPrint(painter, *p);
-            gedruckt = RahmenVon(g);
+            gedruckt = SeitengroesseVon(g);
         });
         vorschau.updatePreview();
         QCOMPARE(vorschau.pageCount(), 1);
-        QCOMPARE(gedruckt, (Rahmen { 1300, 2100 }));
+        QCOMPARE(gedruckt, (Seitengroesse { 1300, 2100 }));
         printer.setPageOrientation(QPageLayout::Landscape);
         vorschau.updatePreview();
         QCOMPARE(vorschau.pageCount(), 1);
-        QCOMPARE(gedruckt, (Rahmen { 2200, 1300 }));
+        QCOMPARE(gedruckt, (Seitengroesse { 2200, 1300 }));
         g.OnEndPrinting();
-        QCOMPARE(RahmenVon(g), (Rahmen { 1300, 750 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1300, 750 }));
     }
 
     void screenPaintMatchesTheList()
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(g.IstGrafiklupeAn());
         QCOMPARE(g.verticalScrollBar()->value(), 77);
         QCOMPARE(g.horizontalScrollBar()->value(), 55);
-        QCOMPARE(RahmenVon(g), (Rahmen { 1950, 1125 }));
+        QCOMPARE(SeitengroesseVon(g), (Seitengroesse { 1950, 1125 }));
         // A file opened: initial update again; nothing shown until new results.
         doc.m_bNeueWerte = 0;
         g.OnInitialUpdate();

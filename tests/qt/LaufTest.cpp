@@ -13,27 +13,13 @@
 
 #include "core/CKorvelinDoc.h"
 #include "platform/qt/QtLaufAusfuehrung.h"
+#include "support/ScriptedInputDialog.h"
 #include "support/SkriptMeldungen.h"
+#include "support/ZaehlendeAnsicht.h"
 
 namespace {
 
 // The input dialog: confirms with a new end time.
-class Eingabe : public InputDialog {
-public:
-    float endzeit = 0;
-    bool DoModal(DlgInputDaten& d) override
-    {
-        d.m_fEndzeit = endzeit;
-        return true;
-    }
-};
-
-class Zaehler : public DocumentView {
-public:
-    int n = 0;
-    void OnUpdate() override { ++n; }
-};
-
 // One pulse well in a rectangle of four faults: 77 wells.
 void Rechteck(CKorvelinDoc& doc)
 {
@@ -68,12 +54,15 @@ private slots:
         const std::vector<float> druck(std::begin(doc.m_fY), std::end(doc.m_fY));
         const int punkte = doc.m_MaxWerte;
         doc.SetModifiedFlag(false);
-        Zaehler ansicht;
+        ZaehlendeAnsicht ansicht;
         doc.AddView(&ansicht);
 
         QtLaufAusfuehrung lauf;
-        Eingabe eingabe;
-        eingabe.endzeit = 1e6f; // ten million steps: far beyond a quarter of a second
+        // OK with ten million steps: far beyond a quarter of a second.
+        ScriptedInputDialog eingabe([](DlgInputDaten& d) {
+            d.m_fEndzeit = 1e6f;
+            return true;
+        });
         doc.SetInputDialog(&eingabe);
         doc.SetLaufAusfuehrung(&lauf);
 
@@ -112,7 +101,7 @@ private slots:
         QVERIFY(doc.m_arrErgebnis == bericht); // nothing of the cancelled run
         QVERIFY(std::equal(druck.begin(), druck.end(), std::begin(doc.m_fY)));
         QCOMPARE(doc.m_MaxWerte, punkte);
-        QCOMPARE(ansicht.n, 0);
+        QCOMPARE(ansicht.updates, 0);
         QVERIFY(lauf.Dialog() == nullptr);
         doc.RemoveView(&ansicht);
         SKRIPT_ERLEDIGT(meldungen);
@@ -124,11 +113,13 @@ private slots:
         CKorvelinDoc doc(meldungen);
         Rechteck(doc);
         doc.m_nAusgabe = 1;
-        Zaehler ansicht;
+        ZaehlendeAnsicht ansicht;
         doc.AddView(&ansicht);
         QtLaufAusfuehrung lauf;
-        Eingabe eingabe;
-        eingabe.endzeit = 20;
+        ScriptedInputDialog eingabe([](DlgInputDaten& d) {
+            d.m_fEndzeit = 20;
+            return true;
+        });
         doc.SetInputDialog(&eingabe);
         doc.SetLaufAusfuehrung(&lauf);
 
@@ -142,7 +133,7 @@ private slots:
         QVERIFY(!gesehen);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(qobject_cast<QProgressDialog*>(w) == nullptr || !w->isVisible());
-        QCOMPARE(ansicht.n, 1);
+        QCOMPARE(ansicht.updates, 1);
         QVERIFY(doc.m_arrErgebnis.size() > 200);
         QCOMPARE(
             doc.m_arrErgebnis.at(doc.m_arrErgebnis.size() - 4), std::string("    BERECHNUNG ABGESCHLOSSEN"));
@@ -161,8 +152,10 @@ private slots:
         doc.m_fStartdruck = 1;
         doc.m_fDrucktrend = -1; // the pressure falls below 0 after an hour
         QtLaufAusfuehrung lauf;
-        Eingabe eingabe;
-        eingabe.endzeit = 50;
+        ScriptedInputDialog eingabe([](DlgInputDaten& d) {
+            d.m_fEndzeit = 50;
+            return true;
+        });
         doc.SetInputDialog(&eingabe);
         doc.SetLaufAusfuehrung(&lauf);
         meldungen

@@ -114,7 +114,7 @@ private slots:
         m_start.reset();
     }
 
-    void hauptmenue()
+    void mainMenu()
     {
         QMenuBar* leiste = Rahmen().menuBar();
         QStringList titel;
@@ -138,7 +138,7 @@ private slots:
             QVERIFY(Aktion(id)->shortcut().isEmpty());
     }
 
-    void promptsUndTooltips_data()
+    void promptsAndTooltips_data()
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("status");
@@ -186,7 +186,7 @@ private slots:
                               << "Info";
     }
 
-    void promptsUndTooltips()
+    void promptsAndTooltips()
     {
         QFETCH(int, id);
         QFETCH(QString, status);
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(leiste->Meldungstext(), QStringLiteral("Bereit"));
     }
 
-    void symbolleiste()
+    void toolBar()
     {
         QToolBar* leiste = Rahmen().ToolBar();
         QCOMPARE(Rahmen().toolBarArea(leiste), Qt::TopToolBarArea);
@@ -223,7 +223,7 @@ private slots:
                 "Daten ändern", "Grafik Lupe", "Drucken", "Info" }));
     }
 
-    void symboleScharf_data()
+    void iconsSharp_data()
     {
         QTest::addColumn<int>("symbol");
         QTest::addColumn<bool>("nurKanten");
@@ -240,7 +240,7 @@ private slots:
         QTest::newRow("Diagnose") << int(Symbol::Diagnose) << false;
     }
 
-    void symboleScharf()
+    void iconsSharp()
     {
         QFETCH(int, symbol);
         QFETCH(bool, nurKanten);
@@ -261,7 +261,7 @@ private slots:
             != icon.pixmap(QSize(16, 15), 1.0, QIcon::Normal).toImage());
     }
 
-    void statusleiste()
+    void statusBar()
     {
         StatusLeiste* leiste = Rahmen().StatusBar();
         QCOMPARE(leiste->Meldungstext(), QStringLiteral("Bereit"));
@@ -283,7 +283,7 @@ private slots:
 
     void titel() { QCOMPARE(Rahmen().windowTitle(), QStringLiteral("Unbenannt - Korvelin")); }
 
-    void ausgrauenNachStart()
+    void greyingAfterStart()
     {
         QVERIFY(Ansichten::IstText(Rahmen().GetActiveView()));
         QVERIFY(!Aktion(ID_ANSICHT_TEXT)->isEnabled());
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(!KnopfAktiv(ID_GRAFIK_LUPE));
     }
 
-    void ausgrauenMitGrafik()
+    void greyingWithTheGraph()
     {
         Aktion(ID_ANSICHT_GRAFIK)->trigger();
         QVERIFY(Ansichten::IstGrafik(Rahmen().GetActiveView()));
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(!Aktion(ID_GRAFIK_LUPE)->isChecked());
     }
 
-    void umschaltenBehaeltAnsichten()
+    void switchingKeepsTheViews()
     {
         Rahmen().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Rahmen()));
@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(Rahmen().findChildren<CKorvelinView*>().size(), 1);
     }
 
-    void beideAnsichtenHoerenDasDokument()
+    void bothViewsListenToTheDocument()
     {
         Aktion(ID_ANSICHT_GRAFIK)->trigger();
         Aktion(ID_ANSICHT_TEXT)->trigger();
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(Dok().m_bNeueWerte, 0);
     }
 
-    void tastenF3F4()
+    void keysF3F4()
     {
         Rahmen().show();
         Rahmen().activateWindow();
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(dialoge, 1);
     }
 
-    void kontextmenue()
+    void contextMenu()
     {
         const auto menue = Rahmen().KontextmenueErstellen();
         QCOMPARE(menue->title(), QStringLiteral("Kontextmenü"));
@@ -418,7 +418,7 @@ private slots:
                 "Datei Öffnen", "Speichern unter" }));
     }
 
-    void kontextmenueUeberBeidenAnsichten()
+    void contextMenuOverBothViews()
     {
         Rahmen().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Rahmen()));
@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(m_start->eingabe.aufrufe, 1);
     }
 
-    void hilfe_data()
+    void help_data()
     {
         QTest::addColumn<QString>("datei"); // empty: no help file
         QTest::addColumn<bool>("startbar");
@@ -474,7 +474,7 @@ private slots:
         QTest::newRow("kein Betrachter") << "KORVELIN.HLP" << false << true;
     }
 
-    void hilfe()
+    void help()
     {
         QFETCH(QString, datei);
         QFETCH(bool, startbar);
@@ -507,7 +507,7 @@ private slots:
             QCOMPARE(gestartet, (QStringList { "xdg-open", QFileInfo(pfad).absoluteFilePath() }));
     }
 
-    void symbolleisteAusUndEin()
+    void toolBarOffAndOn()
     {
         Rahmen().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Rahmen()));
@@ -531,7 +531,7 @@ private slots:
         QVERIFY(Aktion(ID_VIEW_STATUS_BAR)->isChecked());
     }
 
-    void info()
+    void about()
     {
         QVERIFY(Rahmen().Befehle().Ausfuehren(ID_APP_ABOUT));
         QCOMPARE(m_start->dialoge, (QStringList { "CAboutDlg|Info über Korvelin" }));

@@ -25,7 +25,7 @@ void Pulstest(CKorvelinDoc& doc)
 class PulsanalyseViewTest : public QObject {
     Q_OBJECT
 private slots:
-    void nichtsVorEinemLauf()
+    void nothingBeforeARun()
     {
         AufgezeichneteMeldungen m;
         CKorvelinDoc doc(m);
@@ -42,7 +42,7 @@ private slots:
         QVERIFY(!fehler.empty());
     }
 
-    void nachDemLaufSeitenDruckUndExport()
+    void pagesPrintAndExportAfterTheRun()
     {
         AufgezeichneteMeldungen m;
         CKorvelinDoc doc(m);

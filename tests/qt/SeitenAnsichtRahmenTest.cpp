@@ -1,6 +1,7 @@
 // The page views "Pulsanalyse" and "Diagnose" in the main window: greyed
 // before a run, switched like the others, printed and exported through the
-// frame's commands. One row per view.
+// frame's commands. One row per view; the exports of all four kinds share
+// one way to the file.
 #include <QAction>
 #include <QFile>
 #include <QPrinter>
@@ -8,13 +9,16 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <cstdio>
 #include <memory>
+#include <new>
 
 #include "AppTestSkript.h"
 #include "analysis/qt/CPulsanalyse.h"
 #include "app/Ansichten.h"
 #include "app/Befehlsliste.h"
 #include "app/CMainFrame.h"
+#include "app/DokumentVerwaltung.h"
 #include "core/CKorvelinDoc.h"
 #include "diagnose/qt/CDiagnose.h"
 #include "tests/analysis/Pulsbeispiel.h"
@@ -102,8 +106,8 @@ private slots:
         m_start.reset();
     }
 
-    void ausgegrautVorEinemLauf_data() { Ansichtstabelle(); }
-    void ausgegrautVorEinemLauf()
+    void greyedBeforeARun_data() { Ansichtstabelle(); }
+    void greyedBeforeARun()
     {
         QFETCH(int, ansicht);
         QFETCH(int, exportieren);
@@ -115,8 +119,8 @@ private slots:
         QVERIFY(Ansichten::IstText(Rahmen().GetActiveView()));
     }
 
-    void umschaltenNachDemLauf_data() { Ansichtstabelle(); }
-    void umschaltenNachDemLauf()
+    void switchingAfterTheRun_data() { Ansichtstabelle(); }
+    void switchingAfterTheRun()
     {
         QFETCH(int, ansicht);
         QFETCH(QString, name);
@@ -148,8 +152,8 @@ private slots:
         QVERIFY(QFile(dir.path() + "/druck.pdf").size() > 1000);
     }
 
-    void exportieren_data() { Ansichtstabelle(); }
-    void exportieren()
+    void exports_data() { Ansichtstabelle(); }
+    void exports()
     {
         QFETCH(int, exportieren);
         Laufen();
@@ -164,6 +168,59 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(4).startsWith("\x89PNG"));
         QVERIFY(m_start->meldungen.texte.empty());
+    }
+
+    // Every export of the window writes under the bytes of the chosen name,
+    // here one beyond ASCII.
+    void everyExportWritesUnderTheChosenName_data()
+    {
+        QTest::addColumn<int>("exportieren");
+        QTest::addColumn<QString>("endung");
+        QTest::addColumn<QByteArray>("anfang");
+        QTest::newRow("Grafik") << int(ID_GRAFIK_EXPORTIEREN) << "svg" << QByteArray("<?xml");
+        QTest::newRow("Bericht") << int(ID_BERICHT_EXPORTIEREN) << "pdf" << QByteArray("%PDF");
+        QTest::newRow("Pulsanalyse") << int(ID_PULSANALYSE_EXPORTIEREN) << "png" << QByteArray("\x89PNG");
+        QTest::newRow("Diagnose") << int(ID_DIAGNOSE_EXPORTIEREN) << "pdf" << QByteArray("%PDF");
+    }
+    void everyExportWritesUnderTheChosenName()
+    {
+        QFETCH(int, exportieren);
+        QFETCH(QString, endung);
+        QFETCH(QByteArray, anfang);
+        Laufen();
+        QTemporaryDir dir;
+        const QString pfad = dir.path() + QStringLiteral("/Druckänderung Ölfeld ß.") + endung;
+        m_start->auswahl.pfade = { pfad };
+        QVERIFY(Rahmen().Befehle().Ausfuehren(exportieren));
+        const std::string bytes = dir.path().toStdString() + "/Druck\xc3\xa4nderung \xc3\x96lfeld \xc3\x9f."
+            + endung.toStdString();
+        std::FILE* f = std::fopen(bytes.c_str(), "rb");
+        QVERIFY(f != nullptr);
+        char kopf[8] = {};
+        const size_t n = std::fread(kopf, 1, sizeof kopf, f);
+        std::fclose(f);
+        QVERIFY(QByteArray(kopf, int(n)).startsWith(anfang));
+        QVERIFY(m_start->meldungen.texte.empty());
+    }
+
+    // An export that runs out of memory is a message naming the file, not an
+    // abort; nothing is left behind.
+    void exportWithoutMemoryIsAMessage()
+    {
+        QTemporaryDir dir;
+        const QString pfad = dir.path() + QStringLiteral("/bild.png");
+        m_start->auswahl.pfade = { pfad };
+        bool geschrieben = false;
+        m_start->app.Verwaltung().Exportieren(QStringLiteral("Grafik exportieren"),
+            { QStringLiteral("PNG-Bild (*.png)") }, QStringLiteral(".png"),
+            [&](const std::string& bytes, std::string&) -> bool {
+                geschrieben = bytes == pfad.toStdString();
+                throw std::bad_alloc();
+            });
+        QVERIFY(geschrieben);
+        QCOMPARE(m_start->meldungen.texte,
+            std::vector<std::string> { "Zu wenig Speicher für den Export von " + pfad.toStdString() + "." });
+        QVERIFY(!QFile::exists(pfad));
     }
 };
 
