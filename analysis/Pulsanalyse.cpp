@@ -6,12 +6,12 @@
 #include <limits>
 
 #include "analysis/BesselK0.h"
+#include "core/kernel/Konstanten.h"
 #include "fit/Modell.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kA = 9.329;
 // Relative tolerance for equal cycle lengths; the until-times are single
 // precision.
 constexpr double kGleich = 1e-5;
@@ -193,9 +193,9 @@ std::vector<analyse::PulsKennwerte> analyse::PulseAuswerten(const Kurve& k,
                 w.zeitverzugZuZyklus = p.zyklus > 0 ? w.zeitverzug / p.zyklus : 0;
                 const double dq = std::fabs(p.aenderung);
                 const double pD = u.permeabilitaet * u.maechtigkeit * w.amplitude
-                    / (2 * kA * dq * u.formationsvolumenfaktor * u.viskositaet);
+                    / (2 * kDruckFaktor * dq * u.formationsvolumenfaktor * u.viskositaet);
                 w.pdMalQuadrat = pD * w.zeitverzugZuZyklus * w.zeitverzugZuZyklus;
-                w.tdZuRdQuadrat = 36 * u.permeabilitaet * w.zeitverzug * u.stundenProEinheit
+                w.tdZuRdQuadrat = kDiffusivitaet * u.permeabilitaet * w.zeitverzug * u.stundenProEinheit
                     / (u.phiC * u.viskositaet * u.abstand * u.abstand);
                 w.zuAufloesung = w.amplitude / aufloesung;
                 w.unterDrei = w.zuAufloesung < 3;
@@ -406,11 +406,11 @@ void Auslegung(analyse::PulsanalyseErgebnis& erg, const DruckModell& modell, con
     const std::vector<double>& t, double aufloesung)
 {
     const ModellWerte& w = modell.Werte();
-    const double F = rec.m_bTage ? 24.0 : 1.0;
+    const double F = rec.m_bTage ? kStundenProTag : 1.0;
     const double phiC = w.porositaet * w.kompressibilitaet;
     for (int N = 0; N < modell.Pulsbohrungen(); ++N) {
         const double r = w.abstand[static_cast<size_t>(N)];
-        erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (144 * w.permeabilitaet) / F);
+        erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (4 * kDiffusivitaet * w.permeabilitaet) / F);
     }
     erg.untersuchungsradius
         = 12 * std::sqrt(w.permeabilitaet * modell.Endzeit() * F / (phiC * rec.m_fViskositaet));
@@ -467,7 +467,7 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
     }
 
     const ModellWerte& w = modell.Werte();
-    const double F = rec.m_bTage ? 24.0 : 1.0;
+    const double F = rec.m_bTage ? kStundenProTag : 1.0;
     const double phiC = w.porositaet * w.kompressibilitaet;
     const int zyklen = GleicheZyklen(erg.pulse);
     Auswertungsrahmen r { rec, erg.pulse, modell.Endzeit(),
@@ -480,7 +480,8 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
     if (zyklen >= 2) {
         r.dh.omegaProStunde = 2 * kPi / (erg.pulse[0].zyklus * F);
         r.xVorgabe = w.abstand[0]
-            * std::sqrt(r.dh.omegaProStunde * phiC * rec.m_fViskositaet / (36 * w.permeabilitaet));
+            * std::sqrt(
+                r.dh.omegaProStunde * phiC * rec.m_fViskositaet / (kDiffusivitaet * w.permeabilitaet));
     }
 
     const std::vector<double> t = Raster(modell.Startzeit(), modell.Endzeit(), erg.pulse);

@@ -9,6 +9,7 @@
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelScheibe.h"
+#include "core/kernel/Konstanten.h"
 #include "faults/SpiegelKeil.h"
 #include "fit/ModellBlock.h"
 #include "platform/Format.h"
@@ -35,7 +36,7 @@ DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
     m_nStoerungen = std::clamp(static_cast<int>(lauf.m_nStoerungen), 0, 4);
     m_nSpiegelModus = lauf.m_nSpiegelModus;
     m_nPuls = std::clamp(lauf.m_nBohrungen - lauf.m_nSpiegelbohrungen, 0, kModellMaxPuls);
-    m_F = rec.m_bTage ? 24.0 : 1.0;
+    m_F = rec.m_bTage ? kStundenProTag : 1.0;
     m_B = rec.m_fFormationsvolumenfaktor;
     m_mu = rec.m_fViskositaet;
     m_h = rec.m_fMaechtigkeit;
@@ -177,8 +178,9 @@ void DruckModell::SetzeWerte(const ModellWerte& w)
 void DruckModell::Neu()
 {
     const ModellWerte& w = m_werte;
-    m_A = 9.329 * m_B * m_mu / (w.permeabilitaet * m_h);
-    m_g = w.porositaet * m_mu * w.kompressibilitaet / 100000.0 * 2500.0 / (3.6 * w.permeabilitaet * m_F);
+    m_A = kDruckFaktor * m_B * m_mu / (w.permeabilitaet * m_h);
+    m_g = w.porositaet * m_mu * w.kompressibilitaet / kKompressibilitaetsEinheit * kUFaktor
+        / (kEtaFaktor * w.permeabilitaet * m_F);
     for (size_t i = 0; i < m_bohrungen.size(); ++i) {
         const int gi = m_intern[i].gruppe;
         if (gi < 0)
