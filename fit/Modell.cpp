@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/CKorvelinDoc.h"
+#include "core/LaufAufbau.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelScheibe.h"
@@ -26,12 +26,11 @@ void EiMitAbleitung(double u, double& e, double& ue)
 DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
 {
     StilleMeldungen still; // the run has shown its messages already
-    CKorvelinDoc lauf(still);
-    static_cast<KorvelinRecord&>(lauf) = rec;
+    KorvelinRecord lauf = rec;
     lauf.m_arrErgebnis = TextLines();
     if (nStoerungen >= 0)
         lauf.m_nStoerungen = std::min(nStoerungen, std::max(rec.m_nStoerungen, 0));
-    lauf.SchemaUndSpiegelbohrungen();
+    LaufAufstellen(lauf, still);
 
     m_nStoerungen = std::clamp(static_cast<int>(lauf.m_nStoerungen), 0, 4);
     m_nSpiegelModus = lauf.m_nSpiegelModus;
