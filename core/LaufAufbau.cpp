@@ -49,10 +49,8 @@ void SpiegelbohrungenAnfuegen(KorvelinRecord& lauf, Messages& messages)
 
 } // namespace
 
-void LaufSchemaLesen(KorvelinRecord& lauf, Messages& messages)
+void SchemaTabellenLesen(KorvelinRecord& lauf)
 {
-    float schritt = lauf.m_fZeitschritt;
-
     std::fill(std::begin(lauf.m_nBohrung), std::end(lauf.m_nBohrung), 0);
     std::fill(std::begin(lauf.m_fRate), std::end(lauf.m_fRate), 0.0f);
     std::fill(std::begin(lauf.m_fBisZeit), std::end(lauf.m_fBisZeit), 0.0f);
@@ -65,10 +63,15 @@ void LaufSchemaLesen(KorvelinRecord& lauf, Messages& messages)
         // report or the kernel.
         ZeileLesenDFF(lauf.m_arrRatenZeit[i], lauf.m_nBohrung[i], lauf.m_fRate[i], lauf.m_fBisZeit[i]);
     }
+}
 
+void SchemaGruppieren(KorvelinRecord& lauf, Messages& messages)
+{
+    float schritt = lauf.m_fZeitschritt;
+    // The rows after the schedule's lines are 0 and end the groups.
     int k = 0;
     lauf.m_nRatenwechsel[0] = 1;
-    for (int i = 1; i < n && lauf.m_nBohrung[i] >= 1; ++i) {
+    for (int i = 1; i < KorvelinRecord::kMaxSchema && lauf.m_nBohrung[i] >= 1; ++i) {
         if (lauf.m_nBohrung[i] == lauf.m_nBohrung[i - 1]) {
             lauf.m_nRatenwechsel[k] += 1;
             // Until-times that do not increase are left to the schedule check;
@@ -101,12 +104,24 @@ void LaufSchemaLesen(KorvelinRecord& lauf, Messages& messages)
     }
 }
 
+void LaufSchemaLesen(KorvelinRecord& lauf, Messages& messages)
+{
+    SchemaTabellenLesen(lauf);
+    SchemaGruppieren(lauf, messages);
+}
+
 void LaufAufstellen(KorvelinRecord& lauf, Messages& messages)
+{
+    SchemaTabellenLesen(lauf);
+    LaufAusTabellen(lauf, messages);
+}
+
+void LaufAusTabellen(KorvelinRecord& lauf, Messages& messages)
 {
     std::fill(std::begin(lauf.m_nRatenwechsel), std::end(lauf.m_nRatenwechsel), 0);
     lauf.m_Max3Werte = 0;
 
-    LaufSchemaLesen(lauf, messages);
+    SchemaGruppieren(lauf, messages);
     const int n1 = lauf.m_nBohrungen;
 
     if (lauf.m_nStoerungen > 0 && n1 == 1)

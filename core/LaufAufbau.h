@@ -9,10 +9,17 @@
 class Messages;
 
 // Parses the schedule lines (the first kMaxSchema of m_arrRatenZeit) into
-// m_nBohrung, m_fRate and m_fBisZeit, groups the entries by well
-// (m_nRatenwechsel), compares the number of wells with the entered count (a
+// the tables m_nBohrung, m_fRate and m_fBisZeit; rows after the lines and
+// fields that cannot be read are 0.
+void SchemaTabellenLesen(KorvelinRecord& lauf);
+
+// Groups the tables' entries by well (m_nRatenwechsel, up to the first row
+// without a well), compares the number of wells with the entered count (a
 // notice; a larger entered count is cut down) and derives the kernel's step
 // m_fRechenschritt.
+void SchemaGruppieren(KorvelinRecord& lauf, Messages& messages);
+
+// Both of the above.
 void LaufSchemaLesen(KorvelinRecord& lauf, Messages& messages);
 
 // The whole set-up: the schedule as above, the fault mode m_nSpiegelModus
@@ -20,3 +27,7 @@ void LaufSchemaLesen(KorvelinRecord& lauf, Messages& messages);
 // (m_nBohrungen, m_fAbstand and m_nRatenwechsel then include them,
 // m_nSpiegelbohrungen counts them). Notices go to messages.
 void LaufAufstellen(KorvelinRecord& lauf, Messages& messages);
+
+// The set-up from schedule tables that are given (as SchemaTabellenLesen
+// leaves them) instead of the schedule lines.
+void LaufAusTabellen(KorvelinRecord& lauf, Messages& messages);
