@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -44,9 +45,16 @@ CMainFrame::CMainFrame(CKorvelinDoc& doc, QWidget* parent)
     setObjectName(QStringLiteral("CMainFrame"));
     // The measured-values dialog reaches the gauge import through this.
     DlgMesswerte::s_importieren = MesswerteImportZeigen;
+    DlgMesswerte::s_dokumentordner = [this] {
+        const std::string& pfad = m_doc.GetPathName();
+        return pfad.empty() ? std::string() : QFileInfo(QString::fromStdString(pfad)).absolutePath().toStdString();
+    };
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    DlgMesswerte::s_dokumentordner = nullptr;
+}
 
 bool CMainFrame::OnCreate()
 {

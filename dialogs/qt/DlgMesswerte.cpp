@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/Messreihe.h"
 #include "dialogs/Messwertdatei.h"
 #include "platform/Format.h"
 #include "platform/qt/Datenaustausch.h"
@@ -56,12 +57,13 @@ void DlgMesswerte::OnInitDialog()
 
 void DlgMesswerte::ListeFuellen()
 {
+    // Shown as the list always showed them; the lines keep the file's digits.
     // In one step: a file of a million readings fills the list at once.
     m_lbMesswerte->clear();
     QStringList texte;
     texte.reserve(static_cast<qsizetype>(m_arrMesswerte.size()));
     for (const std::string& z : m_arrMesswerte)
-        texte.push_back(QString::fromStdString(z));
+        texte.push_back(QString::fromStdString(MesszeileAnzeige(z)));
     m_lbMesswerte->addItems(texte);
 }
 
@@ -73,6 +75,9 @@ std::string DlgMesswerte::DateiWaehlen()
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setNameFilters(
         { QStringLiteral("Meßwertdateien (*.TXT *.txt)"), QStringLiteral("Alle Dateien (*)") });
+    if (s_dokumentordner)
+        if (const std::string ordner = s_dokumentordner(); !ordner.empty())
+            dlg.setDirectory(QString::fromStdString(ordner));
     dlg.selectFile(QStringLiteral("*.TXT"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
@@ -105,6 +110,8 @@ void DlgMesswerte::OnImportieren()
 {
     MesswerteImportAuftrag a;
     a.tage = m_bTage;
+    if (s_dokumentordner)
+        a.ordner = s_dokumentordner();
     if (!s_importieren || !s_importieren(this, m_messages, a))
         return;
     m_arrMesswerte = std::move(a.zeilen);

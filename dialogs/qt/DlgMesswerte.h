@@ -17,6 +17,7 @@ struct MesswerteImportAuftrag {
     bool tage = false;
     std::vector<std::string> zeilen;
     std::optional<float> drucktrend;
+    std::string ordner; // the document's folder, where the file dialogs open; empty: the current one
 };
 
 class DlgMesswerte : public VorlagenDialog {
@@ -42,6 +43,9 @@ public:
     // sets it at its start, tests set their own); true when confirmed.
     // Without it the button is greyed.
     inline static std::function<bool(QWidget*, Messages&, MesswerteImportAuftrag&)> s_importieren;
+    // The folder of the open document (empty for a new one): the file
+    // dialogs open there. Set by the main window.
+    inline static std::function<std::string()> s_dokumentordner;
 
 protected:
     void showEvent(QShowEvent* e) override;
