@@ -47,7 +47,8 @@ CMainFrame::CMainFrame(CKorvelinDoc& doc, QWidget* parent)
     DlgMesswerte::s_importieren = MesswerteImportZeigen;
     DlgMesswerte::s_dokumentordner = [this] {
         const std::string& pfad = m_doc.GetPathName();
-        return pfad.empty() ? std::string() : QFileInfo(QString::fromStdString(pfad)).absolutePath().toStdString();
+        return pfad.empty() ? std::string()
+                            : QFileInfo(QString::fromStdString(pfad)).absolutePath().toStdString();
     };
 }
 

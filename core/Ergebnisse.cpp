@@ -125,8 +125,9 @@ void CKorvelinDoc::MesswerteFuerGrafik()
                 : r.fehler);
     }
     if (m > platz)
-        GetMessages().Notice(Format(
-            "Es werden in der Grafik %zu von %zu Punkten gezeichnet, über die ganze Meßzeit verteilt.", platz, m));
+        GetMessages().Notice(
+            Format("Es werden in der Grafik %zu von %zu Punkten gezeichnet, über die ganze Meßzeit verteilt.",
+                platz, m));
     // More points than the graph holds: every k-th (by rounding down), the
     // first and the last among them, so that the whole record is shown.
     const size_t gezeigt = std::min(m, platz);

@@ -93,8 +93,8 @@ template <class Quelle> Messdatei Lesen(Quelle next)
         double t = 0, p = 0;
         if (!MesszeileLesen(zeile, t, p)) {
             if (!NurLeer(zeile))
-                d.hinweise.push_back(
-                    Format("Die Zeile %d enthält keine 2 Zahlen und wird übergangen: \"%s\"", L, zeile.c_str()));
+                d.hinweise.push_back(Format(
+                    "Die Zeile %d enthält keine 2 Zahlen und wird übergangen: \"%s\"", L, zeile.c_str()));
             continue;
         }
         if (!d.zeit.empty() && !(t > d.zeit.back())) {
@@ -107,9 +107,8 @@ template <class Quelle> Messdatei Lesen(Quelle next)
             break;
         }
         if (d.zeilen.size() >= kMaxMesswerte) {
-            d.grenze = Format(
-                "Die Datei enthält mehr als %zu Meßwerte; es werden die ersten %zu genommen.", kMaxMesswerte,
-                kMaxMesswerte);
+            d.grenze = Format("Die Datei enthält mehr als %zu Meßwerte; es werden die ersten %zu genommen.",
+                kMaxMesswerte, kMaxMesswerte);
             break;
         }
         d.zeilen.push_back(zeile);
@@ -191,8 +190,8 @@ Messreihe MessreiheAusZeilen(const std::vector<std::string>& zeilen)
             break;
         }
         if (!r.zeit.empty() && !(t > r.zeit.back())) {
-            r.fehler = Format(
-                "Die Zeiten der Meßwerte steigen nicht an: der %zu. Meßwert \"%s\".", i + 1, zeilen[i].c_str());
+            r.fehler = Format("Die Zeiten der Meßwerte steigen nicht an: der %zu. Meßwert \"%s\".", i + 1,
+                zeilen[i].c_str());
             break;
         }
         r.zeit.push_back(t);

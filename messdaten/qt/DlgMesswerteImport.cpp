@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -77,7 +77,7 @@ void DlgMesswerteImport::OrdnerMerken(const QString& datei)
 QString DlgMesswerteImport::Startordner() const
 {
     if (s_einstellungen) {
-        const QString gemerkt = s_einstellungen->value(QStringLiteral("MesswerteImport/Ordner")).toString();
+        QString gemerkt = s_einstellungen->value(QStringLiteral("MesswerteImport/Ordner")).toString();
         if (!gemerkt.isEmpty() && QDir(gemerkt).exists())
             return gemerkt;
     }
@@ -162,7 +162,8 @@ void DlgMesswerteImport::Vorschlagen(const Tabellenblick& b)
         if (const auto e = EinheitAusName(b.namen[size_t(wert.nummer - 1)])) {
             // Meters of a gauge are a water level unless the user says drawdown.
             const int wahl = int(*e);
-            if (m_einheit->currentData().toInt() != wahl && !(wahl == 4 && m_einheit->currentData().toInt() == 5))
+            if (m_einheit->currentData().toInt() != wahl
+                && !(wahl == 4 && m_einheit->currentData().toInt() == 5))
                 m_einheit->setCurrentIndex(m_einheit->findData(wahl));
         }
     const Spalte zeit = SpalteAus(m_zeitspalte);

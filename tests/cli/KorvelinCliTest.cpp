@@ -162,7 +162,8 @@ TEST(KorvelinCli, MeasuredValuesReachTheRecord)
     EXPECT_EQ(e.status, 1) << e.err;
     EXPECT_EQ(e.err,
         "Korvelin: " + (dir / "mess.txt") + " wird geöffnet\n"
-            + "Korvelin: Die Meßwertdatei wird nicht übernommen: die Zeit in Zeile 5 ist nicht größer als die der "
+            + "Korvelin: Die Meßwertdatei wird nicht übernommen: die Zeit in Zeile 5 ist nicht größer als "
+              "die der "
               "Zeile davor: \"3 97.5\".\n");
     EXPECT_EQ(e.out, "");
     DateiSchreiben(dir / "mess.txt", "Zeit Druck\n1 99\n2 98.5\n3 98\n5 97\n");

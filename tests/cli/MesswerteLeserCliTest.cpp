@@ -13,7 +13,8 @@ namespace {
 // header is line 1, the reading at 6 h line 4.
 std::string MitZeile4(const std::string& zeile)
 {
-    std::vector<std::string> z = Zeilen(DateiText(std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt"));
+    std::vector<std::string> z
+        = Zeilen(DateiText(std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt"));
     z.at(3) = zeile;
     std::string text;
     for (const std::string& s : z)
@@ -70,15 +71,17 @@ TEST(MesswerteLeserCli, TheFitUsesEveryGoodLineAfterABadOne)
     // old reader stopped at 10.
     TempVerzeichnis dir;
     const std::string mess = dir / "mess.txt";
-    std::vector<std::string> z = Zeilen(DateiText(std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt"));
+    std::vector<std::string> z
+        = Zeilen(DateiText(std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt"));
     ASSERT_EQ(z.size(), 31u);
     z[11] = "  22.0    97,5";
     std::string text;
     for (const std::string& s : z)
         text += s + "\n";
     DateiSchreiben(mess, text);
-    const CliErgebnis e = CliAufrufen(
-        { "fit", BeispielKor("pulstest"), "--messwerte", mess, "--frei", "Permeabilitaet", "--json", dir / "f.json" });
+    const CliErgebnis e = CliAufrufen({ "fit", BeispielKor("pulstest"), "--messwerte", mess, "--frei",
+        "Permeabilitaet", "--json", dir / "f.json" });
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_NE(DateiText(dir / "f.json").find("\"punkte\": 29"), std::string::npos) << DateiText(dir / "f.json");
+    EXPECT_NE(DateiText(dir / "f.json").find("\"punkte\": 29"), std::string::npos)
+        << DateiText(dir / "f.json");
 }

@@ -124,7 +124,8 @@ TEST(Messreihe, AFileThatCannotBeOpenedSaysSo)
 {
     const Messdatei d = MessdateiAusPfad("/nonexistent/korvelin/messung.txt");
     EXPECT_TRUE(d.zeilen.empty());
-    EXPECT_EQ(d.fehler.rfind("Die Meßwertdatei /nonexistent/korvelin/messung.txt kann nicht geöffnet werden: ", 0),
+    EXPECT_EQ(
+        d.fehler.rfind("Die Meßwertdatei /nonexistent/korvelin/messung.txt kann nicht geöffnet werden: ", 0),
         0u)
         << d.fehler;
 }

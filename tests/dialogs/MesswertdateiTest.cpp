@@ -65,12 +65,15 @@ TEST_F(Messwertdatei, EdgeCases)
         { "blank line between data lines", "Kopf\n0 100\n\n1 101\n", 2, {} },
         { "decimal comma, the rest read", "Kopf\n0 100\n1,5 101\n2 102\n", 2,
             { "Die Zeile 3 enthält keine 2 Zahlen und wird übergangen: \"1,5 101\"" } },
-        { "one value only", "Kopf\n7\n", 0, { "Die Zeile 2 enthält keine 2 Zahlen und wird übergangen: \"7\"" } },
+        { "one value only", "Kopf\n7\n", 0,
+            { "Die Zeile 2 enthält keine 2 Zahlen und wird übergangen: \"7\"" } },
         { "two bad lines, one notice", "Kopf\n7\n1 2\nx y\n", 1,
-            { "Die Zeile 2 enthält keine 2 Zahlen und wird übergangen: \"7\"\nDie Zeile 4 enthält keine 2 Zahlen "
+            { "Die Zeile 2 enthält keine 2 Zahlen und wird übergangen: \"7\"\nDie Zeile 4 enthält keine 2 "
+              "Zahlen "
               "und wird übergangen: \"x y\"" } },
         { "a time that goes back refuses the file", "Kopf\n0 100\n1 101\n0.5 102\n", 0,
-            { "Die Meßwertdatei wird nicht übernommen: die Zeit in Zeile 4 ist nicht größer als die der Zeile "
+            { "Die Meßwertdatei wird nicht übernommen: die Zeit in Zeile 4 ist nicht größer als die der "
+              "Zeile "
               "davor: \"0.5 102\"." } },
         { "120 characters", "Kopf\n0 100\n1 101\n" + std::string(120, '1') + "\n2 102\n", 2,
             { "In der 4.Zeile 100 Zeichen gelesen" } },

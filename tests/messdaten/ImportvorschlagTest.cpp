@@ -39,7 +39,8 @@ TEST(Importvorschlag, DecimalCommaAndTestStart)
 
     // A second header line ("Date/Time") is passed over: the first data row's
     // date-time is the suggestion.
-    const Z zeilen { { "Date/Time", "Pressure" }, { "01.03.2024 07:00:00", "1" }, { "01.03.2024 07:20:00", "2" } };
+    const Z zeilen { { "Date/Time", "Pressure" }, { "01.03.2024 07:00:00", "1" },
+        { "01.03.2024 07:20:00", "2" } };
     EXPECT_EQ(TeststartVorschlag(zeilen, 0), "01.03.2024 07:00:00");
     EXPECT_EQ(TeststartVorschlag(zeilen, 1), "");
     EXPECT_EQ(TeststartVorschlag(zeilen, 5), "");
