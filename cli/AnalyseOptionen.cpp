@@ -1,5 +1,7 @@
 #include "cli/AnalyseOptionen.h"
 
+#include "cli/Zahlenoptionen.h"
+
 CLI::App* AnalyseAnmelden(CLI::App& app, AnalyseAufruf& a)
 {
     CLI::App* c = app.add_subcommand("analyse",
@@ -8,7 +10,7 @@ CLI::App* AnalyseAnmelden(CLI::App& app, AnalyseAufruf& a)
     c->add_option("FILE.kor", a.datei, "Document file of the test")->required();
     c->add_option("--messwerte", a.messwerte, "Measured-values file, analysed beside the simulation");
     c->add_option("--aufloesung", a.aufloesung, "Gauge resolution in bar (default 0.0007, i.e. 0.01 psi)")
-        ->check(CLI::PositiveNumber);
+        ->transform(PositiveDezimalZahl());
     c->add_option("--json", a.json, "Write the figures as JSON to this file");
     return c;
 }

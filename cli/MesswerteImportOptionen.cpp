@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "cli/Zahlenoptionen.h"
+
 namespace {
 
 // The choices' texts after parsing, turned into settings once parsing is done.
@@ -16,7 +18,7 @@ struct Texte {
 Spalte SpalteAus(const std::string& s)
 {
     if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos)
-        return { std::stoi(s), {} };
+        return { static_cast<int>(std::stol(s)), {} };
     return { 0, s };
 }
 
@@ -64,11 +66,13 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
         ->check(CLI::IsMember(trenner));
     c->add_flag("--dezimalkomma", e.tabelle.dezimalkomma, "Numbers with a decimal comma");
     c->add_option("--kopfzeilen", e.tabelle.kopfzeilen, "Lines before the data; the last names the columns")
-        ->default_val(1)
-        ->check(CLI::NonNegativeNumber);
-    c->add_option("--zeitspalte", texte->zeitspalte, "Time column: number from 1 or header name (default 1)");
+        ->transform(GanzeZahl(0, 1000))
+        ->default_val(1);
+    c->add_option("--zeitspalte", texte->zeitspalte, "Time column: number from 1 or header name (default 1)")
+        ->transform(SpaltenAngabe());
     c->add_option(
-        "--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)");
+        "--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)")
+        ->transform(SpaltenAngabe());
     c->add_option("--zeit", texte->zeit, "Time form: datum (ISO 8601 or dd.mm.yyyy hh:mm:ss), s, min, h, d")
         ->check(CLI::IsMember(Namen(kZeit)));
     c->add_option("--teststart", e.teststart,
@@ -80,27 +84,35 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
         ->check(CLI::IsMember({ "h", "d" }));
     c->add_option(
          "--druck-auf", texte->druckAuf, "Shift pressures so that the reading at the test start has P bar")
+        ->transform(DezimalZahl())
         ->each([t = texte](const std::string&) { t->druckAufGesetzt = true; });
     c->add_flag("--grundlinie", e.grundlinie, "Fit the baseline trend to the readings before the test start");
     c->add_option(
         "--drucktrend-in", a.trendDokument, "Write the baseline's slope into this document's Drucktrend");
     c->add_option("--luftdruck", a.luftdruckDatei, "Air-pressure table for the barometric correction");
-    c->add_option("--luftdruck-zeitspalte", texte->luftZeitspalte, "Its time column (default 1)");
-    c->add_option("--luftdruck-wertspalte", texte->luftWertspalte, "Its value column (default 2)");
+    c->add_option("--luftdruck-zeitspalte", texte->luftZeitspalte, "Its time column (default 1)")
+        ->transform(SpaltenAngabe());
+    c->add_option("--luftdruck-wertspalte", texte->luftWertspalte, "Its value column (default 2)")
+        ->transform(SpaltenAngabe());
     c->add_option("--luftdruck-einheit", texte->luftEinheit, "Its unit (default bar)")
         ->check(CLI::IsMember(Namen(kEinheit)));
     c->add_option(
          "--luftdruck-kopfzeilen", e.luftdruckTabelle.kopfzeilen, "Its lines before the data (default 1)")
-        ->default_val(1)
-        ->check(CLI::NonNegativeNumber);
+        ->transform(GanzeZahl(0, 1000))
+        ->default_val(1);
     c->add_option("--luftdruck-trenner", texte->luftTrenner, "Its separator (default: detected)")
         ->check(CLI::IsMember(trenner));
-    c->add_option("--effizienz", e.effizienz, "Barometric efficiency, 0 to 1 (default 1)")->default_val(1);
+    c->add_option("--effizienz", e.effizienz, "Barometric efficiency, 0 to 1 (default 1)")
+        ->transform(DezimalZahl())
+        ->default_val(1);
     c->add_option("--ausduennen", texte->ausduennen, "Thinning: log (default), intervall, mittelwert, keine")
         ->check(CLI::IsMember(Namen(kAusduennen)));
-    c->add_option("--anzahl", e.anzahl, "Readings kept by log thinning (default 2000)")->default_val(2000);
+    c->add_option("--anzahl", e.anzahl, "Readings kept by log thinning (default 2000)")
+        ->transform(GanzeZahl(0, 1000000000))
+        ->default_val(2000);
     c->add_option(
-        "--intervall", e.intervall, "Interval of intervall and mittelwert, in the output time unit");
+        "--intervall", e.intervall, "Interval of intervall and mittelwert, in the output time unit")
+        ->transform(DezimalZahl());
     c->callback([texte, &e]() {
         e.tabelle.trenner = TrennerAus(texte->trenner);
         e.tabelle.zeit = SpalteAus(texte->zeitspalte);

@@ -89,7 +89,7 @@ TEST(MesswerteImportCli, BaselineSlopeIntoTheDocument)
 TEST(DiagnoseCli, JsonOfTheCurves)
 {
     const CliErgebnis e = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--messwerte",
-        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json" });
+        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json", "-" });
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("\"ableitung_nach\": \"Superpositionszeit\""), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("\"beginn\": 30.0"), std::string::npos) << e.out;
