@@ -58,8 +58,8 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     ImportEinstellungen& e = a.einstellungen;
     CLI::App* c = app.add_subcommand(
         "messwerte-import", "Turn a gauge table (CSV or blank-separated) into a measured-values file");
-    c->add_option("IN.csv", a.ein, "Gauge table")->required();
-    c->add_option("OUT.txt", a.aus, "Measured-values file to write")->required();
+    c->add_option("IN.csv", a.ein, "Gauge table (- for stdin)")->required();
+    c->add_option("OUT.txt", a.aus, "Measured-values file to write (- for stdout)")->required();
     auto trenner = Namen(kTrenner);
     trenner.push_back("auto");
     c->add_option("--trenner", texte->trenner, "Separator (default: detected)")
@@ -89,7 +89,7 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     c->add_flag("--grundlinie", e.grundlinie, "Fit the baseline trend to the readings before the test start");
     c->add_option(
         "--drucktrend-in", a.trendDokument, "Write the baseline's slope into this document's Drucktrend");
-    c->add_option("--luftdruck", a.luftdruckDatei, "Air-pressure table for the barometric correction");
+    c->add_option("--luftdruck", a.luftdruckDatei, "Air-pressure table for the barometric correction (- for stdin)");
     c->add_option("--luftdruck-zeitspalte", texte->luftZeitspalte, "Its time column (default 1)")
         ->transform(SpaltenAngabe());
     c->add_option("--luftdruck-wertspalte", texte->luftWertspalte, "Its value column (default 2)")
