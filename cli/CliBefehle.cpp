@@ -233,8 +233,9 @@ int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& mess
 int Lauf(const LaufOptionen& aufruf, Messages& messages, std::FILE* bericht)
 {
     if (aufruf.datei == "-" && aufruf.messwerte == "-") {
-        messages.Notice("Nur eine Datei kann von der Standardeingabe gelesen werden, nicht das Dokument und die "
-                        "Meßwerte zugleich.");
+        messages.Notice(
+            "Nur eine Datei kann von der Standardeingabe gelesen werden, nicht das Dokument und die "
+            "Meßwerte zugleich.");
         return kAusgangAufruf;
     }
     LaufOptionen o = aufruf;

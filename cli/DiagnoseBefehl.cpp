@@ -31,7 +31,8 @@ void KurveBerichten(const char* name, const DiagnoseKurve& k, std::vector<std::s
     z.push_back(Format("%s: %zu PUNKTE", name, k.dt.size()));
     z.push_back(Format("%17s %17s %17s", "dt", "|dp| (BAR)", "ABLEITUNG (BAR)"));
     for (size_t i = 0; i < k.dt.size(); ++i)
-        z.push_back(Format("%17.9g %17.9g %17.9g", k.dt[i], k.dp[i], i < k.ableitung.size() ? k.ableitung[i] : NAN));
+        z.push_back(
+            Format("%17.9g %17.9g %17.9g", k.dt[i], k.dp[i], i < k.ableitung.size() ? k.ableitung[i] : NAN));
 }
 
 } // namespace

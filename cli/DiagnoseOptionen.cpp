@@ -6,8 +6,9 @@
 
 CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a)
 {
-    CLI::App* c = app.add_subcommand(
-        "diagnose", "Run a stored test and give its log-log diagnostic (|dp| and the Bourdet derivative) as text, JSON or a picture");
+    CLI::App* c = app.add_subcommand("diagnose",
+        "Run a stored test and give its log-log diagnostic (|dp| and the Bourdet derivative) as text, JSON "
+        "or a picture");
     c->add_option("FILE.kor", a.datei, "Document file of the test (- for stdin)")->required();
     c->add_option("--messwerte", a.messwerte, "Measured-values file (as for run; - for stdin)");
     c->add_option("--graph", a.grafik, "Write the diagnostic plot as PNG, SVG or PDF")

@@ -14,7 +14,9 @@ CLI::App* FitAnmelden(CLI::App& app, FitAufruf& a)
            "Free parameters by their JSON field names, separated by commas: Permeabilitaet, Porositaet, "
            "Kompressibilitaet, Startdruck, Drucktrend, Abstand.N (distance of pulse well N)")
         ->capture_default_str();
-    fit->add_option("--json", a.json, "Write the result as JSON to this file (- for stdout, instead of the report)");
-    fit->add_option("--kor", a.kor, "Write the document with the fitted values to this file (- for stdout, instead of the report)");
+    fit->add_option(
+        "--json", a.json, "Write the result as JSON to this file (- for stdout, instead of the report)");
+    fit->add_option("--kor", a.kor,
+        "Write the document with the fitted values to this file (- for stdout, instead of the report)");
     return fit;
 }

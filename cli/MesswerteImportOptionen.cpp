@@ -70,8 +70,7 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
         ->default_val(1);
     c->add_option("--zeitspalte", texte->zeitspalte, "Time column: number from 1 or header name (default 1)")
         ->transform(SpaltenAngabe());
-    c->add_option(
-        "--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)")
+    c->add_option("--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)")
         ->transform(SpaltenAngabe());
     c->add_option("--zeit", texte->zeit, "Time form: datum (ISO 8601 or dd.mm.yyyy hh:mm:ss), s, min, h, d")
         ->check(CLI::IsMember(Namen(kZeit)));
@@ -89,7 +88,8 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     c->add_flag("--grundlinie", e.grundlinie, "Fit the baseline trend to the readings before the test start");
     c->add_option(
         "--drucktrend-in", a.trendDokument, "Write the baseline's slope into this document's Drucktrend");
-    c->add_option("--luftdruck", a.luftdruckDatei, "Air-pressure table for the barometric correction (- for stdin)");
+    c->add_option(
+        "--luftdruck", a.luftdruckDatei, "Air-pressure table for the barometric correction (- for stdin)");
     c->add_option("--luftdruck-zeitspalte", texte->luftZeitspalte, "Its time column (default 1)")
         ->transform(SpaltenAngabe());
     c->add_option("--luftdruck-wertspalte", texte->luftWertspalte, "Its value column (default 2)")
@@ -110,8 +110,7 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     c->add_option("--anzahl", e.anzahl, "Readings kept by log thinning (default 2000)")
         ->transform(GanzeZahl(0, 1000000000))
         ->default_val(2000);
-    c->add_option(
-        "--intervall", e.intervall, "Interval of intervall and mittelwert, in the output time unit")
+    c->add_option("--intervall", e.intervall, "Interval of intervall and mittelwert, in the output time unit")
         ->transform(DezimalZahl());
     c->callback([texte, &e]() {
         e.tabelle.trenner = TrennerAus(texte->trenner);

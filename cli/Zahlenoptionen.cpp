@@ -73,12 +73,13 @@ CLI::Validator GanzeZahl(int64_t min, int64_t max)
             int64_t v = 0;
             const bool zahl = Ganzzahl(s, v);
             // All digits but too many for 64 bits is out of the range too.
-            if (!zahl && (s.find_first_of("0123456789") == std::string::npos
+            if (!zahl
+                && (s.find_first_of("0123456789") == std::string::npos
                     || s.find_first_not_of(" \t+-0123456789") != std::string::npos))
                 return Format("»%s« ist keine ganze Zahl", s.c_str());
             if (!zahl || v < min || v > max)
-                return Format("»%s« liegt nicht zwischen %lld und %lld", s.c_str(), static_cast<long long>(min),
-                    static_cast<long long>(max));
+                return Format("»%s« liegt nicht zwischen %lld und %lld", s.c_str(),
+                    static_cast<long long>(min), static_cast<long long>(max));
             s = std::to_string(v);
             return std::string();
         },

@@ -63,8 +63,8 @@ int GrafikHelferStarten(char** argv)
     std::fflush(stdout);
     execv(helfer.c_str(), argv);
     const int err = errno;
-    std::fprintf(stderr, "Korvelin: Das Zeichenprogramm %s kann nicht gestartet werden: %s.\n", helfer.c_str(),
-        Fehlertext(err).c_str());
+    std::fprintf(stderr, "Korvelin: Das Zeichenprogramm %s kann nicht gestartet werden: %s.\n",
+        helfer.c_str(), Fehlertext(err).c_str());
     return kAusgangAbgelehnt;
 }
 #endif
@@ -183,8 +183,10 @@ int Diagnostizieren(DiagnoseAufruf& diagnose, Messages& messages, int argc, char
     std::unique_ptr<QGuiApplication> qt;
     if (!diagnose.grafik.empty()) {
         qt = GrafikAnwendung(argc, argv);
-        diagnose.bild = [](const CKorvelinDoc& doc, const Diagnose& d, const std::string& pfad,
-                            std::string& fehler) { return DiagnoseExportieren(d, doc.m_strTitel, pfad, fehler); };
+        diagnose.bild
+            = [](const CKorvelinDoc& doc, const Diagnose& d, const std::string& pfad, std::string& fehler) {
+                  return DiagnoseExportieren(d, doc.m_strTitel, pfad, fehler);
+              };
     }
 #endif
     (void)argc, (void)argv;

@@ -21,9 +21,10 @@ std::string Q(const std::string& s)
 CliErgebnis Shell(const std::string& zeile)
 {
     TempVerzeichnis ablage;
-    std::string befehl = "K=" + Q(CliProgramm()) + "; unset "
-        "DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ( " + zeile + " ) </dev/null >" + Q(ablage / "out") + " 2>"
-        + Q(ablage / "err");
+    std::string befehl = "K=" + Q(CliProgramm())
+        + "; unset "
+          "DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ( "
+        + zeile + " ) </dev/null >" + Q(ablage / "out") + " 2>" + Q(ablage / "err");
     const int roh = std::system(befehl.c_str());
     CliErgebnis e;
     e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
@@ -50,7 +51,8 @@ TEST(StroemeCli, DashIsTheStandardStreamInEveryCommand)
         { "$K export " + kor, "cat " + kor + " | $K export -" },
         { "$K export " + kor, "$K export " + kor + " | $K import - - | $K export -" },
         { "$K analyse " + kor + " --json /dev/fd/3 3>&1 >/dev/null", "$K analyse " + kor + " --json -" },
-        { "$K analyse " + kor + " --json /dev/fd/3 3>&1 >/dev/null", "$K analyse " + kor + " --json /dev/stdout | cat" },
+        { "$K analyse " + kor + " --json /dev/fd/3 3>&1 >/dev/null",
+            "$K analyse " + kor + " --json /dev/stdout | cat" },
         { "$K diagnose " + kor + " --json /dev/fd/3 3>&1", "$K diagnose " + kor + " --json - | cat" },
         { "$K fit " + kor + " --messwerte " + mw + " --json /dev/fd/3 3>&1 >/dev/null",
             "$K fit " + kor + " --messwerte " + mw + " --json -" },
@@ -71,8 +73,8 @@ TEST(StroemeCli, OutputToStdoutTakesTheReportsPlace)
     TempVerzeichnis dir;
     const std::string kor = Q(BeispielKor("pulstest"));
     // A file the shell opened keeps what was written before, as a pipe does.
-    const CliErgebnis datei = Shell("$K analyse " + kor + " --json /dev/stdout > " + Q(dir / "a.json") + "; cat "
-        + Q(dir / "a.json"));
+    const CliErgebnis datei = Shell(
+        "$K analyse " + kor + " --json /dev/stdout > " + Q(dir / "a.json") + "; cat " + Q(dir / "a.json"));
     EXPECT_EQ(datei.status, 0) << datei.err;
     EXPECT_EQ(datei.out.rfind("{\n", 0), 0u) << datei.out.substr(0, 200);
     EXPECT_EQ(datei.out.find("PULSANALYSE"), std::string::npos);
@@ -81,8 +83,9 @@ TEST(StroemeCli, OutputToStdoutTakesTheReportsPlace)
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out.rfind("DIAGNOSE (LOG-LOG)\nTITEL: ", 0), 0u) << text.out.substr(0, 200);
     // Two things cannot both come from stdin, nor both go to it.
-    for (const std::string& zeile : { std::string("$K run - --messwerte -"), "$K fit " + kor + " --messwerte " + Q(Messwerte())
-             + " --json - --kor -", std::string("$K messwerte-import - x.txt --luftdruck -") }) {
+    for (const std::string& zeile : { std::string("$K run - --messwerte -"),
+             "$K fit " + kor + " --messwerte " + Q(Messwerte()) + " --json - --kor -",
+             std::string("$K messwerte-import - x.txt --luftdruck -") }) {
         const CliErgebnis e = Shell(zeile);
         EXPECT_EQ(e.status, 2) << zeile;
         EXPECT_EQ(e.err.rfind("Korvelin: ", 0), 0u) << e.err;
@@ -99,10 +102,12 @@ TEST(StroemeCli, ANumberIsReadAsTheDialogReadsIt)
     };
     const std::vector<Fall> faelle = {
         { { "analyse", kor, "--aufloesung", "abc" }, "Korvelin: --aufloesung: »abc« ist keine Zahl.\n" },
-        { { "analyse", kor, "--aufloesung", "0x1p-3" }, "Korvelin: --aufloesung: »0x1p-3« ist keine Zahl.\n" },
+        { { "analyse", kor, "--aufloesung", "0x1p-3" },
+            "Korvelin: --aufloesung: »0x1p-3« ist keine Zahl.\n" },
         { { "analyse", kor, "--aufloesung", "inf" }, "Korvelin: --aufloesung: »inf« ist keine Zahl.\n" },
         { { "analyse", kor, "--aufloesung", "1e999" }, "Korvelin: --aufloesung: »1e999« ist keine Zahl.\n" },
-        { { "analyse", kor, "--aufloesung", "-1" }, "Korvelin: --aufloesung: »-1« ist nicht größer als 0.\n" },
+        { { "analyse", kor, "--aufloesung", "-1" },
+            "Korvelin: --aufloesung: »-1« ist nicht größer als 0.\n" },
         { { "diagnose", kor, "--fenster", "0,1" }, "Korvelin: --fenster: »0,1« ist keine Zahl.\n" },
         { { "messwerte-import", "a.csv", "b.txt", "--wertspalte", "99999999999" },
             "Korvelin: --wertspalte: »99999999999« ist keine Spaltennummer (1 bis 2147483647).\n" },
@@ -142,10 +147,13 @@ TEST(StroemeCli, VersionNamesTheLibraries)
 // 100 MB of address space with many threads allowed.
 TEST(StroemeCli, ARunNeedsNoQtAndLittleAddressSpace)
 {
-    const CliErgebnis geladen = Shell("LD_DEBUG=files $K run " + Q(BeispielKor("pulstest")) + " 2>&1 >/dev/null");
+    const CliErgebnis geladen
+        = Shell("LD_DEBUG=files $K run " + Q(BeispielKor("pulstest")) + " 2>&1 >/dev/null");
     EXPECT_EQ(geladen.out.find("libQt6"), std::string::npos);
-    EXPECT_NE(geladen.out.find("referenz-blas/libblas.so.3"), std::string::npos) << geladen.out.substr(0, 2000);
-    const CliErgebnis e = Shell("ulimit -v 100000; KORVELIN_THREADS=16 $K run " + Q(BeispielKor("eine_stoerung")));
+    EXPECT_NE(geladen.out.find("referenz-blas/libblas.so.3"), std::string::npos)
+        << geladen.out.substr(0, 2000);
+    const CliErgebnis e
+        = Shell("ulimit -v 100000; KORVELIN_THREADS=16 $K run " + Q(BeispielKor("eine_stoerung")));
     EXPECT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(e.out, DateiText(std::string(KORVELIN_SOURCE_DIR) + "/tests/cli/golden/eine_stoerung.txt"));
 }
