@@ -2,6 +2,7 @@
 // numbers of the command line, --version, and what the program loads.
 #include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,21 @@ TEST(StroemeCli, ARunNeedsNoQtAndLittleAddressSpace)
         = Shell("ulimit -v 100000; KORVELIN_THREADS=16 $K run " + Q(BeispielKor("eine_stoerung")));
     EXPECT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(e.out, DateiText(std::string(KORVELIN_SOURCE_DIR) + "/tests/cli/golden/eine_stoerung.txt"));
+}
+
+// The window program answers --help and --version without a display.
+TEST(StroemeCli, TheWindowProgramHelpsWithoutADisplay)
+{
+    const std::string fenster = std::string(KORVELIN_BINARY_DIR) + "/korvelin";
+    if (access(fenster.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "built without the window";
+    const CliErgebnis hilfe = Shell(Q(fenster) + " --help");
+    EXPECT_EQ(hilfe.status, 0) << hilfe.err;
+    EXPECT_NE(hilfe.out.find("--print"), std::string::npos) << hilfe.out;
+    const CliErgebnis version = Shell(Q(fenster) + " --version");
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("korvelin ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("Qt "), std::string::npos) << version.out;
 }
 
 } // namespace
