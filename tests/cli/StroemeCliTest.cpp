@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CliAufruf.h"
+#include "support/Sanitizer.h"
 
 namespace {
 
@@ -153,6 +154,8 @@ TEST(StroemeCli, ARunNeedsNoQtAndLittleAddressSpace)
     EXPECT_EQ(geladen.out.find("libQt6"), std::string::npos);
     EXPECT_NE(geladen.out.find("referenz-blas/libblas.so.3"), std::string::npos)
         << geladen.out.substr(0, 2000);
+    if (kSanitizer)
+        GTEST_SKIP() << "a sanitizer needs more address space";
     const CliErgebnis e
         = Shell("ulimit -v 100000; KORVELIN_THREADS=16 $K run " + Q(BeispielKor("eine_stoerung")));
     EXPECT_EQ(e.status, 0) << e.err;

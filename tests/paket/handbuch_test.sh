@@ -6,6 +6,9 @@ set -euo pipefail
 
 PROG="$1"
 SEITEN="$2"
+# "ohne-fenster" for the build without the window, whose run has no --graph
+# and no --pdf.
+OHNE_FENSTER="${3:-}"
 fehler=0
 
 # The options a --help text lists, one a line, sorted.
@@ -28,9 +31,13 @@ for befehl in $befehle; do
         fehler=1
         continue
     fi
-    if ! diff <(hilfe_optionen "$befehl") <(seiten_optionen "$seite") >/dev/null; then
+    beschrieben="$(seiten_optionen "$seite")"
+    if [ "$OHNE_FENSTER" = ohne-fenster ] && [ "$befehl" = run ]; then
+        beschrieben="$(grep -v -x -e --graph -e --pdf <<<"$beschrieben")"
+    fi
+    if ! diff <(hilfe_optionen "$befehl") <(echo "$beschrieben") >/dev/null; then
         echo "korvelin-cli-$befehl(1) and '$befehl --help' differ (< help, > page):" >&2
-        diff <(hilfe_optionen "$befehl") <(seiten_optionen "$seite") >&2 || true
+        diff <(hilfe_optionen "$befehl") <(echo "$beschrieben") >&2 || true
         fehler=1
     fi
     grep -q '^\.SH EXAMPLE' "$seite" || { echo "korvelin-cli-$befehl(1) has no EXAMPLE" >&2; fehler=1; }
