@@ -20,7 +20,7 @@ CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a)
                     ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                 return e == "png" || e == "svg" || e == "pdf"
                     ? std::string()
-                    : std::string("the file name must end in .png, .svg, .pdf");
+                    : "»" + p + "« endet nicht auf .png, .svg oder .pdf";
             },
             "OUT.png|OUT.svg|OUT.pdf"));
     c->add_option("--json", a.json, "Write the curves as JSON to this file (- for stdout)");

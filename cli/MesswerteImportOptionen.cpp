@@ -62,8 +62,7 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     c->add_option("OUT.txt", a.aus, "Measured-values file to write (- for stdout)")->required();
     auto trenner = Namen(kTrenner);
     trenner.push_back("auto");
-    c->add_option("--trenner", texte->trenner, "Separator (default: detected)")
-        ->check(CLI::IsMember(trenner));
+    c->add_option("--trenner", texte->trenner, "Separator (default: detected)")->check(Auswahl(trenner));
     c->add_flag("--dezimalkomma", e.tabelle.dezimalkomma, "Numbers with a decimal comma");
     c->add_option("--kopfzeilen", e.tabelle.kopfzeilen, "Lines before the data; the last names the columns")
         ->transform(GanzeZahl(0, 1000))
@@ -73,14 +72,14 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     c->add_option("--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)")
         ->transform(SpaltenAngabe());
     c->add_option("--zeit", texte->zeit, "Time form: datum (ISO 8601 or dd.mm.yyyy hh:mm:ss), s, min, h, d")
-        ->check(CLI::IsMember(Namen(kZeit)));
+        ->check(Auswahl(Namen(kZeit)));
     c->add_option("--teststart", e.teststart,
         "Test start: a date-time for --zeit datum (required), else a time in the column's unit (default 0)");
     c->add_option("--einheit", texte->einheit, "Value unit: bar, kPa, MPa, psi, m (water level)")
-        ->check(CLI::IsMember(Namen(kEinheit)));
+        ->check(Auswahl(Namen(kEinheit)));
     c->add_flag("--absenkung", e.tabelle.absenkung, "With --einheit m: the value is a drawdown");
     c->add_option("--zeiteinheit", texte->zeiteinheit, "Time unit of the test for the output: h or d")
-        ->check(CLI::IsMember({ "h", "d" }));
+        ->check(Auswahl({ "h", "d" }));
     c->add_option(
          "--druck-auf", texte->druckAuf, "Shift pressures so that the reading at the test start has P bar")
         ->transform(DezimalZahl())
@@ -95,18 +94,18 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     c->add_option("--luftdruck-wertspalte", texte->luftWertspalte, "Its value column (default 2)")
         ->transform(SpaltenAngabe());
     c->add_option("--luftdruck-einheit", texte->luftEinheit, "Its unit (default bar)")
-        ->check(CLI::IsMember(Namen(kEinheit)));
+        ->check(Auswahl(Namen(kEinheit)));
     c->add_option(
          "--luftdruck-kopfzeilen", e.luftdruckTabelle.kopfzeilen, "Its lines before the data (default 1)")
         ->transform(GanzeZahl(0, 1000))
         ->default_val(1);
     c->add_option("--luftdruck-trenner", texte->luftTrenner, "Its separator (default: detected)")
-        ->check(CLI::IsMember(trenner));
+        ->check(Auswahl(trenner));
     c->add_option("--effizienz", e.effizienz, "Barometric efficiency, 0 to 1 (default 1)")
         ->transform(DezimalZahl())
         ->default_val(1);
     c->add_option("--ausduennen", texte->ausduennen, "Thinning: log (default), intervall, mittelwert, keine")
-        ->check(CLI::IsMember(Namen(kAusduennen)));
+        ->check(Auswahl(Namen(kAusduennen)));
     c->add_option("--anzahl", e.anzahl, "Readings kept by log thinning (default 2000)")
         ->transform(GanzeZahl(0, 1000000000))
         ->default_val(2000);

@@ -104,6 +104,21 @@ CLI::Validator SpaltenAngabe()
         "N|NAME");
 }
 
+CLI::Validator Auswahl(const std::vector<std::string>& namen)
+{
+    std::string liste;
+    for (const std::string& n : namen)
+        liste += (liste.empty() ? "" : ",") + n;
+    return CLI::Validator(
+        [namen, liste](std::string& s) {
+            for (const std::string& n : namen)
+                if (s == n)
+                    return std::string();
+            return Format("»%s« ist keine der Möglichkeiten %s", s.c_str(), liste.c_str());
+        },
+        "{" + liste + "}");
+}
+
 std::string AufrufFehlerText(const CLI::App* app, const CLI::Error& e)
 {
     if (dynamic_cast<const CLI::ValidationError*>(&e))

@@ -103,12 +103,9 @@ int Exportieren(
 #endif
 
 #ifdef KORVELIN_CLI_ZEICHNET
-// The picture formats follow the file's extension; "-" is the standard
-// output, for a PDF.
+// The picture formats follow the file's extension.
 std::string EndungPruefen(const std::string& pfad, std::initializer_list<const char*> endungen)
 {
-    if (pfad == "-" && std::string(*endungen.begin()) == "pdf" && endungen.size() == 1)
-        return {};
     const auto punkt = pfad.find_last_of('.');
     std::string endung = punkt == std::string::npos ? "" : pfad.substr(punkt + 1);
     for (char& c : endung)
@@ -117,10 +114,10 @@ std::string EndungPruefen(const std::string& pfad, std::initializer_list<const c
     for (const char* e : endungen) {
         if (endung == e)
             return {};
-        liste += liste.empty() ? "" : ", ";
+        liste += liste.empty() ? "" : (e == *(endungen.end() - 1) ? " oder " : ", ");
         liste += std::string(".") + e;
     }
-    return "the file name must end in " + liste;
+    return "»" + pfad + "« endet nicht auf " + liste;
 }
 #endif
 
@@ -146,7 +143,9 @@ CLI::App* LaufAnmelden(CLI::App& app, LaufOptionen& lauf, Zeichnungen& z)
             },
             "OUT.png|OUT.svg|OUT.pdf"));
     run->add_option("--pdf", z.pdf, "Write the report as printed pages to a PDF file (- for stdout)")
-        ->check(CLI::Validator([](std::string& p) { return EndungPruefen(p, { "pdf" }); }, "OUT.pdf"));
+        ->check(CLI::Validator(
+            [](std::string& p) { return p == "-" ? std::string() : EndungPruefen(p, { "pdf" }); },
+            "OUT.pdf|-"));
 #else
     (void)z;
 #endif
