@@ -7,6 +7,7 @@
 #include "analysis/Pulsanalyse.h"
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
@@ -144,16 +145,19 @@ int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht
             m.Notice(e.grund);
             return static_cast<int>(kAusgangAbgelehnt);
         }
-        for (const std::string& z : AnalyseBericht(e, doc.m_strTitel)) {
-            std::fwrite(z.data(), 1, z.size(), bericht);
-            std::fputc('\n', bericht);
-        }
-        if (std::fflush(bericht) != 0 || std::ferror(bericht)) {
-            m.Notice("Der Bericht der Pulsanalyse konnte nicht ausgegeben werden.");
-            return static_cast<int>(kAusgangAbgelehnt);
+        // JSON on stdout takes the text's place.
+        if (!ZurStandardausgabe(a.json)) {
+            for (const std::string& z : AnalyseBericht(e, doc.m_strTitel)) {
+                std::fwrite(z.data(), 1, z.size(), bericht);
+                std::fputc('\n', bericht);
+            }
+            if (std::fflush(bericht) != 0 || std::ferror(bericht)) {
+                m.Notice("Der Bericht der Pulsanalyse konnte nicht ausgegeben werden.");
+                return static_cast<int>(kAusgangAbgelehnt);
+            }
         }
         if (!a.json.empty())
-            if (const int err = SafeWrite(a.json, AnalyseJson(e))) {
+            if (const int err = SafeWrite(AusgabeDatei(a.json), AnalyseJson(e))) {
                 m.Notice(SchreibFehler(a.json, err));
                 return static_cast<int>(kAusgangAbgelehnt);
             }

@@ -4,8 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliBefehle.h"
+#include "cli/Dokumentzugang.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
+#include "platform/SafeWrite.h"
 
 namespace {
 
@@ -22,7 +25,33 @@ nlohmann::json Kurve(const DiagnoseKurve& k)
     return { { "dt", Zahlen(k.dt) }, { "dp", Zahlen(k.dp) }, { "ableitung", Zahlen(k.ableitung) } };
 }
 
+void KurveBerichten(const char* name, const DiagnoseKurve& k, std::vector<std::string>& z)
+{
+    z.push_back("");
+    z.push_back(Format("%s: %zu PUNKTE", name, k.dt.size()));
+    z.push_back(Format("%17s %17s %17s", "dt", "|dp| (BAR)", "ABLEITUNG (BAR)"));
+    for (size_t i = 0; i < k.dt.size(); ++i)
+        z.push_back(
+            Format("%17.9g %17.9g %17.9g", k.dt[i], k.dp[i], i < k.ableitung.size() ? k.ableitung[i] : NAN));
+}
+
 } // namespace
+
+std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel)
+{
+    std::vector<std::string> z = { "DIAGNOSE (LOG-LOG)", "TITEL: " + titel };
+    if (!d.ok) {
+        z.push_back(d.grund);
+        return z;
+    }
+    z.push_back(Format("ZEITEN IN %s SEIT %.9g; %zu RATENWECHSEL; ABLEITUNG NACH %s; FENSTER L = %.9g",
+        d.tage ? "TAGEN" : "STUNDEN", d.beginn, d.aenderungen,
+        d.aenderungen == 1 ? "ln dt" : "SUPERPOSITIONSZEIT", d.L));
+    if (!d.gemessen.dt.empty())
+        KurveBerichten("GEMESSEN", d.gemessen, z);
+    KurveBerichten("SIMULIERT", d.simuliert, z);
+    return z;
+}
 
 std::string DiagnoseJson(const Diagnose& d)
 {
@@ -61,10 +90,18 @@ int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)
         const Diagnose d = DiagnoseAusRecord(doc, a.fenster);
         if (!d.ok)
             m.Notice(d.grund);
-        if (a.json) {
-            const std::string text = DiagnoseJson(d);
-            std::fwrite(text.data(), 1, text.size(), out);
-            if (std::fflush(out) != 0)
+        if (!a.json.empty())
+            if (const int err = SafeWrite(AusgabeDatei(a.json), DiagnoseJson(d))) {
+                m.Notice(SchreibFehler(a.json, err));
+                return static_cast<int>(kAusgangAbgelehnt);
+            }
+        // Without an output option the text says what there is.
+        if (d.ok && a.json.empty() && a.grafik.empty()) {
+            for (const std::string& zeile : DiagnoseBericht(d, doc.m_strTitel)) {
+                std::fwrite(zeile.data(), 1, zeile.size(), out);
+                std::fputc('\n', out);
+            }
+            if (AusgabeAbschliessen(out, m, "Der Bericht") != kAusgangOk)
                 return static_cast<int>(kAusgangAbgelehnt);
         }
         if (!a.grafik.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "diagnose/Diagnose.h"
 #include "platform/Messages.h"
@@ -14,13 +15,17 @@ struct DiagnoseAufruf {
     std::string datei; // the document
     std::string messwerte; // measured-values file, empty for none
     std::string grafik; // picture to write (.png, .svg, .pdf), empty for none
-    bool json = false; // the curves as JSON to stdout
+    std::string json; // file for the curves as JSON ("-": stdout), empty for none
     double fenster = 0.1; // L
     // Writes the picture; set by the program built with the window.
     std::function<bool(const CKorvelinDoc&, const Diagnose&, const std::string&, std::string&)> bild;
 };
 
 int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out);
+
+// The diagnostic as text lines: the figures, then per curve dt, |dp| and the
+// derivative (for a command without an output option).
+std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel);
 
 // The diagnostic as JSON (NaN as null).
 std::string DiagnoseJson(const Diagnose& d);

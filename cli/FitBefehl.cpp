@@ -4,6 +4,7 @@
 
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
@@ -69,7 +70,7 @@ int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& 
     // The files first, so that a failed write leaves no report that looks
     // complete.
     if (!a.json.empty())
-        if (const int err = SafeWrite(a.json, FitJson(r))) {
+        if (const int err = SafeWrite(AusgabeDatei(a.json), FitJson(r))) {
             messages.Notice(SchreibFehler(a.json, err));
             return kAusgangAbgelehnt;
         }
@@ -77,9 +78,12 @@ int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& 
         CKorvelinDoc aus(messages);
         static_cast<KorvelinRecord&>(aus) = doc;
         FitUebernehmen(r, aus);
-        if (!aus.OnSaveDocument(AbsoluterPfad(a.kor)))
+        if (!aus.OnSaveDocument(AbsoluterPfad(AusgabeDatei(a.kor))))
             return kAusgangAbgelehnt;
     }
+    // A file on stdout takes the report's place.
+    if (ZurStandardausgabe(a.json) || ZurStandardausgabe(a.kor))
+        return kAusgangOk;
 
     for (const std::string& zeile : FitBericht(r, doc.m_strTitel, doc.m_bTage != 0)) {
         std::fputs(zeile.c_str(), bericht);
@@ -94,6 +98,10 @@ int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht)
 {
     // Loaded and confirmed as run does it (the same checks and messages);
     // the run's report is not wanted here.
+    if (ZurStandardausgabe(a.json) && ZurStandardausgabe(a.kor)) {
+        messages.Notice("--json und --kor können nicht beide auf die Standardausgabe schreiben.");
+        return kAusgangAufruf;
+    }
     LaufOptionen lauf;
     lauf.datei = a.datei;
     lauf.messwerte = a.messwerte;

@@ -2,6 +2,7 @@
 
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "messdaten/Dateilesen.h"
 #include "platform/Format.h"
@@ -29,15 +30,22 @@ int TrendEintragen(const std::string& datei, const Grundlinie& g, bool tage, Mes
 
 int MesswerteImportBefehl(const MesswerteImportAufruf& a, Messages& messages, std::FILE* out)
 {
+    if (a.trendDokument == "-" || (a.ein == "-" && a.luftdruckDatei == "-")) {
+        messages.Notice(a.trendDokument == "-"
+                ? "Der Drucktrend wird in eine Dokumentdatei eingetragen, nicht in die Standardausgabe."
+                : "Nur eine Datei kann von der Standardeingabe gelesen werden, nicht die Tabelle und der "
+                  "Luftdruck zugleich.");
+        return kAusgangAufruf;
+    }
     std::string text, luft;
-    if (const int err = GaugeDateiLesen(a.ein, text)) {
+    if (const int err = GaugeDateiLesen(EingabeDatei(a.ein), text)) {
         messages.Notice(LeseFehler(a.ein, err));
         return kAusgangAbgelehnt;
     }
     ImportEinstellungen e = a.einstellungen;
     e.luftdruck = !a.luftdruckDatei.empty();
     if (e.luftdruck) {
-        if (const int err = GaugeDateiLesen(a.luftdruckDatei, luft)) {
+        if (const int err = GaugeDateiLesen(EingabeDatei(a.luftdruckDatei), luft)) {
             messages.Notice(LeseFehler(a.luftdruckDatei, err));
             return kAusgangAbgelehnt;
         }
@@ -53,19 +61,26 @@ int MesswerteImportBefehl(const MesswerteImportAufruf& a, Messages& messages, st
         messages.Notice(r.fehler);
         return kAusgangAbgelehnt;
     }
-    if (const int err = SafeWrite(a.aus, r.Dateitext())) {
+    if (const int err = SafeWrite(AusgabeDatei(a.aus), r.Dateitext())) {
         messages.Notice(SchreibFehler(a.aus, err));
         return kAusgangAbgelehnt;
     }
-    std::fprintf(out, "%s\n", r.Zusammenfassung().c_str());
+    // With the measured values on stdout the summary goes with the messages.
+    auto sagen = [&](const std::string& zeile) {
+        if (ZurStandardausgabe(a.aus))
+            messages.Notice(zeile);
+        else
+            std::fprintf(out, "%s\n", zeile.c_str());
+    };
+    sagen(r.Zusammenfassung());
     if (r.grundlinie)
-        std::fprintf(out, "%s\n", GrundlinieText(*r.grundlinie, e.tage).c_str());
+        sagen(GrundlinieText(*r.grundlinie, e.tage));
     if (r.grundlinie && !a.trendDokument.empty()) {
         const int s = TrendEintragen(a.trendDokument, *r.grundlinie, e.tage, messages);
         if (s != kAusgangOk)
             return s;
-        std::fprintf(out, "Drucktrend %.6g in %s eingetragen\n",
-            static_cast<double>(static_cast<float>(r.grundlinie->steigung)), a.trendDokument.c_str());
+        sagen(Format("Drucktrend %.6g in %s eingetragen",
+            static_cast<double>(static_cast<float>(r.grundlinie->steigung)), a.trendDokument.c_str()));
     }
     return std::fflush(out) == 0 ? kAusgangOk : kAusgangAbgelehnt;
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -151,22 +152,36 @@ int SafeWriter::Open(const std::string& path)
     m_puffer.clear();
     if (path.empty())
         return m_err = ENOENT;
-    m_ziel = Ziel(path);
-
-    struct stat alt;
-    const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;
-    if (vorhanden && S_ISDIR(alt.st_mode))
-        return m_err = EISDIR;
+    // The process's own standard output, by any of its names, is written
+    // into as it stands (a pipe, a terminal, or a file the shell opened,
+    // which keeps its offset), after what went there through stdio.
+    if (path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1") {
+        std::fflush(stdout);
+        m_fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (m_fd < 0)
+            return m_err = errno;
+        m_offen = true;
+        return 0;
+    }
     // A device or a pipe has no old content to keep, and a file renamed over
-    // it would take its place: write into it.
-    if (vorhanden && !S_ISREG(alt.st_mode)) {
-        m_fd = open(m_ziel.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // it would take its place: write into it (also where a link names no
+    // file, as /dev/fd/N does for a pipe).
+    struct stat folge;
+    if (stat(path.c_str(), &folge) == 0 && !S_ISREG(folge.st_mode) && !S_ISDIR(folge.st_mode)) {
+        m_ziel = path;
+        m_fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (m_fd < 0)
             return m_err = errno;
         fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
         m_offen = true;
         return 0;
     }
+    m_ziel = Ziel(path);
+
+    struct stat alt;
+    const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;
+    if (vorhanden && S_ISDIR(alt.st_mode))
+        return m_err = EISDIR;
 
     // A fresh name beside the target; O_EXCL so that nothing else is hit.
     for (int versuch = 0; m_fd < 0; ++versuch) {

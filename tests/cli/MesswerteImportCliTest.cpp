@@ -69,12 +69,12 @@ TEST(MesswerteImportCli, BadInputWritesNothingAndKeepsTheOldFile)
     EXPECT_EQ(falsch.status, 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "n.txt"));
 
-    // A column number beyond int is a name no header has, not an English
-    // library text.
+    // A column number beyond int is wrong usage named in German, not an
+    // English library text.
     const CliErgebnis gross = CliAufrufen(
         { "messwerte-import", dir / "g.txt", dir / "n.txt", "--zeit", "s", "--zeitspalte", "99999999999" });
-    EXPECT_EQ(gross.status, 1);
-    EXPECT_EQ(gross.err.rfind("Korvelin: Die Spalte „99999999999“ steht nicht in der Kopfzeile", 0), 0u)
+    EXPECT_EQ(gross.status, 2);
+    EXPECT_EQ(gross.err.rfind("Korvelin: --zeitspalte: »99999999999« ist keine Spaltennummer", 0), 0u)
         << gross.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "n.txt"));
 }
@@ -98,7 +98,7 @@ TEST(MesswerteImportCli, BaselineSlopeIntoTheDocument)
 TEST(DiagnoseCli, JsonOfTheCurves)
 {
     const CliErgebnis e = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--messwerte",
-        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json" });
+        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json", "-" });
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("\"ableitung_nach\": \"Superpositionszeit\""), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("\"beginn\": 30.0"), std::string::npos) << e.out;
