@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "core/Grenzen.h"
@@ -46,7 +47,10 @@ bool Zahl(std::string_view feld, double& x)
     const char* ende = feld.data() + feld.size();
     double w = 0;
     const auto [p, ec] = std::from_chars(feld.data(), ende, w, std::chars_format::general);
-    if (ec != std::errc() || p != ende || !std::isfinite(w))
+    // The graph and the document hold single precision: a value beyond
+    // float's range would become infinite there.
+    if (ec != std::errc() || p != ende || !std::isfinite(w)
+        || std::fabs(w) > std::numeric_limits<float>::max())
         return false;
     x = w;
     return true;

@@ -30,6 +30,8 @@ TEST(Messreihe, WhatALineMustHold)
         { "1 inf", false, 0, 0 },
         { "0x10 1", false, 0, 0 },
         { "1e999 1", false, 0, 0 },
+        { "1 3.5e38", false, 0, 0 },
+        { "80500 -1e39", false, 0, 0 },
         { "+-1 2", false, 0, 0 },
         { "1 2x", false, 0, 0 },
     };
