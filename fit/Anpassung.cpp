@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include <Eigen/Dense>
 #include <boost/math/distributions/students_t.hpp>
 #include <ceres/ceres.h>
+#include <glog/logging.h>
 
 #include "platform/Format.h"
 
@@ -440,6 +442,33 @@ private:
     const std::function<bool(int, double)>& m_weiter;
 };
 
+// The solver library logs through glog straight to stderr (a block of text
+// when a residual is not finite); the program's messages say what matters,
+// in German. Only a fatal check, which ends the process anyway, stays.
+void LoeserProtokollAus()
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+        FLAGS_minloglevel = google::GLOG_FATAL;
+        FLAGS_stderrthreshold = google::GLOG_FATAL;
+        FLAGS_logtostderr = false;
+        FLAGS_alsologtostderr = false;
+    });
+}
+
+// Why the solver failed, in German; its own text is English.
+std::string Fehlergrund(const ceres::Solver::Summary& s)
+{
+    if (s.termination_type != ceres::FAILURE)
+        return "Das Modell ließ sich an der gefundenen Lösung nicht auswerten (kein endlicher Druck).";
+    const std::string& m = s.message;
+    if (m.find("evaluation failed") != std::string::npos || m.find("Residual") != std::string::npos)
+        return "Das Modell ließ sich an den Startwerten nicht auswerten (kein endlicher Druck).";
+    if (m.find("Jacobian") != std::string::npos || m.find("linear solver") != std::string::npos)
+        return "Das Gleichungssystem des Lösers ließ sich nicht lösen.";
+    return "Der Löser brach ohne Ergebnis ab.";
+}
+
 std::string Abbruchgrund(const ceres::Solver::Summary& s)
 {
     const std::string& m = s.message;
@@ -452,7 +481,11 @@ std::string Abbruchgrund(const ceres::Solver::Summary& s)
     if (s.termination_type == ceres::NO_CONVERGENCE)
         return Format("Die Höchstzahl von %d Iterationen ist erreicht.",
             s.iterations.empty() ? 0 : s.iterations.back().iteration);
-    return m;
+    if (s.termination_type == ceres::FAILURE)
+        return Fehlergrund(s);
+    if (s.termination_type == ceres::USER_FAILURE)
+        return "Die Anpassung wurde abgebrochen.";
+    return "Der Löser hat die Anpassung beendet.";
 }
 
 struct Loesung {
@@ -501,6 +534,7 @@ Loesung Loesen(const Aufgabe& a, const FitEingabe& e)
         o.minimizer_progress_to_stdout = false;
         Rueckmeldung r(e.weiter);
         o.callbacks.push_back(&r);
+        LoeserProtokollAus();
         ceres::Solve(o, &problem, &l.summary);
         l.ceres = true;
         l.abgebrochen = r.abgebrochen;
@@ -681,7 +715,7 @@ bool OhneLoesung(const Loesung& l, FitErgebnis& r)
     }
     if (l.fehlgeschlagen) {
         r.status = FitStatus::NichtKonvergiert;
-        r.meldung = Format("Die Anpassung ist gescheitert: %s", l.summary.message.c_str());
+        r.meldung = Format("Die Anpassung ist gescheitert: %s", Fehlergrund(l.summary).c_str());
         return true;
     }
     if (l.ceres && l.summary.termination_type != ceres::CONVERGENCE) {

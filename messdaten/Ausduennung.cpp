@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<size_t> JeSchluesselNaechster(
-    const std::vector<double>& t, const std::vector<int64_t>& schluessel)
+std::vector<size_t> JeSchluesselNaechster(const std::vector<double>& t, const std::vector<double>& schluessel)
 {
     std::vector<size_t> aus;
     aus.reserve(schluessel.size());
-    auto abstand = [&](size_t i) { return std::fabs(t[i] * 1000 - static_cast<double>(schluessel[i])); };
+    auto abstand = [&](size_t i) { return std::fabs(t[i] - schluessel[i]); };
     for (size_t i = 0; i < schluessel.size(); ++i) {
         if (aus.empty() || schluessel[i] != schluessel[aus.back()])
             aus.push_back(i);

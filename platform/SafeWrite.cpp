@@ -71,9 +71,13 @@ int WriteAll(int fd, std::string_view data)
 constexpr int kSlots = 8;
 char g_namen[kSlots][PATH_MAX];
 std::atomic<bool> g_belegt[kSlots];
-const int kSignale[] = { SIGINT, SIGTERM };
-struct sigaction g_vorher[2];
-bool g_eingerichtet[2];
+// Every signal whose default action ends the process and that a user, a
+// terminal, a closed pipe or a limit sends while a file is written.
+const int kSignale[]
+    = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGXCPU, SIGVTALRM };
+constexpr int kSignalZahl = sizeof kSignale / sizeof kSignale[0];
+struct sigaction g_vorher[kSignalZahl];
+bool g_eingerichtet[kSignalZahl];
 int g_offen = 0; // slots in use, under g_mutex
 std::mutex g_mutex;
 
@@ -85,7 +89,7 @@ extern "C" void TempEntfernen(int sig)
     // The signal's own course: the handler that was there before, or the
     // default end of the process. It is blocked while this runs and comes
     // again when the handler returns.
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < kSignalZahl; ++k)
         if (kSignale[k] == sig)
             sigaction(sig, &g_vorher[k], nullptr);
     raise(sig);
@@ -102,7 +106,7 @@ int Anmelden(const std::string& name)
         std::memcpy(g_namen[i], name.c_str(), name.size() + 1);
         g_belegt[i].store(true);
         if (g_offen++ == 0) {
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < kSignalZahl; ++k) {
                 struct sigaction neu { };
                 neu.sa_handler = TempEntfernen;
                 sigemptyset(&neu.sa_mask);
@@ -127,7 +131,7 @@ void Abmelden(int slot)
     std::lock_guard<std::mutex> lock(g_mutex);
     g_belegt[slot].store(false);
     if (--g_offen == 0)
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < kSignalZahl; ++k)
             if (g_eingerichtet[k])
                 sigaction(kSignale[k], &g_vorher[k], nullptr);
 }

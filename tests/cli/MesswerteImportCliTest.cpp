@@ -30,9 +30,9 @@ TEST(MesswerteImportCli, WritesTheProgramsOwnFormatAndTheBaseline)
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(DateiText(dir / "m.txt"),
         "Zeit(Stunden)   Druck(Bar)   importiert aus g.csv\n"
-        "     0.000               99.995  \n"
-        "     0.500               99.285  \n"
-        "     2.000               98.595  \n");
+        "     0.000     99.9946650228155  \n"
+        "     0.500     99.2845050216192  \n"
+        "     2.000     98.5950292923024  \n");
     EXPECT_EQ(e.err,
         "Korvelin: In der Datei „" + (dir / "g.csv")
             + "“ wurden 1 Zeilen übersprungen, die nicht gelesen werden konnten:\nZeile 7: Sensorfehler;; "

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -130,16 +131,20 @@ TEST(RobustSchreibziel, ASaveKeepsOwnerGroupAndPermissions)
     EXPECT_EQ(DateiText(dir / "d.kor"), "neu");
 }
 
-// SIGINT and SIGTERM in the middle of a write: the process ends by the
-// signal as it would have, the old file stays and no temporary file is left.
+// A signal that ends the process in the middle of a write: the process ends
+// by the signal as it would have, the old file stays and no temporary file is
+// left.
 TEST(RobustSchreibziel, AnInterruptedWriteLeavesNoTemporaryFile)
 {
-    for (const int sig : { SIGINT, SIGTERM }) {
+    for (const int sig : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ }) {
         SCOPED_TRACE(sig);
         TempVerzeichnis dir;
         DateiSchreiben(dir / "aus.txt", "alt\n");
         const pid_t pid = fork();
         if (pid == 0) {
+            // SIGQUIT and SIGXFSZ would dump a core.
+            const rlimit keinKern { 0, 0 };
+            setrlimit(RLIMIT_CORE, &keinKern);
             signal(sig, SIG_DFL);
             SafeWriter w;
             if (w.Open(dir / "aus.txt") != 0)
@@ -162,9 +167,11 @@ TEST(RobustSchreibziel, AnInterruptedWriteLeavesNoTemporaryFile)
         ASSERT_EQ(w.Open(dir / "a"), 0);
         EXPECT_EQ(w.Commit(), 0);
     }
-    struct sigaction jetzt { };
-    ASSERT_EQ(sigaction(SIGTERM, nullptr, &jetzt), 0);
-    EXPECT_EQ(jetzt.sa_handler, SIG_DFL);
+    for (const int sig : { SIGTERM, SIGHUP, SIGPIPE }) {
+        struct sigaction jetzt { };
+        ASSERT_EQ(sigaction(sig, nullptr, &jetzt), 0);
+        EXPECT_EQ(jetzt.sa_handler, SIG_DFL) << sig;
+    }
 }
 
 TEST(RobustSchreibziel, ExportsIntoAFifoAFullDeviceAndNamesThatAreBytes)
