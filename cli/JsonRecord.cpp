@@ -480,7 +480,14 @@ std::string ZeichenText(std::string_view text, size_t i)
 // stopped.
 std::string JsonSyntaxFehler(std::string_view text, const json::parse_error& e)
 {
-    const size_t byte = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
+    size_t byte = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
+    const std::string_view w = e.what();
+    auto hat = [&w](const char* s) { return w.find(s) != std::string_view::npos; };
+    // The parser stops behind an ill-formed sequence: name its first byte.
+    if (hat("ill-formed UTF-8"))
+        for (size_t k = 0; k < 4 && byte > 0 && (byte >= text.size() || static_cast<unsigned char>(text[byte]) < 0x80);
+             ++k)
+            --byte;
     size_t zeile = 1, spalte = 1;
     for (size_t i = 0; i < byte; ++i) {
         if (text[i] == '\n') {
@@ -489,13 +496,11 @@ std::string JsonSyntaxFehler(std::string_view text, const json::parse_error& e)
         } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
             ++spalte;
     }
-    const std::string_view w = e.what();
-    auto hat = [&w](const char* s) { return w.find(s) != std::string_view::npos; };
     std::string grund;
-    if (byte >= text.size() || hat("unexpected end of input") || hat("missing closing quote"))
-        grund = "die Datei endet mitten im JSON";
-    else if (hat("ill-formed UTF-8"))
+    if (hat("ill-formed UTF-8"))
         grund = "ein Text enthält " + ZeichenText(text, byte) + ", das kein gültiges UTF-8 ist";
+    else if (byte >= text.size() || hat("unexpected end of input") || hat("missing closing quote"))
+        grund = "die Datei endet mitten im JSON";
     else if (hat("control character"))
         grund = "ein Text enthält ein Steuerzeichen (" + ZeichenText(text, byte)
             + "), das in JSON als \\u-Folge stehen muss";

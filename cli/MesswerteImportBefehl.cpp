@@ -39,12 +39,6 @@ int TrendPruefen(const MesswerteImportAufruf& a, const Grundlinie& g, bool tage,
             g.steigung, tage ? "Tag" : "Stunde", static_cast<double>(std::numeric_limits<float>::max())));
         return kAusgangAbgelehnt;
     }
-    if (DieselbeDatei(a.trendDokument, a.aus)) {
-        messages.Notice(Format("Die Meßwertdatei %s und das Dokument für den Drucktrend sind dieselbe Datei; "
-                               "es wurde nichts geschrieben.",
-            a.aus.c_str()));
-        return kAusgangAufruf;
-    }
     doc.OnNewDocument();
     if (!OhneLaufLaden(doc, a.trendDokument, messages))
         return kAusgangAbgelehnt;
@@ -80,6 +74,12 @@ int Importieren(const MesswerteImportAufruf& a, Messages& messages, std::FILE* o
     }
     if (!a.trendDokument.empty() && !e.grundlinie) {
         messages.Notice("Ein Drucktrend kann nur aus einer Grundlinie eingetragen werden (--grundlinie).");
+        return kAusgangAufruf;
+    }
+    if (!a.trendDokument.empty() && DieselbeDatei(a.trendDokument, a.aus)) {
+        messages.Notice(Format("Die Meßwertdatei %s und das Dokument für den Drucktrend sind dieselbe Datei; "
+                               "es wurde nichts geschrieben.",
+            a.aus.c_str()));
         return kAusgangAufruf;
     }
     const ImportErgebnis r = MesswerteImportieren(text, a.ein, e, luft, a.luftdruckDatei);

@@ -156,6 +156,12 @@ int SafeWriter::Open(const std::string& path)
     if (path.empty())
         return m_err = ENOENT;
     m_ziel = Ziel(path);
+    // Still a link after following: a loop (or a chain deeper than the
+    // system follows), which a plain open refuses too; replacing the link
+    // would break it silently.
+    struct stat verweis;
+    if (lstat(m_ziel.c_str(), &verweis) == 0 && S_ISLNK(verweis.st_mode))
+        return m_err = ELOOP;
 
     struct stat alt;
     const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;

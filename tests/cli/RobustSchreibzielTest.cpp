@@ -114,6 +114,26 @@ TEST(RobustSchreibziel, SafeWriteIntoAFifoAndAFullDevice)
     EXPECT_EQ(Eintraege(dir.Pfad()), (std::vector<std::string> { "rohr", "voll" }));
 }
 
+// A link that leads round in a circle is refused as a plain open refuses it,
+// and stays a link.
+TEST(RobustSchreibziel, ALinkLoopIsRefusedAndKept)
+{
+    TempVerzeichnis dir;
+    ASSERT_EQ(symlink("b", (dir / "a").c_str()), 0);
+    ASSERT_EQ(symlink("a", (dir / "b").c_str()), 0);
+    EXPECT_EQ(SafeWrite(dir / "a", "x"), ELOOP);
+    CliErgebnis e = CliAufrufen({ "fit", BeispielKor("pulstest"), "--messwerte",
+        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--kor", dir / "b" });
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find("kann nicht gespeichert werden"), std::string::npos) << e.err;
+    for (const char* name : { "a", "b" }) {
+        struct stat st;
+        ASSERT_EQ(lstat((dir / name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
+    EXPECT_EQ(Eintraege(dir.Pfad()), (std::vector<std::string> { "a", "b" }));
+}
+
 TEST(RobustSchreibziel, ASaveKeepsOwnerGroupAndPermissions)
 {
     if (geteuid() != 0)
