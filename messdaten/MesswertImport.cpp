@@ -388,6 +388,19 @@ std::string KodierungFehler(std::string_view text, const std::string& datei)
     return {};
 }
 
+// The message when the text or the chosen form cannot be read at all; empty
+// otherwise.
+std::string FormFehler(std::string_view text, const Tabellenform& form, Trennzeichen trenner, const std::string& datei)
+{
+    if (std::string f = KodierungFehler(text, datei); !f.empty())
+        return f;
+    if (form.dezimalkomma && trenner == Trennzeichen::Komma)
+        return Format("In der Datei „%s“ kann das Komma nicht zugleich Dezimalzeichen und Trennzeichen sein: ein "
+                      "anderes Trennzeichen wählen (Semikolon, Tabulator oder Leerzeichen) oder den Dezimalpunkt.",
+            datei.c_str());
+    return {};
+}
+
 } // namespace
 
 Tabellenblick TabelleAnsehen(std::string_view text, const Tabellenform& form, size_t zeilen)
@@ -428,18 +441,11 @@ TabellenLesung TabelleLesen(
     if (!l.fehler.empty())
         return l;
 
-    l.fehler = KodierungFehler(text, datei);
-    if (!l.fehler.empty())
-        return l;
     const Kopf k = KopfLesen(text, form);
     l.trenner = k.trenner;
-    if (form.dezimalkomma && k.trenner == Trennzeichen::Komma) {
-        l.fehler = Format("In der Datei „%s“ kann das Komma nicht zugleich Dezimalzeichen und Trennzeichen "
-                          "sein: ein anderes Trennzeichen wählen (Semikolon, Tabulator oder Leerzeichen) oder "
-                          "den Dezimalpunkt.",
-            datei.c_str());
+    l.fehler = FormFehler(text, form, k.trenner, datei);
+    if (!l.fehler.empty())
         return l;
-    }
     const int zi = SpaltenIndex(form.zeit, k.namen, datei, k.kopfzeile, l.fehler);
     if (!l.fehler.empty())
         return l;
