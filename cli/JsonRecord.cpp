@@ -485,8 +485,8 @@ std::string JsonSyntaxFehler(std::string_view text, const json::parse_error& e)
     auto hat = [&w](const char* s) { return w.find(s) != std::string_view::npos; };
     // The parser stops behind an ill-formed sequence: name its first byte.
     if (hat("ill-formed UTF-8"))
-        for (size_t k = 0; k < 4 && byte > 0 && (byte >= text.size() || static_cast<unsigned char>(text[byte]) < 0x80);
-             ++k)
+        for (size_t k = 0;
+             k < 4 && byte > 0 && (byte >= text.size() || static_cast<unsigned char>(text[byte]) < 0x80); ++k)
             --byte;
     size_t zeile = 1, spalte = 1;
     for (size_t i = 0; i < byte; ++i) {
@@ -510,8 +510,8 @@ std::string JsonSyntaxFehler(std::string_view text, const json::parse_error& e)
         grund = "eine Zahl ist falsch geschrieben";
     else
         grund = "unerwartet steht hier " + ZeichenText(text, byte);
-    return Format("Die Datei enthält kein gültiges JSON: in Zeile %zu, Spalte %zu (Byte %zu) %s.", zeile, spalte,
-        byte, grund.c_str());
+    return Format("Die Datei enthält kein gültiges JSON: in Zeile %zu, Spalte %zu (Byte %zu) %s.", zeile,
+        spalte, byte, grund.c_str());
 }
 
 } // namespace

@@ -11,11 +11,15 @@
 // emptied before the one holding it, so none needs a stack to be freed.
 template <class Json> void JsonAbbauen(Json& j) noexcept
 {
-    if (!j.is_array() && !j.is_object())
-        return;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        JsonAbbauen(it.value());
-    j.clear();
+    if (auto* liste = j.template get_ptr<typename Json::array_t*>()) {
+        for (Json& e : *liste)
+            JsonAbbauen(e);
+        liste->clear();
+    } else if (auto* objekt = j.template get_ptr<typename Json::object_t*>()) {
+        for (auto& feld : *objekt)
+            JsonAbbauen(feld.second);
+        objekt->clear();
+    }
 }
 
 // Takes a tree apart when it goes out of scope, before the tree's own

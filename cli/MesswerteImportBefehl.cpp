@@ -18,7 +18,8 @@ namespace {
 // file not there yet).
 bool DieselbeDatei(const std::string& a, const std::string& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb {};
     if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return AbsoluterPfad(a) == AbsoluterPfad(b);
@@ -26,8 +27,8 @@ bool DieselbeDatei(const std::string& a, const std::string& b)
 
 // The document a trend goes into, loaded and checked before anything is
 // written; kAusgangOk when the slope can be stored there.
-int TrendPruefen(const MesswerteImportAufruf& a, const Grundlinie& g, bool tage, CKorvelinDoc& doc,
-    Messages& messages)
+int TrendPruefen(
+    const MesswerteImportAufruf& a, const Grundlinie& g, bool tage, CKorvelinDoc& doc, Messages& messages)
 {
     // The document stores a float; a slope beyond it (a logger's overload
     // value in the baseline) would be stored as infinite and make the

@@ -94,8 +94,7 @@ void EingabeLesen(Archive& ar, GespeicherteEingabe& e)
     // Counts outside what the input dialog admits would index past the
     // record's arrays; a document of this program never holds them.
     if (e.bohrungen < 1 || e.bohrungen > KorvelinRecord::kMaxPulsbohrungen)
-        throw ArchiveError(Format(
-            "Die Anzahl der Pulsbohrungen ist %d, erlaubt sind 1 bis %d.", e.bohrungen,
+        throw ArchiveError(Format("Die Anzahl der Pulsbohrungen ist %d, erlaubt sind 1 bis %d.", e.bohrungen,
             KorvelinRecord::kMaxPulsbohrungen));
     // The unit is a yes or no: any other number would run as days, and an
     // export and import would change it.
@@ -109,9 +108,10 @@ void EingabeLesen(Archive& ar, GespeicherteEingabe& e)
     ar >> e.titel;
     // A NUL would end the title wherever it is shown or printed.
     if (const size_t i = e.titel.find('\0'); i != std::string::npos)
-        throw ArchiveError(Format("Die Datei ist beschädigt: der Titel ab Byte %zu enthält an seiner %zu. Stelle "
-                                  "ein Nullzeichen.",
-            titelStelle, i + 1));
+        throw ArchiveError(
+            Format("Die Datei ist beschädigt: der Titel ab Byte %zu enthält an seiner %zu. Stelle "
+                   "ein Nullzeichen.",
+                titelStelle, i + 1));
     ar >> e.ausgabe;
     for (int i = 0; i < e.bohrungen; ++i)
         zahl(e.abstand[i], Format("den Abstand der %d.Pulsbohrung", i + 1));
@@ -229,9 +229,10 @@ bool CKorvelinDoc::OnSaveDocument(const std::string& path)
         const std::string beschaedigt = "Die Datei ist beschädigt: ";
         if (grund.compare(0, beschaedigt.size(), beschaedigt) == 0)
             grund = grund.substr(beschaedigt.size());
-        GetMessages().Notice(Format("Die Datei %s wird nicht gespeichert, sie wäre nicht wieder zu öffnen: %s "
-                                    "Es wurde nichts geschrieben.",
-            path.c_str(), grund.c_str()));
+        GetMessages().Notice(
+            Format("Die Datei %s wird nicht gespeichert, sie wäre nicht wieder zu öffnen: %s "
+                   "Es wurde nichts geschrieben.",
+                path.c_str(), grund.c_str()));
         return false;
     }
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -76,7 +76,8 @@ inline std::string Import(const uint8_t* data, size_t size)
     Wahl w(data, size);
     ImportEinstellungen e;
     e.tabelle = TabellenformWaehlen(w);
-    static const char* const kStarts[] = { "", "0", "1,5", "-2", "2024-03-01T08:00:00", "01.03.2024 08:00:00" };
+    static const char* const kStarts[]
+        = { "", "0", "1,5", "-2", "2024-03-01T08:00:00", "01.03.2024 08:00:00" };
     e.teststart = kStarts[w.Aus(6)];
     e.tage = w.Aus(2) == 1;
     const unsigned auf = w.Aus(7);
@@ -155,9 +156,8 @@ inline bool Gerechnet(Wahl& w, CKorvelinDoc& doc, FuzzMeldungen& meldungen)
 inline std::string Anpassung(const uint8_t* data, size_t size, bool* erreicht = nullptr)
 {
     Wahl w(data, size);
-    static const char* const kNamen[]
-        = { "Permeabilitaet", "Porositaet", "Kompressibilitaet", "Startdruck", "Drucktrend", "Abstand.1",
-              "Abstand.2", "Unbekannt" };
+    static const char* const kNamen[] = { "Permeabilitaet", "Porositaet", "Kompressibilitaet", "Startdruck",
+        "Drucktrend", "Abstand.1", "Abstand.2", "Unbekannt" };
     const uint8_t bits = w.Byte();
     std::string frei;
     for (unsigned i = 0; i < 8; ++i)

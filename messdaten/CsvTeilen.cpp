@@ -81,8 +81,7 @@ namespace {
 // Hands each field of a line to `feld` in turn, keeping none: the memory a
 // line takes does not grow with its fields. False for a line whose quote is
 // not closed.
-template <class F>
-bool FelderDurchgehen(std::string_view zeile, Trennzeichen t, F&& feld)
+template <class F> bool FelderDurchgehen(std::string_view zeile, Trennzeichen t, F&& feld)
 {
     if (!zeile.empty() && zeile.back() == '\r')
         zeile.remove_suffix(1);

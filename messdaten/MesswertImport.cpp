@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "messdaten/Luftdruck.h"
 #include "messdaten/Zahlenlesen.h"
@@ -390,13 +390,15 @@ std::string KodierungFehler(std::string_view text, const std::string& datei)
 
 // The message when the text or the chosen form cannot be read at all; empty
 // otherwise.
-std::string FormFehler(std::string_view text, const Tabellenform& form, Trennzeichen trenner, const std::string& datei)
+std::string FormFehler(
+    std::string_view text, const Tabellenform& form, Trennzeichen trenner, const std::string& datei)
 {
     if (std::string f = KodierungFehler(text, datei); !f.empty())
         return f;
     if (form.dezimalkomma && trenner == Trennzeichen::Komma)
-        return Format("In der Datei „%s“ kann das Komma nicht zugleich Dezimalzeichen und Trennzeichen sein: ein "
-                      "anderes Trennzeichen wählen (Semikolon, Tabulator oder Leerzeichen) oder den Dezimalpunkt.",
+        return Format(
+            "In der Datei „%s“ kann das Komma nicht zugleich Dezimalzeichen und Trennzeichen sein: ein "
+            "anderes Trennzeichen wählen (Semikolon, Tabulator oder Leerzeichen) oder den Dezimalpunkt.",
             datei.c_str());
     return {};
 }

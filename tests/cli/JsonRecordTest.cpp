@@ -223,8 +223,9 @@ TEST(JsonRecord, SyntaxErrorsAreGermanWithTheirPlace)
         const char* meldung;
     } faelle[] = {
         { "{\"Startzeit\": 0,", "in Zeile 1, Spalte 17 (Byte 16) die Datei endet mitten im JSON." },
-        { "{\n  \"Titel\": \"Ol\xe9\"\n}", "in Zeile 2, Spalte 15 (Byte 16) ein Text enthält das Byte 0xe9, "
-                                        "das kein gültiges UTF-8 ist." },
+        { "{\n  \"Titel\": \"Ol\xe9\"\n}",
+            "in Zeile 2, Spalte 15 (Byte 16) ein Text enthält das Byte 0xe9, "
+            "das kein gültiges UTF-8 ist." },
         { "{\n\n  \"Tage\": tru }", "in Zeile 3, Spalte " },
         { "{\"Titel\": \"a\tb\"}", "ein Steuerzeichen (das Byte 0x09)" },
         { "{\"Startzeit\": 01}", "in Zeile 1, Spalte" },
@@ -237,7 +238,8 @@ TEST(JsonRecord, SyntaxErrorsAreGermanWithTheirPlace)
         std::string fehler;
         EXPECT_FALSE(JsonTextNachEingabe(f.text, r, fehler));
         EXPECT_NE(fehler.find(f.meldung), std::string::npos) << fehler;
-        for (const char* englisch : { "syntax error", "parse error", "while parsing", "last read", "expected" })
+        for (const char* englisch :
+            { "syntax error", "parse error", "while parsing", "last read", "expected" })
             EXPECT_EQ(fehler.find(englisch), std::string::npos) << fehler;
         for (const char c : fehler)
             EXPECT_NE(c, '\xe9') << fehler;

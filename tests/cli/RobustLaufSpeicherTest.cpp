@@ -154,14 +154,14 @@ TEST(RobustLaufSpeicher, JsonCommandsAndTheImportUnderAnAddressSpaceLimit)
         std::vector<std::string> argumente;
         std::string datei, meldung;
     } faelle[] = {
-        { { "fit", kor, "--messwerte", dir / "viele.txt", "--frei", "Startdruck", "--json", "f.json" }, "f.json",
-            lauf },
+        { { "fit", kor, "--messwerte", dir / "viele.txt", "--frei", "Startdruck", "--json", "f.json" },
+            "f.json", lauf },
         { { "diagnose", kor, "--messwerte", dir / "viele.txt", "--json" }, "", lauf },
         { { "analyse", kor, "--messwerte", dir / "viele.txt", "--json", "a.json" }, "a.json", lauf },
         { { "messwerte-import", dir / "g.csv", "m.txt", "--zeit", "s", "--ausduennen", "keine" }, "m.txt",
             "Korvelin: Zu wenig Speicher für den Import von " + (dir / "g.csv") + ".\n" },
-        { { "messwerte-import", dir / "trenner.csv", "m.txt", "--zeit", "s", "--ausduennen", "keine" }, "m.txt",
-            "Korvelin: Zu wenig Speicher für den Import von " + (dir / "trenner.csv") + ".\n" },
+        { { "messwerte-import", dir / "trenner.csv", "m.txt", "--zeit", "s", "--ausduennen", "keine" },
+            "m.txt", "Korvelin: Zu wenig Speicher für den Import von " + (dir / "trenner.csv") + ".\n" },
     };
     for (const auto& f : faelle) {
         const std::string datei = f.datei.empty() ? "keine" : f.datei;

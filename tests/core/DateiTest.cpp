@@ -434,7 +434,8 @@ TEST_F(DateiTest, BrokenFilesAreRefusedAndTheDocumentStaysAsItWas)
             "hinter der letzten Zeile der Raten-Zeit-Tabelle stehen ab Byte " + std::to_string(gut.size())
                 + " noch 700 Bytes." },
         { "one byte after the list", ab(gut.size(), { 0x00 }), "noch 1 Bytes" },
-        { "NUL in the title", nulImTitel, "der Titel ab Byte 56 enthält an seiner 4. Stelle ein Nullzeichen." },
+        { "NUL in the title", nulImTitel,
+            "der Titel ab Byte 56 enthält an seiner 4. Stelle ein Nullzeichen." },
     };
     // Every shorter prefix of a good file is refused.
     for (size_t n = 1; n < gut.size(); n += 7)
@@ -491,7 +492,8 @@ TEST_F(DateiTest, ASaveRefusesWhatLoadingWouldRefuse)
         messages.Clear();
         EXPECT_FALSE(d.OnSaveDocument(p));
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0].rfind("Die Datei " + p + " wird nicht gespeichert", 0), 0u) << messages.texts[0];
+        EXPECT_EQ(messages.texts[0].rfind("Die Datei " + p + " wird nicht gespeichert", 0), 0u)
+            << messages.texts[0];
         EXPECT_NE(messages.texts[0].find(f.ursache), std::string::npos) << messages.texts[0];
         EXPECT_EQ(DateiInhalt(p), "alt");
     }

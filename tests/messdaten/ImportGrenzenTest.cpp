@@ -48,7 +48,8 @@ TEST(MesswertImportGrenzen, ValuesTheFileCannotHoldAreRefused)
         { "1e300 bar", "t p\n0 100\n1 1e300\n", Zeitform::Sekunden, {}, "Zeile 3" },
         { "1e300 bar text", "t p\n0 100\n1 1e300\n", Zeitform::Sekunden, {}, "1e+300 bar" },
         { "time beyond int64 thousandths", "t p\n0 100\n1e19 99\n", Zeitform::Stunden, {}, "Zeile 3" },
-        { "time overflowing on conversion", "t p\n0 100\n1e305 99\n", Zeitform::Tage, {}, "ist zu groß", false },
+        { "time overflowing on conversion", "t p\n0 100\n1e305 99\n", Zeitform::Tage, {}, "ist zu groß",
+            false },
         { "pressure at start nan", "t p\n0 100\n1 99\n", Zeitform::Sekunden, nan, "angegeben: nan" },
         { "pressure at start inf", "t p\n0 100\n1 99\n", Zeitform::Sekunden, inf, "angegeben: inf" },
         { "pressure at start huge", "t p\n0 100\n1 99\n", Zeitform::Sekunden, 1e300, "angegeben: 1e+300" },
@@ -151,7 +152,8 @@ TEST(MesswertImportGrenzen, EncodingsAndControlCharactersAreNamed)
         EXPECT_TRUE(Enthaelt(r.fehler, "UTF-16")) << r.fehler;
     }
     static const char mitNul[] = "t p\n0 100\na\0b 1\n1 99\n";
-    const ImportErgebnis r = MesswerteImportieren(std::string(mitNul, sizeof mitNul - 1), "m\n0 1.csv", Sekunden());
+    const ImportErgebnis r
+        = MesswerteImportieren(std::string(mitNul, sizeof mitNul - 1), "m\n0 1.csv", Sekunden());
     EXPECT_EQ(r.fehler, "");
     EXPECT_TRUE(Enthaelt(r.hinweis, "Zeile 3: a\\x00b 1")) << r.hinweis;
     EXPECT_EQ(r.kopf.find('\n'), std::string::npos) << r.kopf;
