@@ -93,7 +93,8 @@ bool Leer(std::string_view z)
 }
 
 // A line for a message: cut at a character boundary.
-// A control character (a NUL would end the message) shows as its code.
+// A control character but the tab (a NUL would end the message) shows as
+// its code.
 std::string Gekuerzt(std::string_view z)
 {
     size_t n = z.size();
@@ -105,7 +106,7 @@ std::string Gekuerzt(std::string_view z)
     std::string s;
     for (const char c : z.substr(0, n)) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f)
+        if ((u < 0x20 && c != '\t') || u == 0x7f)
             s += Format("\\x%02x", static_cast<unsigned>(u));
         else
             s += c;
