@@ -8,7 +8,7 @@
 #include "app/Anwendungsname.h"
 #include "app/CKorvelinApp.h"
 #include "app/Symbole.h"
-#include "cli/Versionen.h"
+#include "platform/Versionen.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {

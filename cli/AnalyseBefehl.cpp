@@ -7,6 +7,7 @@
 #include "analysis/Pulsanalyse.h"
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/JsonSpeicher.h"
 #include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
@@ -89,20 +90,22 @@ json ReiheJson(const Kennwertreihe& r)
     json pulse = json::array();
     for (const PulsKennwerte& w : r.pulse)
         pulse.push_back(KennwerteJson(w));
-    return { { "pulse", pulse }, { "harmonisch", HarmonischJson(r.harmonisch) } };
+    return { { "pulse", std::move(pulse) }, { "harmonisch", HarmonischJson(r.harmonisch) } };
 }
 
 } // namespace
 
 std::string AnalyseJson(const PulsanalyseErgebnis& e)
 {
+    const Notreserve reserve;
     json j;
+    const JsonAbbau<json> abbau(j);
     j["zeiteinheit"] = e.tage ? "d" : "h";
     j["aufloesung"] = e.aufloesung;
     json pulse = json::array();
     for (const Puls& p : e.pulse)
         pulse.push_back(PulsJson(p));
-    j["pulse"] = pulse;
+    j["pulse"] = std::move(pulse);
     j["simuliert"] = ReiheJson(e.simuliert);
     j["gemessen"] = ReiheJson(e.gemessen);
     j["t_peak"] = e.tPeak;
@@ -111,13 +114,15 @@ std::string AnalyseJson(const PulsanalyseErgebnis& e)
     for (const StoerungsSicht& s : e.stoerungen)
         st.push_back({ { "stoerung", s.stoerung }, { "erkennbar", s.erkennbar },
             { "zeit", s.erkennbar ? json(s.zeit) : json(nullptr) } });
-    j["stoerungen"] = st;
+    j["stoerungen"] = std::move(st);
     const Empfindlichkeit& s = e.empfindlichkeit;
     j["empfindlichkeit"]
         = { { "max_ln_k", s.maxLnK }, { "zeit_max_ln_k", s.tMaxLnK }, { "max_ln_phi_c", s.maxLnPhiC },
               { "zeit_max_ln_phi_c", s.tMaxLnPhiC }, { "korrelation", s.korrelation } };
     j["hinweise"] = e.hinweise;
-    return j.dump(2) + "\n";
+    std::string text = j.dump(2) + "\n";
+    Notreserve::Pruefen();
+    return text;
 }
 
 std::string AufloesungFehler(double aufloesung)

@@ -5,6 +5,7 @@
 
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/JsonSpeicher.h"
 #include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
@@ -12,17 +13,20 @@
 
 namespace {
 
-nlohmann::json Zahlen(const std::vector<double>& v)
+// The lists are filled where they stand in the tree, so that no list of the
+// size of the data is ever a temporary outside it.
+void ZahlenSetzen(nlohmann::json& a, const std::vector<double>& v)
 {
-    nlohmann::json a = nlohmann::json::array();
+    a = nlohmann::json::array();
     for (double x : v)
         a.push_back(std::isfinite(x) ? nlohmann::json(x) : nlohmann::json(nullptr));
-    return a;
 }
 
-nlohmann::json Kurve(const DiagnoseKurve& k)
+void KurveSetzen(nlohmann::json& j, const DiagnoseKurve& k)
 {
-    return { { "dt", Zahlen(k.dt) }, { "dp", Zahlen(k.dp) }, { "ableitung", Zahlen(k.ableitung) } };
+    ZahlenSetzen(j["dt"], k.dt);
+    ZahlenSetzen(j["dp"], k.dp);
+    ZahlenSetzen(j["ableitung"], k.ableitung);
 }
 
 void KurveBerichten(const char* name, const DiagnoseKurve& k, std::vector<std::string>& z)
@@ -55,7 +59,9 @@ std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& t
 
 std::string DiagnoseJson(const Diagnose& d)
 {
+    const Notreserve reserve;
     nlohmann::json j;
+    const JsonAbbau<nlohmann::json> abbau(j);
     j["ok"] = d.ok;
     if (!d.ok) {
         j["grund"] = d.grund;
@@ -66,9 +72,11 @@ std::string DiagnoseJson(const Diagnose& d)
     j["ratenwechsel"] = d.aenderungen;
     j["ableitung_nach"] = d.aenderungen == 1 ? "ln dt" : "Superpositionszeit";
     j["fenster"] = d.L;
-    j["gemessen"] = Kurve(d.gemessen);
-    j["simuliert"] = Kurve(d.simuliert);
-    return j.dump(2) + "\n";
+    KurveSetzen(j["gemessen"], d.gemessen);
+    KurveSetzen(j["simuliert"], d.simuliert);
+    std::string text = j.dump(2) + "\n";
+    Notreserve::Pruefen();
+    return text;
 }
 
 int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)

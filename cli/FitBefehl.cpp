@@ -4,6 +4,7 @@
 
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/JsonSpeicher.h"
 #include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "fit/Anpassung.h"
@@ -13,13 +14,16 @@
 
 std::string FitJson(const FitErgebnis& r)
 {
+    const Notreserve reserve;
     nlohmann::ordered_json j;
+    const JsonAbbau<nlohmann::ordered_json> abbauJ(j);
     nlohmann::ordered_json parameter = nlohmann::ordered_json::object();
+    const JsonAbbau<nlohmann::ordered_json> abbauP(parameter);
     for (const FitParameterErgebnis& p : r.parameter)
         parameter[p.name]
             = { { "start", p.start }, { "wert", p.wert }, { "standardfehler", p.standardfehler },
                   { "vertrauensbereich", { p.vertrauensbereich[0], p.vertrauensbereich[1] } } };
-    j["parameter"] = parameter;
+    j["parameter"] = std::move(parameter);
     j["korrelation"] = r.korrelation;
     j["punkte"] = r.punkte;
     j["freiheitsgrade"] = r.freiheitsgrade;
@@ -31,11 +35,14 @@ std::string FitJson(const FitErgebnis& r)
     j["iterationen"] = r.iterationen;
     j["abbruchgrund"] = r.abbruchgrund;
     nlohmann::ordered_json reste = nlohmann::ordered_json::array();
+    const JsonAbbau<nlohmann::ordered_json> abbauR(reste);
     for (size_t i = 0; i < r.zeit.size(); ++i)
         reste.push_back({ { "zeit", r.zeit[i] }, { "gemessen", r.gemessen[i] },
             { "simuliert", r.simuliert[i] }, { "rest", r.rest[i] } });
-    j["reste"] = reste;
-    return j.dump(2) + "\n";
+    j["reste"] = std::move(reste);
+    std::string text = j.dump(2) + "\n";
+    Notreserve::Pruefen();
+    return text;
 }
 
 bool DokumentAnpassen(const CKorvelinDoc& doc, const std::string& frei, FitErgebnis& r, std::string& fehler)

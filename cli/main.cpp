@@ -18,12 +18,12 @@
 #include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
 #include "cli/Stroeme.h"
-#include "cli/Versionen.h"
 #include "cli/Zahlenoptionen.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/Programmfehler.h"
 #include "platform/StderrMessages.h"
+#include "platform/Versionen.h"
 
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>
@@ -261,7 +261,8 @@ int main(int argc, char** argv)
     } catch (const Programmfehler& e) {
         std::fprintf(stderr, "Korvelin: Interner Fehler: %s\n", e.what());
     } catch (...) {
-        std::fputs("Korvelin: Unerwarteter Fehler in einer Bibliothek; der Befehl wurde abgebrochen.\n", stderr);
+        std::fputs(
+            "Korvelin: Unerwarteter Fehler in einer Bibliothek; der Befehl wurde abgebrochen.\n", stderr);
     }
     return kAusgangAbgelehnt;
 }

@@ -72,9 +72,13 @@ int WriteAll(int fd, std::string_view data)
 constexpr int kSlots = 8;
 char g_namen[kSlots][PATH_MAX];
 std::atomic<bool> g_belegt[kSlots];
-const int kSignale[] = { SIGINT, SIGTERM };
-struct sigaction g_vorher[2];
-bool g_eingerichtet[2];
+// Every signal whose default action ends the process and that a user, a
+// terminal, a closed pipe or a limit sends while a file is written.
+const int kSignale[]
+    = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGXCPU, SIGVTALRM };
+constexpr int kSignalZahl = sizeof kSignale / sizeof kSignale[0];
+struct sigaction g_vorher[kSignalZahl];
+bool g_eingerichtet[kSignalZahl];
 int g_offen = 0; // slots in use, under g_mutex
 std::mutex g_mutex;
 
@@ -86,7 +90,7 @@ extern "C" void TempEntfernen(int sig)
     // The signal's own course: the handler that was there before, or the
     // default end of the process. It is blocked while this runs and comes
     // again when the handler returns.
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < kSignalZahl; ++k)
         if (kSignale[k] == sig)
             sigaction(sig, &g_vorher[k], nullptr);
     raise(sig);
@@ -103,7 +107,7 @@ int Anmelden(const std::string& name)
         std::memcpy(g_namen[i], name.c_str(), name.size() + 1);
         g_belegt[i].store(true);
         if (g_offen++ == 0) {
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < kSignalZahl; ++k) {
                 struct sigaction neu { };
                 neu.sa_handler = TempEntfernen;
                 sigemptyset(&neu.sa_mask);
@@ -128,7 +132,7 @@ void Abmelden(int slot)
     std::lock_guard<std::mutex> lock(g_mutex);
     g_belegt[slot].store(false);
     if (--g_offen == 0)
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < kSignalZahl; ++k)
             if (g_eingerichtet[k])
                 sigaction(kSignale[k], &g_vorher[k], nullptr);
 }
@@ -177,6 +181,12 @@ int SafeWriter::Open(const std::string& path)
         return 0;
     }
     m_ziel = Ziel(path);
+    // Still a link after following: a loop (or a chain deeper than the
+    // system follows), which a plain open refuses too; replacing the link
+    // would break it silently.
+    struct stat verweis;
+    if (lstat(m_ziel.c_str(), &verweis) == 0 && S_ISLNK(verweis.st_mode))
+        return m_err = ELOOP;
 
     struct stat alt;
     const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;

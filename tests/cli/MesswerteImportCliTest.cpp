@@ -30,9 +30,9 @@ TEST(MesswerteImportCli, WritesTheProgramsOwnFormatAndTheBaseline)
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(DateiText(dir / "m.txt"),
         "Zeit(Stunden)   Druck(Bar)   importiert aus g.csv\n"
-        "     0.000               99.995  \n"
-        "     0.500               99.285  \n"
-        "     2.000               98.595  \n");
+        "     0.000     99.9946650228155  \n"
+        "     0.500     99.2845050216192  \n"
+        "     2.000     98.5950292923024  \n");
     EXPECT_EQ(e.err,
         "Korvelin: In der Datei „" + (dir / "g.csv")
             + "“ wurden 1 Zeilen übersprungen, die nicht gelesen werden konnten:\nZeile 7: Sensorfehler;; "
@@ -90,6 +90,50 @@ TEST(MesswerteImportCli, BaselineSlopeIntoTheDocument)
     EXPECT_NE(e.out.find("Drucktrend 0.02 in "), std::string::npos) << e.out;
     const CliErgebnis json = CliAufrufen({ "export", dir / "t.kor" });
     EXPECT_NE(json.out.find("\"Drucktrend\": 0.02"), std::string::npos) << json.out;
+}
+
+// A trend that the document cannot hold, a document that is the output file
+// itself, a pressure at the start that is no number: refused with the value
+// or the option named, and neither file is written.
+TEST(MesswerteImportCli, ATrendOrAPressureTheFilesCannotHoldWritesNothing)
+{
+    TempVerzeichnis dir;
+    std::filesystem::copy_file(BeispielKor("pulstest"), dir / "t.kor");
+    const std::string dokument = DateiText(dir / "t.kor");
+    // A logger's overload value in a 10 s baseline.
+    DateiSchreiben(dir / "g.txt", "t p\n-10 100\n-5 9.9E+37\n-1 100\n0 100\n1 99.9\n");
+    DateiSchreiben(dir / "m.txt", "alt\n");
+    struct Fall {
+        const char* was;
+        std::vector<std::string> extra;
+        std::string aus;
+        int status;
+        std::string meldung;
+    };
+    const Fall faelle[] = {
+        { "slope beyond a float", { "--drucktrend-in", dir / "t.kor" }, dir / "m.txt", 1,
+            "bar/Stunde; ein Dokument nimmt als Drucktrend nur Zahlen bis 3.40282e+38 auf." },
+        { "document as output", { "--drucktrend-in", dir / "t.kor" }, dir / "t.kor", 2,
+            "und das Dokument für den Drucktrend sind dieselbe Datei" },
+        { "document as output by another name", { "--drucktrend-in", dir / "./t.kor" }, dir / "t.kor", 2,
+            "dieselbe Datei" },
+        { "pressure at the start nan", { "--druck-auf", "nan" }, dir / "m.txt", 2,
+            "--druck-auf: »nan« ist keine Zahl." },
+        { "pressure at the start inf", { "--druck-auf", "inf" }, dir / "m.txt", 2,
+            "--druck-auf: »inf« ist keine Zahl." },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::vector<std::string> argumente = { "messwerte-import", dir / "g.txt", f.aus, "--zeit", "s",
+            "--grundlinie", "--ausduennen", "keine" };
+        argumente.insert(argumente.end(), f.extra.begin(), f.extra.end());
+        const CliErgebnis e = CliAufrufen(argumente);
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_NE(e.err.find(f.meldung), std::string::npos) << e.err;
+        EXPECT_EQ(e.err.rfind("Korvelin: ", 0), 0u) << e.err;
+        EXPECT_EQ(DateiText(dir / "m.txt"), "alt\n");
+        EXPECT_EQ(DateiText(dir / "t.kor"), dokument);
+    }
 }
 
 // korvelin-cli diagnose on the pulse example with its measured values: the

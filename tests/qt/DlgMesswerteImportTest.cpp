@@ -75,8 +75,8 @@ private slots:
         d.m_ausgabe->setText(dir.filePath("m.txt"));
         QVERIFY(d.Uebernehmen());
         QCOMPARE(d.m_arrMesswerte,
-            (std::vector<std::string> { "     0.000               99.995  ",
-                "     0.500               99.285  ", "     2.000               98.595  " }));
+            (std::vector<std::string> { "     0.000     99.9946650228155  ",
+                "     0.500     99.2845050216192  ", "     2.000     98.5950292923024  " }));
         // Slope of 1450.0, 1450.1, 1450.2 psi an hour apart by thirds.
         QVERIFY(d.m_drucktrend);
         QVERIFY(std::fabs(*d.m_drucktrend - 0.3 * kBarJePsi) < 1e-8);

@@ -1,4 +1,4 @@
-#include "cli/Versionen.h"
+#include "platform/Versionen.h"
 
 #include <CLI/Version.hpp>
 #include <Eigen/Core>
