@@ -31,14 +31,8 @@ bool DieselbeDatei(const std::string& a, const std::string& b)
 int TrendPruefen(
     const MesswerteImportAufruf& a, const Grundlinie& g, bool tage, CKorvelinDoc& doc, Messages& messages)
 {
-    // The document stores a float; a slope beyond it (a logger's overload
-    // value in the baseline) would be stored as infinite and make the
-    // document unreadable.
-    if (!(std::fabs(g.steigung) <= std::numeric_limits<float>::max())) {
-        messages.Notice(Format("Die Steigung der Grundlinie ist %g bar/%s; ein Dokument nimmt als Drucktrend "
-                               "nur Zahlen bis %g auf. Grundlinie und Meßwerte prüfen; es wurde nichts "
-                               "geschrieben.",
-            g.steigung, tage ? "Tag" : "Stunde", static_cast<double>(std::numeric_limits<float>::max())));
+    if (const std::string fehler = DrucktrendFehler(g, tage); !fehler.empty()) {
+        messages.Notice(fehler);
         return kAusgangAbgelehnt;
     }
     doc.OnNewDocument();

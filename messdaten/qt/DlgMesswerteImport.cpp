@@ -296,6 +296,13 @@ bool DlgMesswerteImport::Uebernehmen()
         m_messages.Notice(r.fehler);
         return false;
     }
+    if (r.grundlinie && m_trendUebernehmen->isChecked()) {
+        if (const std::string fehler = DrucktrendFehler(*r.grundlinie, Einstellungen().tage);
+            !fehler.empty()) {
+            m_messages.Notice(fehler);
+            return false;
+        }
+    }
     const std::string aus = m_ausgabe->text().trimmed().toStdString();
     if (!aus.empty()) {
         if (const int err = SafeWrite(aus, r.Dateitext())) {

@@ -86,6 +86,27 @@ private slots:
         SKRIPT_ERLEDIGT(m);
     }
 
+    void aSlopeNoDocumentHoldsIsNotTaken()
+    {
+        // A logger's overload value in a 10 s baseline.
+        QTemporaryDir dir;
+        SkriptMeldungen m;
+        DlgMesswerteImport d(m, false);
+        QVERIFY(d.DateiLaden(Datei(dir, "g.txt", "t p\n-10 100\n-5 9.9E+37\n-1 100\n0 100\n1 99.9\n")));
+        d.m_zeitform->setCurrentIndex(d.m_zeitform->findText(QStringLiteral("Sekunden")));
+        d.m_grundlinie->setChecked(true);
+        d.Vorschau();
+        QVERIFY(d.m_trendUebernehmen->isEnabled());
+        d.m_trendUebernehmen->setChecked(true);
+        m.Hinweis("Die Steigung der Grundlinie ist 2.92131e+39 bar/Stunde; ein Dokument nimmt als Drucktrend "
+                  "nur Zahlen bis 3.40282e+38 auf. Grundlinie und Meßwerte prüfen; es wurde nichts "
+                  "geschrieben.");
+        QVERIFY(!d.Uebernehmen());
+        QVERIFY(!d.m_drucktrend);
+        QVERIFY(d.m_arrMesswerte.empty());
+        SKRIPT_ERLEDIGT(m);
+    }
+
     void badInputKeepsTheDialogOpen()
     {
         QTemporaryDir dir;
