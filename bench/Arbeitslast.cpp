@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "BenchHilfen.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/kernel/KernelDruck.h"
 

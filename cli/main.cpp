@@ -10,7 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/AnalyseOptionen.h"
-#include "cli/CliBefehle.h"
+#include "schnittstelle/CliBefehle.h"
 #include "cli/DiagnoseOptionen.h"
 #include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"

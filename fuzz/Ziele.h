@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "dialogs/EingabePruefung.h"
 #include "dialogs/Messwertdatei.h"

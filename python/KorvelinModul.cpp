@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "analysis/Pulsanalyse.h"
-#include "cli/AnalyseBefehl.h"
-#include "cli/Dokumentzugang.h"
-#include "cli/FitBefehl.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/AnalyseBefehl.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/FitBefehl.h"
+#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "dialogs/BatchEingabe.h"

@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-REIN = ["platform", "core", "faults", "dialogs", "views", "fit", "analysis", "messdaten"]
+REIN = ["platform", "core", "faults", "dialogs", "views", "fit", "analysis", "messdaten", "python"]
 
 
 def funktionen(pfad):

@@ -2,6 +2,7 @@
 # Include directions: refuses, one line per finding naming the file, any
 # #include of the program's own folders that runs against the layers
 #   platform < core/kernel < faults (pure) < core < dialogs < views
+#   < fit, analysis, messdaten < schnittstelle < cli, python
 # and the rules of the folders above them:
 #   - platform/ includes nothing of the program outside platform/;
 #   - core/kernel/ includes only core/kernel/ (the kernel needs no document);
@@ -18,6 +19,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
 OBEN='app/|cli/|tests/|bench/|fuzz/|python/'
+# The commands' library, below cli/ and python/ only.
+OBEN="schnittstelle/|$OBEN"
 
 # verboten FOLDER: the include prefixes (an extended regular expression) that
 # a file of FOLDER may not name; empty when the folder has no rule.
@@ -31,6 +34,7 @@ verboten() {
     dialogs/*) echo "views/|fit/|analysis/|messdaten/|$OBEN" ;;
     views/*) echo "fit/|analysis/|messdaten/|$OBEN" ;;
     fit/* | analysis/* | messdaten/*) echo "$OBEN" ;;
+    schnittstelle/*) echo "${OBEN#schnittstelle/|}" ;;
     *) echo "" ;;
   esac
 }
@@ -46,7 +50,7 @@ erlaubt() {
 rein() {
   case "$1" in
     */qt/*) return 1 ;;
-    platform/* | core/* | faults/* | dialogs/* | views/* | fit/* | analysis/* | messdaten/*) return 0 ;;
+    platform/* | core/* | faults/* | dialogs/* | views/* | fit/* | analysis/* | messdaten/* | schnittstelle/*) return 0 ;;
     *) return 1 ;;
   esac
 }
@@ -62,7 +66,7 @@ regel() {
   esac
 }
 
-ORDNER=(platform core faults dialogs views fit analysis messdaten)
+ORDNER=(platform core faults dialogs views fit analysis messdaten schnittstelle)
 # The sources of those folders, NUL-separated: from git where there is one
 # (tracked and new, not ignored), else every file of the folders.
 dateien() {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliAufruf.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 #include "fit/Modell.h"
 #include "platform/Format.h"
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "CliAufruf.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
 #include "dialogs/Messwertdatei.h"

@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "CliAufruf.h"
-#include "cli/CliBefehle.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/SafeWrite.h"
 #include "support/Dateien.h"

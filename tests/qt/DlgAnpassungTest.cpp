@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/FitBefehl.h"
+#include "schnittstelle/FitBefehl.h"
 #include "core/CKorvelinDoc.h"
 #include "dialogs/BatchEingabe.h"
 #include "fit/Modell.h"

@@ -1,4 +1,4 @@
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 
 #include <algorithm>
 #include <cfloat>

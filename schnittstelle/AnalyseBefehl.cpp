@@ -1,12 +1,12 @@
-#include "cli/AnalyseBefehl.h"
+#include "schnittstelle/AnalyseBefehl.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "analysis/AnalyseBericht.h"
 #include "analysis/Pulsanalyse.h"
-#include "cli/CliBefehle.h"
-#include "cli/Dokumentzugang.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
@@ -93,7 +93,7 @@ json ReiheJson(const Kennwertreihe& r)
 
 } // namespace
 
-std::string AnalyseJson(const PulsanalyseErgebnis& e)
+nlohmann::json AnalyseJsonObjekt(const PulsanalyseErgebnis& e)
 {
     json j;
     j["zeiteinheit"] = e.tage ? "d" : "h";
@@ -116,7 +116,12 @@ std::string AnalyseJson(const PulsanalyseErgebnis& e)
         = { { "max_ln_k", s.maxLnK }, { "zeit_max_ln_k", s.tMaxLnK }, { "max_ln_phi_c", s.maxLnPhiC },
               { "zeit_max_ln_phi_c", s.tMaxLnPhiC }, { "korrelation", s.korrelation } };
     j["hinweise"] = e.hinweise;
-    return j.dump(2) + "\n";
+    return j;
+}
+
+std::string AnalyseJson(const PulsanalyseErgebnis& e)
+{
+    return AnalyseJsonObjekt(e).dump(2) + "\n";
 }
 
 std::string AufloesungFehler(double aufloesung)

@@ -1,7 +1,7 @@
-#include "cli/MesswerteImportBefehl.h"
+#include "schnittstelle/MesswerteImportBefehl.h"
 
-#include "cli/CliBefehle.h"
-#include "cli/Dokumentzugang.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "messdaten/Dateilesen.h"
 #include "platform/Format.h"

@@ -1,4 +1,4 @@
-#include "cli/CliBefehle.h"
+#include "schnittstelle/CliBefehle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "cli/Dokumentzugang.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
 #include "dialogs/BatchEingabe.h"

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "messdaten/Diagnose.h"
 #include "platform/Messages.h"
 
@@ -22,5 +24,6 @@ struct DiagnoseAufruf {
 
 int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out);
 
-// The diagnostic as JSON (NaN as null).
+// The diagnostic as JSON (NaN as null), as an object and as its text.
+nlohmann::json DiagnoseJsonObjekt(const Diagnose& d);
 std::string DiagnoseJson(const Diagnose& d);

@@ -1,9 +1,9 @@
-#include "cli/DiagnoseBefehl.h"
+#include "schnittstelle/DiagnoseBefehl.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "cli/CliBefehle.h"
+#include "schnittstelle/CliBefehle.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 
@@ -24,13 +24,13 @@ nlohmann::json Kurve(const DiagnoseKurve& k)
 
 } // namespace
 
-std::string DiagnoseJson(const Diagnose& d)
+nlohmann::json DiagnoseJsonObjekt(const Diagnose& d)
 {
     nlohmann::json j;
     j["ok"] = d.ok;
     if (!d.ok) {
         j["grund"] = d.grund;
-        return j.dump(2) + "\n";
+        return j;
     }
     j["zeiteinheit"] = d.tage ? "d" : "h";
     j["beginn"] = d.beginn;
@@ -39,7 +39,12 @@ std::string DiagnoseJson(const Diagnose& d)
     j["fenster"] = d.L;
     j["gemessen"] = Kurve(d.gemessen);
     j["simuliert"] = Kurve(d.simuliert);
-    return j.dump(2) + "\n";
+    return j;
+}
+
+std::string DiagnoseJson(const Diagnose& d)
+{
+    return DiagnoseJsonObjekt(d).dump(2) + "\n";
 }
 
 int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)

@@ -1,16 +1,16 @@
-#include "cli/FitBefehl.h"
+#include "schnittstelle/FitBefehl.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cli/CliBefehle.h"
-#include "cli/Dokumentzugang.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
 #include "platform/SafeWrite.h"
 
-std::string FitJson(const FitErgebnis& r)
+nlohmann::ordered_json FitJsonObjekt(const FitErgebnis& r)
 {
     nlohmann::ordered_json j;
     nlohmann::ordered_json parameter = nlohmann::ordered_json::object();
@@ -34,7 +34,12 @@ std::string FitJson(const FitErgebnis& r)
         reste.push_back({ { "zeit", r.zeit[i] }, { "gemessen", r.gemessen[i] },
             { "simuliert", r.simuliert[i] }, { "rest", r.rest[i] } });
     j["reste"] = reste;
-    return j.dump(2) + "\n";
+    return j;
+}
+
+std::string FitJson(const FitErgebnis& r)
+{
+    return FitJsonObjekt(r).dump(2) + "\n";
 }
 
 bool DokumentAnpassen(const CKorvelinDoc& doc, const std::string& frei, FitErgebnis& r, std::string& fehler)
