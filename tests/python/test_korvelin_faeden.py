@@ -1,0 +1,160 @@
+"""Threads, signals and paths: a fresh process with many first calls at once, Ctrl-C during a run,
+NUL in a path, the real errno of a failed save, documents from keywords, studies on executors."""
+import errno
+import json
+import os
+import pathlib
+import signal
+import subprocess
+import sys
+import textwrap
+import multiprocessing
+from concurrent.futures import ProcessPoolExecutor
+
+import numpy as np
+import pytest
+
+import korvelin
+
+QUELLE = pathlib.Path(os.environ["KORVELIN_SOURCE_DIR"])
+BAU = pathlib.Path(os.environ["KORVELIN_BINARY_DIR"])
+PULS = BAU / "examples" / "pulstest.kor"
+MESS = QUELLE / "examples" / "messwerte_pulstest.txt"
+
+
+def kind(code, timeout=60, **kw):
+    return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True,
+                          timeout=timeout, **kw)
+
+
+def test_erste_aufrufe_in_16_faeden_eines_frischen_prozesses():
+    # korvelin before numpy, the first rechnen() of every thread at once.
+    code = f"""
+        import korvelin, threading
+        sperre = threading.Barrier(16)
+        def lauf():
+            d = korvelin.Dokument.laden({str(PULS)!r})
+            sperre.wait()
+            d.rechnen()
+        t = [threading.Thread(target=lauf) for _ in range(16)]
+        [x.start() for x in t]; [x.join() for x in t]
+        print("fertig")
+    """
+    for _ in range(3):
+        assert kind(code, timeout=120).stdout == "fertig\n"
+
+
+def test_strg_c_bricht_den_lauf_ab_und_laesst_das_dokument():
+    code = f"""
+        import korvelin, os, signal, threading, time
+        d = korvelin.Dokument.laden({str(PULS)!r})
+        d.setzen(zeitschritt=0.001, endzeit=9000.0)  # a run of many seconds
+        vorher = d.als_json()
+        gesendet = []
+        def senden():
+            gesendet.append(time.monotonic())
+            os.kill(os.getpid(), signal.SIGINT)
+        threading.Timer(1.0, senden).start()
+        try:
+            d.rechnen()
+            print("nicht unterbrochen")
+        except KeyboardInterrupt:
+            print("unterbrochen", time.monotonic() - gesendet[0] < 0.5, d.als_json() == vorher)
+    """
+    aus = kind(code, timeout=120)
+    assert aus.stdout == "unterbrochen True True\n", aus.stderr
+
+
+def test_nullzeichen_im_pfad_ist_valueerror(tmp_path):
+    d = korvelin.Dokument.laden(PULS)
+    for aufruf in (d.speichern, d.messwerte_laden, korvelin.Dokument.laden):
+        with pytest.raises(ValueError, match="Nullzeichen"):
+            aufruf(str(tmp_path / "a.kor\0.txt"))
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_speicherfehler_tragen_ihr_errno(tmp_path):
+    d = korvelin.Dokument.laden(PULS)
+    for ziel, nummer in [(tmp_path / "fehlt" / "x.kor", errno.ENOENT), (tmp_path, errno.EISDIR)]:
+        with pytest.raises(OSError) as fehler:
+            d.speichern(ziel)
+        assert fehler.value.errno == nummer and "kann nicht gespeichert werden" in fehler.value.strerror
+
+
+def test_pathlib_und_bytes_als_pfad(tmp_path):
+    d = korvelin.Dokument.laden(PULS)
+    d.speichern(tmp_path / "a.kor")
+    d.speichern(os.fsencode(tmp_path / "b.kor"))
+    assert (tmp_path / "a.kor").read_bytes() == (tmp_path / "b.kor").read_bytes() == PULS.read_bytes()
+
+
+def test_dokument_aus_schluesselwoertern():
+    d = korvelin.Dokument(permeabilitaet=np.float64(150), porositaet=np.float32(0.25),
+                          raten_zeit=korvelin.pulsfolge(2, 10, 10, 100))
+    assert d.permeabilitaet == 150 and d.porositaet == 0.25
+    assert d.raten_zeit == korvelin.Dokument.laden(PULS).raten_zeit
+    k = d.kopie()
+    k.permeabilitaet = 120
+    assert (d.permeabilitaet, k.permeabilitaet) == (150, 120)
+    assert korvelin.Dokument(raten_zeit=[(1, 100, 10), (1, 0, 20), (1, 100, 30), (1, 0, 40)]).raten_zeit \
+        == d.raten_zeit
+    for feld, wert, text in [("porositaet", 5.0, "Porosität"), ("porositaet", float("nan"), "endliche"),
+                             ("permeabilitaet", "viel", "Permeabilitaet"), ("gibtsnicht", 1, "kein Feld")]:
+        with pytest.raises(korvelin.Eingabefehler, match=text):
+            setattr(d, feld, wert)
+    assert d.porositaet == 0.25
+
+
+def test_voller_lauf_und_druck_bei():
+    d = korvelin.Dokument.laden(PULS)
+    e = d.rechnen()
+    zeilen = [z for z in e["bericht"] if "Minimum" in z or "minimum" in z.lower()]
+    assert len(e["zeit"]) == 121 and e["zeit"][-1] == 60
+    # The model at the steps is the run's pressure to the report's digits.
+    assert abs(e["druck"].min() - 96.16) < 0.005, zeilen
+    np.testing.assert_allclose(d.druck_bei(e["zeit"]), e["druck"], rtol=0, atol=1e-12)
+    grafik = e["grafik_druck"][np.isin(e["grafik_zeit"], e["zeit"].astype(np.float32))]
+    assert len(grafik) > 10
+
+
+def test_messwerte_aus_arrays_wie_aus_der_datei():
+    zeilen = [z.split() for z in MESS.read_text(encoding="utf-8").splitlines()[1:] if z.strip()]
+    t, p = np.array(zeilen, dtype=float).T
+    a = korvelin.Dokument.laden(PULS).anpassen(MESS)
+    d = korvelin.Dokument.laden(PULS)
+    d.messwerte_setzen(t, p)
+    assert d.anpassen().als_dict() == a.als_dict()
+
+
+def _kleinster_druck(d):
+    return float(d.rechnen()["druck"].min())
+
+
+def test_studie_mit_prozessen_wie_nacheinander():
+    basis = korvelin.Dokument.laden(PULS)
+    dokumente = []
+    for k in (50.0, 100.0, 200.0):
+        d = basis.kopie()
+        d.permeabilitaet = k
+        dokumente.append(d)
+    nacheinander = korvelin.studie(dokumente, _kleinster_druck)
+    # spawn: a forked child would inherit the kernel's thread pool without its threads.
+    with ProcessPoolExecutor(max_workers=2, mp_context=multiprocessing.get_context("spawn")) as pool:
+        assert korvelin.studie(dokumente, _kleinster_druck, executor=pool) == nacheinander
+
+
+def test_bericht_unter_deutschem_locale():
+    code = f"""
+        import locale
+        locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
+        import korvelin
+        d = korvelin.Dokument.laden({str(PULS)!r})
+        print("".join(z + "\\n" for z in d.rechnen()["bericht"]), end="")
+        print(d.anpassen({str(MESS)!r}).bericht(), end="")
+    """
+    deutsch = kind(code, env=dict(os.environ, LC_ALL="de_DE.UTF-8"))
+    if "unsupported locale" in deutsch.stderr:
+        pytest.skip("de_DE.UTF-8 ist nicht erzeugt")
+    neutral = kind(code.replace('locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")', "pass"))
+    assert deutsch.returncode == 0, deutsch.stderr
+    assert deutsch.stdout == neutral.stdout
