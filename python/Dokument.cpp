@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include "Fehler.h"
+#include "OhneGil.h"
 #include "JsonNachPython.h"
 #include "Laufergebnis.h"
 #include "Pfade.h"
@@ -66,7 +67,7 @@ std::unique_ptr<Dokument> Dokument::Laden(const py::handle& pfad)
 {
     const std::string datei = PfadAusPython(pfad);
     auto d = std::make_unique<Dokument>();
-    py::gil_scoped_release ohneGil;
+    OhneGil ohneGil;
     LesbarOderFehler(AbsoluterPfad(datei));
     if (!OhneLaufLaden(*d->m_doc, datei, d->m_meldungen))
         throw Dateifehler(EINVAL, d->m_meldungen.Letzte(), datei);
@@ -89,7 +90,7 @@ void Dokument::Speichern(const py::handle& pfad)
 {
     const std::string ziel = AbsoluterPfad(PfadAusPython(pfad));
     const std::string anzeige = py::str(py::module_::import("os").attr("fsdecode")(pfad));
-    py::gil_scoped_release ohneGil;
+    OhneGil ohneGil;
     std::lock_guard<std::mutex> sperre(m_sperre);
     Archive ar;
     m_doc->Serialize(ar);
@@ -108,7 +109,7 @@ py::object Dokument::AlsJson()
 {
     nlohmann::ordered_json j;
     {
-        py::gil_scoped_release ohneGil;
+        OhneGil ohneGil;
         std::lock_guard<std::mutex> sperre(m_sperre);
         std::string fehler;
         if (!EingabeNachJson(*m_doc, j, fehler))
@@ -120,7 +121,7 @@ py::object Dokument::AlsJson()
 void Dokument::EingabeSetzen(const py::dict& eingabe)
 {
     nlohmann::ordered_json neu = PythonNachJson(eingabe);
-    py::gil_scoped_release ohneGil;
+    OhneGil ohneGil;
     std::lock_guard<std::mutex> sperre(m_sperre);
     nlohmann::ordered_json j;
     std::string fehler;
@@ -153,7 +154,7 @@ void Dokument::EingabeSetzen(const py::dict& eingabe)
 std::unique_ptr<Dokument> Dokument::Kopie()
 {
     auto d = std::make_unique<Dokument>();
-    py::gil_scoped_release ohneGil;
+    OhneGil ohneGil;
     std::lock_guard<std::mutex> sperre(m_sperre);
     static_cast<KorvelinRecord&>(*d->m_doc) = static_cast<const KorvelinRecord&>(*m_doc);
     d->m_messwertdatei = m_messwertdatei;
@@ -164,7 +165,7 @@ std::unique_ptr<Dokument> Dokument::Kopie()
 void Dokument::MesswerteLaden(const py::handle& pfad)
 {
     const std::string absolut = AbsoluterPfad(PfadAusPython(pfad));
-    py::gil_scoped_release ohneGil;
+    OhneGil ohneGil;
     LesbarOderFehler(absolut);
     std::lock_guard<std::mutex> sperre(m_sperre);
     m_messwertdatei = absolut;
@@ -198,7 +199,7 @@ py::dict Dokument::Rechnen(bool detail)
     PythonLauf lauf;
     bool fertig = false;
     {
-        py::gil_scoped_release ohneGil;
+        OhneGil ohneGil;
         std::lock_guard<std::mutex> sperre(m_sperre);
         fertig = Bestaetigen(detail, m_messwertdatei, &lauf);
         if (fertig)
@@ -222,7 +223,7 @@ py::object Dokument::Anpassen(const py::handle& messwerte, const std::vector<std
     std::vector<std::string> bericht;
     PythonLauf lauf;
     {
-        py::gil_scoped_release ohneGil;
+        OhneGil ohneGil;
         LesbarOderFehler(absolut);
         std::lock_guard<std::mutex> sperre(m_sperre);
         if (Bestaetigen(false, absolut, &lauf)) {
@@ -252,7 +253,7 @@ py::object Dokument::Analysieren(double aufloesung)
     std::vector<std::string> bericht;
     PythonLauf lauf;
     {
-        py::gil_scoped_release ohneGil;
+        OhneGil ohneGil;
         std::lock_guard<std::mutex> sperre(m_sperre);
         if (Bestaetigen(false, m_messwertdatei, &lauf)) {
             analyse::AnalyseOptionen o;
@@ -277,7 +278,7 @@ py::object Dokument::Diagnose(double fenster)
     nlohmann::json j;
     PythonLauf lauf;
     {
-        py::gil_scoped_release ohneGil;
+        OhneGil ohneGil;
         std::lock_guard<std::mutex> sperre(m_sperre);
         if (Bestaetigen(false, m_messwertdatei, &lauf))
             j = DiagnoseJsonObjekt(DiagnoseAusRecord(*m_doc, fenster));
@@ -297,7 +298,7 @@ py::object Dokument::DruckBei(const py::handle& zeiten)
     const double* ein = t.data();
     double* aus = p.mutable_data();
     {
-        py::gil_scoped_release ohneGil;
+        OhneGil ohneGil;
         std::lock_guard<std::mutex> sperre(m_sperre);
         // The model needs the run's set-up: the input as OK confirms it, on a
         // copy, without a run.

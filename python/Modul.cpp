@@ -6,6 +6,7 @@
 
 #include "Dokument.h"
 #include "Fehler.h"
+#include "Messdaten.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "dialogs/Pulsfolge.h"
 
@@ -67,4 +68,5 @@ PYBIND11_MODULE(_korvelin, m)
     m.def("pulsfolge", &Pulsfolge, py::arg("bohrung"), py::arg("anzahl"), py::arg("dauer"), py::arg("pause"),
         py::arg("rate"));
     DokumentBinden(m);
+    MessdatenBinden(m);
 }

@@ -1,5 +1,7 @@
 #include "PythonLauf.h"
 
+#include "OhneGil.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -30,6 +32,7 @@ bool PythonLauf::Ausfuehren(const std::function<void(LaufSteuerung&)>& arbeit)
     std::condition_variable fertigSignal;
     bool fertig = false;
     std::thread faden([&] {
+        const CZahlen zahlen;
         try {
             arbeit(steuerung);
         } catch (...) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <locale.h>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -119,6 +120,10 @@ void KernelArbeiter::Ausfuehren(std::unique_lock<std::mutex>& sperre, std::share
 
 void KernelArbeiter::Arbeiten(int nummer)
 {
+    // Numbers with a decimal point whatever locale the process has chosen.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (c != static_cast<locale_t>(nullptr))
+        uselocale(c);
     std::unique_lock<std::mutex> sperre(m_mutex);
     for (;;) {
         if (m_ende)

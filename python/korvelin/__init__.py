@@ -22,11 +22,12 @@ from ._version import __version__
 Eingabefehler = _korvelin.Eingabefehler
 Eingabefehler.__module__ = "korvelin"
 setze_faeden = _korvelin.setze_faeden
+messdaten_importieren = _korvelin.messdaten_importieren
 
 Pfad = Union[str, bytes, "os.PathLike[str]"]
 
 __all__ = ["Dokument", "Eingabefehler", "FitErgebnis", "AnalyseErgebnis", "Diagnose", "Parameter",
-           "pulsfolge", "setze_faeden", "studie", "__version__"]
+           "messdaten_importieren", "pulsfolge", "setze_faeden", "studie", "__version__"]
 
 
 def _attributname(feld: str) -> str:

@@ -158,3 +158,28 @@ def test_bericht_unter_deutschem_locale():
     neutral = kind(code.replace('locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")', "pass"))
     assert deutsch.returncode == 0, deutsch.stderr
     assert deutsch.stdout == neutral.stdout
+
+
+def test_notebook_beispiel(tmp_path):
+    aus = subprocess.run([sys.executable, str(QUELLE / "examples" / "notebook.py"), str(tmp_path)],
+                         capture_output=True, text=True, timeout=600)
+    assert aus.returncode == 0, aus.stderr
+    assert "Studie: kleinster Druck" in aus.stdout
+    k = float(aus.stdout.split("Permeabilitaet=")[1].split("±")[0])
+    assert abs(k - 120) < 5  # the fit finds the reservoir the gauge saw
+
+
+def test_gauge_import_wie_cli(tmp_path):
+    gauge = tmp_path / "g.csv"
+    gauge.write_text("Zeit;Druck\n" + "".join(f"{t};{100 - t / 10:.5f}\n" for t in range(0, 50)))
+    cli = subprocess.run([str(BAU / "cli" / "korvelin-cli"), "messwerte-import", gauge, tmp_path / "cli.txt",
+                          "--trenner", "semikolon", "--zeit", "h", "--ausduennen", "keine"],
+                         capture_output=True, text=True)
+    assert cli.returncode == 0, cli.stderr
+    r = korvelin.messdaten_importieren(gauge, aus=tmp_path / "modul.txt", trenner="semikolon", zeit="h",
+                                       ausduennen="keine")
+    assert (tmp_path / "modul.txt").read_bytes() == (tmp_path / "cli.txt").read_bytes()
+    assert cli.stdout.startswith(r["zusammenfassung"])
+    np.testing.assert_allclose(r["druck"], 100 - r["zeit"] / 10, atol=1e-9)
+    with pytest.raises(korvelin.Eingabefehler, match="einheit"):
+        korvelin.messdaten_importieren(gauge, einheit="atm")

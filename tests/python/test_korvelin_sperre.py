@@ -1,0 +1,44 @@
+"""One document shared by threads: every method reads or writes it under its lock. Run also in the
+sanitizer build (python_korvelin_san), where a read during another thread's run is a report."""
+import os
+import pathlib
+import threading
+
+import korvelin
+
+QUELLE = pathlib.Path(os.environ["KORVELIN_SOURCE_DIR"])
+BAU = pathlib.Path(os.environ["KORVELIN_BINARY_DIR"])
+
+
+def test_ein_dokument_in_vielen_faeden(tmp_path):
+    d = korvelin.Dokument.laden(BAU / "examples" / "pulstest.kor")
+    mess = QUELLE / "examples" / "messwerte_pulstest.txt"
+    erwartet = d.als_json()
+    fehler = []
+
+    def arbeit(i):
+        try:
+            for n in range(4):
+                schritt = (i + n) % 6
+                if schritt == 0:
+                    d.rechnen()
+                elif schritt == 1:
+                    assert d.als_json() == erwartet
+                elif schritt == 2:
+                    d.messwerte_laden(mess)
+                elif schritt == 3:
+                    d.speichern(tmp_path / f"{i}.kor")
+                elif schritt == 4:
+                    d.druck_bei([1.0, 2.0])
+                else:
+                    d.kopie().rechnen()
+        except Exception as e:  # noqa: BLE001 - reported below
+            fehler.append(e)
+
+    faeden = [threading.Thread(target=arbeit, args=(i,)) for i in range(8)]
+    for f in faeden:
+        f.start()
+    for f in faeden:
+        f.join()
+    assert fehler == []
+    assert d.als_json() == erwartet
