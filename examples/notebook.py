@@ -34,7 +34,7 @@ fit = test.anpassen(frei=["Permeabilitaet", "Porositaet"])
 print(fit)
 print(fit.bericht())
 try:
-    import matplotlib
+    import matplotlib  # type: ignore[import]
     matplotlib.use("Agg")
     achsen = fit.zeichnen()
     achsen[0].figure.savefig(ordner / "fit.png")

@@ -92,12 +92,12 @@ class FitErgebnis(_Ergebnis):
 
     def als_dataframe(self) -> Any:
         """Die Reste als pandas.DataFrame (eine Zeile je Meßpunkt); braucht pandas."""
-        import pandas as pd
+        import pandas as pd  # type: ignore[import]
         return pd.DataFrame(self.reste)
 
     def zeichnen(self, ax: Any = None) -> Any:
         """Gemessen und angepaßt über der Zeit, darunter die Reste; braucht matplotlib."""
-        import matplotlib.pyplot as plt
+        import matplotlib.pyplot as plt  # type: ignore[import]
         if ax is None:
             _, ax = plt.subplots(2, 1, sharex=True)
         achsen = list(np.atleast_1d(ax))
@@ -134,11 +134,11 @@ class AnalyseErgebnis(_Ergebnis):
         return f"<korvelin.AnalyseErgebnis: {len(self._dict.get('pulse', []))} Pulse>"
 
     def als_dataframe(self) -> Any:
-        import pandas as pd
+        import pandas as pd  # type: ignore[import]
         return pd.DataFrame(self.pulse)
 
     def zeichnen(self, ax: Any = None) -> Any:
-        import matplotlib.pyplot as plt
+        import matplotlib.pyplot as plt  # type: ignore[import]
         if ax is None:
             _, ax = plt.subplots()
         for k in ("simuliert", "gemessen"):
@@ -175,11 +175,11 @@ class Diagnose(_Ergebnis):
         return f"<korvelin.Diagnose: {len(self._dict['gemessen']['dt'])} Meßpunkte, Ableitung nach {self._dict['ableitung_nach']}>"
 
     def als_dataframe(self) -> Any:
-        import pandas as pd
+        import pandas as pd  # type: ignore[import]
         return pd.concat({k: pd.DataFrame(self.kurve(k)) for k in ("gemessen", "simuliert")}, axis=1)
 
     def zeichnen(self, ax: Any = None) -> Any:
-        import matplotlib.pyplot as plt
+        import matplotlib.pyplot as plt  # type: ignore[import]
         if ax is None:
             _, ax = plt.subplots()
         for k in ("gemessen", "simuliert"):

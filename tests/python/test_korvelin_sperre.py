@@ -42,3 +42,26 @@ def test_ein_dokument_in_vielen_faeden(tmp_path):
         f.join()
     assert fehler == []
     assert d.als_json() == erwartet
+
+
+def test_lesen_waehrend_ein_anderer_faden_rechnet():
+    d = korvelin.Dokument.laden(BAU / "examples" / "zwei_bohrungen_stoerungen.kor")
+    erwartet = d.als_json()
+    fertig = threading.Event()
+    gelesen = []
+
+    def lesen():
+        while not fertig.is_set():
+            gelesen.append(d.als_json() == erwartet)
+
+    leser = [threading.Thread(target=lesen) for _ in range(4)]
+    for f in leser:
+        f.start()
+    try:
+        for _ in range(40):
+            d.rechnen()
+    finally:
+        fertig.set()
+        for f in leser:
+            f.join()
+    assert gelesen and all(gelesen)
