@@ -10,11 +10,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/AnalyseOptionen.h"
-#include "schnittstelle/CliBefehle.h"
 #include "cli/DiagnoseOptionen.h"
 #include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
 #include "platform/StderrMessages.h"
+#include "schnittstelle/CliBefehle.h"
 
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>

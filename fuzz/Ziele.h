@@ -18,7 +18,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "dialogs/EingabePruefung.h"
 #include "dialogs/Messwertdatei.h"
@@ -26,6 +25,7 @@
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "platform/Zeilenlesen.h"
+#include "schnittstelle/JsonRecord.h"
 
 namespace robust {
 

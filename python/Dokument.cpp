@@ -11,9 +11,9 @@
 #include <pybind11/stl.h>
 
 #include "Fehler.h"
-#include "OhneGil.h"
 #include "JsonNachPython.h"
 #include "Laufergebnis.h"
+#include "OhneGil.h"
 #include "Pfade.h"
 #include "PythonLauf.h"
 #include "analysis/AnalyseBericht.h"
@@ -98,8 +98,8 @@ void Dokument::Speichern(const py::handle& pfad)
     // What OnSaveDocument writes, with the errno of the failed step.
     const std::string_view daten(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const int err = SafeWrite(ziel, daten))
-        throw Dateifehler(err, Format("Die Datei %s kann nicht gespeichert werden: %s.", ziel.c_str(),
-                                   Fehlertext(err).c_str()),
+        throw Dateifehler(err,
+            Format("Die Datei %s kann nicht gespeichert werden: %s.", ziel.c_str(), Fehlertext(err).c_str()),
             anzeige);
     m_doc->SetPathName(ziel);
     m_doc->SetModifiedFlag(false);
@@ -213,7 +213,8 @@ py::dict Dokument::Rechnen(bool detail)
 // As korvelin-cli fit: the input confirmed with the measured values, then
 // the fit; uebernehmen writes the fitted values into the document (as --kor
 // does into its file).
-py::object Dokument::Anpassen(const py::handle& messwerte, const std::vector<std::string>& frei, bool uebernehmen)
+py::object Dokument::Anpassen(
+    const py::handle& messwerte, const std::vector<std::string>& frei, bool uebernehmen)
 {
     const std::string absolut = AbsoluterPfad(PfadAusPython(messwerte));
     std::string liste;

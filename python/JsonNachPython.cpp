@@ -8,8 +8,7 @@ namespace py = pybind11;
 
 namespace {
 
-template <class J>
-py::object Wandeln(const J& j)
+template <class J> py::object Wandeln(const J& j)
 {
     switch (j.type()) {
     case nlohmann::json::value_t::object: {
@@ -64,8 +63,8 @@ nlohmann::ordered_json PythonNachJson(const py::handle& o, const std::string& fe
     if (py::isinstance<py::float_>(o)) {
         const double x = o.cast<double>();
         if (!std::isfinite(x))
-            throw Eingabefehler("Das Feld " + feld + " muss eine endliche Zahl sein (angegeben: "
-                + py::repr(o).cast<std::string>() + ").");
+            throw Eingabefehler("Das Feld " + feld
+                + " muss eine endliche Zahl sein (angegeben: " + py::repr(o).cast<std::string>() + ").");
         return x;
     }
     if (py::isinstance<py::str>(o))

@@ -13,8 +13,7 @@ namespace py = pybind11;
 
 namespace {
 
-template <class T>
-py::array_t<T> Sicht(const std::shared_ptr<Laufergebnis>& e, const std::vector<T>& v)
+template <class T> py::array_t<T> Sicht(const std::shared_ptr<Laufergebnis>& e, const std::vector<T>& v)
 {
     auto* halter = new std::shared_ptr<Laufergebnis>(e);
     py::capsule basis(halter, [](void* p) { delete static_cast<std::shared_ptr<Laufergebnis>*>(p); });

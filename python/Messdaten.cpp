@@ -22,15 +22,17 @@ namespace py = pybind11;
 namespace {
 
 // The option values of messwerte-import.
-const std::map<std::string, Trennzeichen> kTrenner = { { "komma", Trennzeichen::Komma },
-    { "semikolon", Trennzeichen::Semikolon }, { "tab", Trennzeichen::Tab }, { "leer", Trennzeichen::Leerzeichen } };
+const std::map<std::string, Trennzeichen> kTrenner
+    = { { "komma", Trennzeichen::Komma }, { "semikolon", Trennzeichen::Semikolon },
+          { "tab", Trennzeichen::Tab }, { "leer", Trennzeichen::Leerzeichen } };
 const std::map<std::string, Zeitform> kZeit = { { "datum", Zeitform::DatumZeit }, { "s", Zeitform::Sekunden },
     { "min", Zeitform::Minuten }, { "h", Zeitform::Stunden }, { "d", Zeitform::Tage } };
-const std::map<std::string, Werteinheit> kEinheit = { { "bar", Werteinheit::Bar }, { "kPa", Werteinheit::KPa },
-    { "MPa", Werteinheit::MPa }, { "psi", Werteinheit::Psi }, { "m", Werteinheit::Meter } };
-const std::map<std::string, Ausduennung> kAusduennen = { { "log", Ausduennung::Logarithmisch },
-    { "intervall", Ausduennung::Intervall }, { "mittelwert", Ausduennung::Mittelwert },
-    { "keine", Ausduennung::Keine } };
+const std::map<std::string, Werteinheit> kEinheit
+    = { { "bar", Werteinheit::Bar }, { "kPa", Werteinheit::KPa }, { "MPa", Werteinheit::MPa },
+          { "psi", Werteinheit::Psi }, { "m", Werteinheit::Meter } };
+const std::map<std::string, Ausduennung> kAusduennen
+    = { { "log", Ausduennung::Logarithmisch }, { "intervall", Ausduennung::Intervall },
+          { "mittelwert", Ausduennung::Mittelwert }, { "keine", Ausduennung::Keine } };
 
 template <class T> T Wahl(const std::map<std::string, T>& m, const std::string& wert, const char* option)
 {
@@ -40,7 +42,8 @@ template <class T> T Wahl(const std::map<std::string, T>& m, const std::string& 
     std::string erlaubt;
     for (const auto& [k, v] : m)
         erlaubt += (erlaubt.empty() ? "" : ", ") + k;
-    throw Eingabefehler(std::string(option) + ": \"" + wert + "\" ist keine der Möglichkeiten " + erlaubt + ".");
+    throw Eingabefehler(
+        std::string(option) + ": \"" + wert + "\" ist keine der Möglichkeiten " + erlaubt + ".");
 }
 
 std::optional<Trennzeichen> TrennerAus(const std::string& s)
@@ -89,8 +92,8 @@ void MessdatenBinden(py::module_& m)
     m.def(
         "messdaten_importieren",
         [](const py::handle& ein, const py::object& aus, const std::string& trenner, bool dezimalkomma,
-            int kopfzeilen, const py::object& zeitspalte, const py::object& wertspalte, const std::string& zeit,
-            const std::string& teststart, const std::string& einheit, bool absenkung,
+            int kopfzeilen, const py::object& zeitspalte, const py::object& wertspalte,
+            const std::string& zeit, const std::string& teststart, const std::string& einheit, bool absenkung,
             const std::string& zeiteinheit, std::optional<double> druckAuf, bool grundlinie,
             const py::object& luftdruck, double effizienz, const std::string& ausduennen, size_t anzahl,
             double intervall) {

@@ -3,7 +3,7 @@
 // thread, so that numbers are written and read with a decimal point whatever
 // locale.setlocale() chose for the process (the thread's own locale comes
 // back afterwards).
-#include <locale.h>
+#include <clocale>
 
 #include <pybind11/pybind11.h>
 

@@ -5,11 +5,11 @@
 
 #include "analysis/AnalyseBericht.h"
 #include "analysis/Pulsanalyse.h"
-#include "schnittstelle/CliBefehle.h"
-#include "schnittstelle/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
 
 namespace {
 

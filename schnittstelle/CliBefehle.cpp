@@ -11,14 +11,14 @@
 #include <thread>
 #include <unistd.h>
 
-#include "schnittstelle/Dokumentzugang.h"
-#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
 #include "dialogs/BatchEingabe.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/LaufAusfuehrung.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/JsonRecord.h"
 #include "views/BerichtPdf.h"
 
 namespace {

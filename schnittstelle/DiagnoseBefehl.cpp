@@ -3,9 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "schnittstelle/CliBefehle.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
+#include "schnittstelle/CliBefehle.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "schnittstelle/CliBefehle.h"
-#include "schnittstelle/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
 
 nlohmann::ordered_json FitJsonObjekt(const FitErgebnis& r)
 {

@@ -1,11 +1,11 @@
 #include "schnittstelle/MesswerteImportBefehl.h"
 
-#include "schnittstelle/CliBefehle.h"
-#include "schnittstelle/Dokumentzugang.h"
 #include "core/CKorvelinDoc.h"
 #include "messdaten/Dateilesen.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
 
 namespace {
 

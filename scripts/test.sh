@@ -97,6 +97,9 @@ bash "$ROOT/scripts/druck-test.sh" "$ROOT/build-test" || FEHLER+=("(a) command-l
 schritt "Debian package (a): cpack, lintian, unpacked into a scratch root"
 bash "$ROOT/scripts/paket.sh" "$ROOT/build-test" || FEHLER+=("(a) Debian package")
 
+schritt "Python package (a): pip install into a fresh venv, offline"
+KORVELIN_JOBS="$JOBS" bash "$ROOT/scripts/python-venv.sh" "$ROOT/build-test/venv-test" || FEHLER+=("(a) Python venv")
+
 schritt "Tests (b): pure, with sanitizers"
 ctest --test-dir "$ROOT/build-test-san" -L 'pure|python' -j "$JOBS" --output-on-failure ||
   FEHLER+=("(b) with sanitizers")

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 #if defined(__linux__)
 #include <sched.h>

@@ -16,10 +16,10 @@
 #include <unistd.h>
 
 #include "CliAufruf.h"
-#include "schnittstelle/CliBefehle.h"
-#include "schnittstelle/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/JsonRecord.h"
 #include "support/Dateien.h"
 #include "support/ScriptedMessages.h"
 

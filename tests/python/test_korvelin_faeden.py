@@ -108,10 +108,10 @@ def test_dokument_aus_schluesselwoertern():
 def test_voller_lauf_und_druck_bei():
     d = korvelin.Dokument.laden(PULS)
     e = d.rechnen()
-    zeilen = [z for z in e["bericht"] if "Minimum" in z or "minimum" in z.lower()]
     assert len(e["zeit"]) == 121 and e["zeit"][-1] == 60
     # The model at the steps is the run's pressure to the report's digits.
-    assert abs(e["druck"].min() - 96.16) < 0.005, zeilen
+    bericht = float(next(z for z in e["bericht"] if "MIN.DRUCK" in z).split()[-1])
+    assert abs(e["druck"].min() - bericht) <= 0.005
     np.testing.assert_allclose(d.druck_bei(e["zeit"]), e["druck"], rtol=0, atol=1e-12)
     grafik = e["grafik_druck"][np.isin(e["grafik_zeit"], e["zeit"].astype(np.float32))]
     assert len(grafik) > 10
@@ -183,3 +183,29 @@ def test_gauge_import_wie_cli(tmp_path):
     np.testing.assert_allclose(r["druck"], 100 - r["zeit"] / 10, atol=1e-9)
     with pytest.raises(korvelin.Eingabefehler, match="einheit"):
         korvelin.messdaten_importieren(gauge, einheit="atm")
+
+
+def test_tabellen_und_bilder_der_ergebnisse():
+    pd = pytest.importorskip("pandas")
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    d = korvelin.Dokument.laden(PULS)
+    zeilen = [z.split() for z in MESS.read_text(encoding="utf-8").splitlines()[1:] if z.strip()]
+    t, p = np.array(zeilen, dtype=float).T
+    d.messwerte_setzen(pd.DataFrame({"zeit": t, "druck": p}))
+    fit = d.anpassen()
+    assert fit.als_dict() == korvelin.Dokument.laden(PULS).anpassen(MESS).als_dict()
+    d.messwerte_setzen(pd.Series(p, index=t))
+    tabelle = fit.als_dataframe()
+    assert list(tabelle.columns) == ["zeit", "gemessen", "simuliert", "rest"] and len(tabelle) == len(t)
+    np.testing.assert_array_equal(tabelle["rest"], fit.reste["rest"])
+    se = np.array([q.standardfehler for q in fit.parameter.values()])
+    np.testing.assert_allclose(np.sqrt(np.diag(fit.kovarianz)), se)
+    assert repr(fit).startswith("<korvelin.FitErgebnis konvergiert: Permeabilitaet=")
+    assert len(fit.zeichnen()[0].lines) == 2
+    a = d.analysieren()
+    assert len(a.als_dataframe()) == len(a.als_dict()["pulse"])
+    g = d.diagnose()
+    assert g.ok
+    assert g.als_dataframe().shape[0] == max(len(g.kurve(k)["dt"]) for k in ("gemessen", "simuliert"))
+    g.zeichnen()
