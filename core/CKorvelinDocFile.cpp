@@ -173,6 +173,11 @@ bool CKorvelinDoc::OnOpenDocument(const std::string& path)
 
 bool CKorvelinDoc::OnSaveDocument(const std::string& path)
 {
+    return Speichern(path) == 0;
+}
+
+int CKorvelinDoc::Speichern(const std::string& path)
+{
     Archive ar;
     Serialize(ar);
     const auto& bytes = ar.Bytes();
@@ -181,15 +186,15 @@ bool CKorvelinDoc::OnSaveDocument(const std::string& path)
         GetMessages().Notice(Format("Die Datei %s kann nicht gespeichert werden: das Dokument wäre %zu Bytes "
                                     "groß, geöffnet werden Dokumente bis %zu Bytes.",
             path.c_str(), bytes.size(), kMaxDokumentBytes));
-        return false;
+        return EFBIG;
     }
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const int err = SafeWrite(path, data)) {
         GetMessages().Notice(
             Format("Die Datei %s kann nicht gespeichert werden: %s.", path.c_str(), Fehlertext(err).c_str()));
-        return false;
+        return err;
     }
     SetPathName(path);
     SetModifiedFlag(false);
-    return true;
+    return 0;
 }

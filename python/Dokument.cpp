@@ -25,9 +25,7 @@
 #include "fit/Modell.h"
 #include "messdaten/Diagnose.h"
 #include "platform/Archive.h"
-#include "platform/Fehlertext.h"
 #include "platform/Format.h"
-#include "platform/SafeWrite.h"
 #include "schnittstelle/AnalyseBefehl.h"
 #include "schnittstelle/DiagnoseBefehl.h"
 #include "schnittstelle/Dokumentzugang.h"
@@ -92,17 +90,9 @@ void Dokument::Speichern(const py::handle& pfad)
     const std::string anzeige = py::str(py::module_::import("os").attr("fsdecode")(pfad));
     OhneGil ohneGil;
     std::lock_guard<std::mutex> sperre(m_sperre);
-    Archive ar;
-    m_doc->Serialize(ar);
-    const auto& bytes = ar.Bytes();
-    // What OnSaveDocument writes, with the errno of the failed step.
-    const std::string_view daten(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (const int err = SafeWrite(ziel, daten))
-        throw Dateifehler(err,
-            Format("Die Datei %s kann nicht gespeichert werden: %s.", ziel.c_str(), Fehlertext(err).c_str()),
-            anzeige);
-    m_doc->SetPathName(ziel);
-    m_doc->SetModifiedFlag(false);
+    m_meldungen.texte.clear();
+    if (const int err = m_doc->Speichern(ziel))
+        throw Dateifehler(err, m_meldungen.Letzte(), anzeige);
 }
 
 py::object Dokument::AlsJson()

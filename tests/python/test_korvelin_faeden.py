@@ -209,3 +209,12 @@ def test_tabellen_und_bilder_der_ergebnisse():
     assert g.ok
     assert g.als_dataframe().shape[0] == max(len(g.kurve(k)["dt"]) for k in ("gemessen", "simuliert"))
     g.zeichnen()
+
+
+def test_studie_auf_einem_dask_cluster():
+    distributed = pytest.importorskip("distributed")
+    basis = korvelin.Dokument.laden(PULS)
+    dokumente = [basis.kopie() for _ in range(4)]
+    with distributed.Client(processes=True, n_workers=2, threads_per_worker=1, dashboard_address=None) as client:
+        ergebnis = korvelin.studie(dokumente, _kleinster_druck, executor=client.get_executor())
+    assert ergebnis == korvelin.studie(dokumente, _kleinster_druck)
