@@ -3,9 +3,12 @@
 // thread, so that numbers are written and read with a decimal point whatever
 // locale.setlocale() chose for the process (the thread's own locale comes
 // back afterwards).
+#include <atomic>
 #include <clocale>
 
 #include <pybind11/pybind11.h>
+
+#include "core/kernel/KernelArbeiter.h"
 
 class CZahlen {
 public:
@@ -27,7 +30,43 @@ private:
     locale_t m_alt;
 };
 
+// Calls of the module in C++ work at once. Several share the processors
+// anyway: each then runs on its own thread, without the kernel's pool, which
+// small runs only wait for (the README has the numbers). SetzeFaeden and
+// KORVELIN_THREADS still decide when set.
+class Gleichzeitig {
+public:
+    Gleichzeitig()
+    {
+        Vorschlag() = ++Zaehler() > 1 ? 1 : 0;
+        KernelArbeiter::SchlageFaedenVor(Vorschlag());
+    }
+    ~Gleichzeitig()
+    {
+        --Zaehler();
+        Vorschlag() = 0;
+        KernelArbeiter::SchlageFaedenVor(0);
+    }
+    Gleichzeitig(const Gleichzeitig&) = delete;
+    Gleichzeitig& operator=(const Gleichzeitig&) = delete;
+
+    // What this thread's call proposes, for a thread that works for it.
+    static int& Vorschlag()
+    {
+        thread_local int v = 0;
+        return v;
+    }
+
+private:
+    static std::atomic<int>& Zaehler()
+    {
+        static std::atomic<int> n { 0 };
+        return n;
+    }
+};
+
 struct OhneGil {
     pybind11::gil_scoped_release gil;
     CZahlen zahlen;
+    Gleichzeitig gleichzeitig;
 };

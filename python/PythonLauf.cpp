@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/kernel/KernelArbeiter.h"
+
 namespace py = pybind11;
 
 namespace {
@@ -31,8 +33,10 @@ bool PythonLauf::Ausfuehren(const std::function<void(LaufSteuerung&)>& arbeit)
     std::mutex m;
     std::condition_variable fertigSignal;
     bool fertig = false;
+    const int vorschlag = Gleichzeitig::Vorschlag();
     std::thread faden([&] {
         const CZahlen zahlen;
+        KernelArbeiter::SchlageFaedenVor(vorschlag);
         try {
             arbeit(steuerung);
         } catch (...) {

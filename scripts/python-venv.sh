@@ -15,7 +15,8 @@ cd "$ARBEIT"
 import pathlib, sys
 import korvelin
 assert pathlib.Path(korvelin.__file__).is_relative_to(pathlib.Path(sys.prefix)), korvelin.__file__
-assert korvelin.__version__
+import importlib.metadata
+assert korvelin.__version__ == importlib.metadata.version("korvelin"), korvelin.__version__
 e = korvelin.Dokument(permeabilitaet=120.0).rechnen()
 assert len(e["zeit"]) > 100 and e["bericht"]
 print("venv:", korvelin.__version__, pathlib.Path(korvelin.__file__).parent)

@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<int> g_vorgabe { 0 };
+thread_local int t_vorschlag = 0;
 std::atomic<void (*)()> g_bremse { nullptr };
 
 int Prozessoren()
@@ -51,11 +52,18 @@ int KernelArbeiter::Faeden()
     const int vorgabe = g_vorgabe.load();
     if (vorgabe > 0)
         return vorgabe;
-    static const int aus = [] {
-        const int u = AusUmgebung();
-        return u > 0 ? u : Prozessoren();
-    }();
-    return aus;
+    static const int umgebung = AusUmgebung();
+    if (umgebung > 0)
+        return umgebung;
+    if (t_vorschlag > 0)
+        return t_vorschlag;
+    static const int prozessoren = Prozessoren();
+    return prozessoren;
+}
+
+void KernelArbeiter::SchlageFaedenVor(int n)
+{
+    t_vorschlag = std::max(n, 0);
 }
 
 void KernelArbeiter::SetzeFaeden(int n)
