@@ -5,6 +5,8 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <new>
+#include <pthread.h>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -44,7 +46,25 @@ int AusUmgebung()
 KernelArbeiter& KernelArbeiter::Gemeinsam()
 {
     static KernelArbeiter pool;
+    // A child of fork() has only the forking thread: the pool is taken over
+    // with its lock held across the fork, and the child starts with no
+    // threads, no jobs and a fresh lock (a process pool of Python forks).
+    static const int vorFork
+        = pthread_atfork([] { pool.m_mutex.lock(); }, [] { pool.m_mutex.unlock(); }, [] { pool.NachFork(); });
+    (void)vorFork;
     return pool;
+}
+
+void KernelArbeiter::NachFork()
+{
+    // The threads do not exist here: their objects are let go unjoined.
+    new std::vector<std::thread>(std::move(m_faeden)); // NOLINT(cppcoreguidelines-owning-memory)
+    m_faeden.clear();
+    m_auftraege.clear();
+    m_helfer = 0;
+    new (&m_neu) std::condition_variable();
+    new (&m_fertig) std::condition_variable();
+    m_mutex.unlock();
 }
 
 int KernelArbeiter::Faeden()

@@ -87,6 +87,8 @@ public:
 private:
     KernelArbeiter() = default;
     void Arbeiten(int nummer);
+    // In the child after fork(), with the lock held from before it.
+    void NachFork();
     // Takes a task of the earliest job (of a, when given) under the lock;
     // false when there is none.
     using Zustand = Auftrag::Zustand;

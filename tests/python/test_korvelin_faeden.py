@@ -47,14 +47,14 @@ def test_erste_aufrufe_in_16_faeden_eines_frischen_prozesses():
 def test_strg_c_bricht_den_lauf_ab_und_laesst_das_dokument():
     code = f"""
         import korvelin, os, signal, threading, time
-        d = korvelin.Dokument.laden({str(PULS)!r})
-        d.setzen(zeitschritt=0.001, endzeit=9000.0)  # a run of many seconds
+        d = korvelin.Dokument.laden({str(BAU / "examples" / "vier_stoerungen.kor")!r})
+        d.setzen(zeitschritt=0.001, endzeit=9000.0)  # a run of seconds
         vorher = d.als_json()
         gesendet = []
         def senden():
             gesendet.append(time.monotonic())
             os.kill(os.getpid(), signal.SIGINT)
-        threading.Timer(1.0, senden).start()
+        threading.Timer(0.3, senden).start()
         try:
             d.rechnen()
             print("nicht unterbrochen")
@@ -131,6 +131,7 @@ def _kleinster_druck(d):
 
 
 def test_studie_mit_prozessen_wie_nacheinander():
+    korvelin.Dokument.laden(PULS).rechnen()  # the pool has threads when the children are forked
     basis = korvelin.Dokument.laden(PULS)
     dokumente = []
     for k in (50.0, 100.0, 200.0):
@@ -138,9 +139,10 @@ def test_studie_mit_prozessen_wie_nacheinander():
         d.permeabilitaet = k
         dokumente.append(d)
     nacheinander = korvelin.studie(dokumente, _kleinster_druck)
-    # spawn: a forked child would inherit the kernel's thread pool without its threads.
-    with ProcessPoolExecutor(max_workers=2, mp_context=multiprocessing.get_context("spawn")) as pool:
-        assert korvelin.studie(dokumente, _kleinster_druck, executor=pool) == nacheinander
+    # fork: the child starts with the kernel's pool empty (it had hung on its lock).
+    for art in ("fork", "spawn"):
+        with ProcessPoolExecutor(max_workers=2, mp_context=multiprocessing.get_context(art)) as pool:
+            assert korvelin.studie(dokumente, _kleinster_druck, executor=pool) == nacheinander
 
 
 def test_bericht_unter_deutschem_locale():
