@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "BenchHilfen.h"
-#include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/kernel/KernelDruck.h"
+#include "schnittstelle/JsonRecord.h"
 
 namespace {
 

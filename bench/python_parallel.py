@@ -44,6 +44,17 @@ def main():
         print(f"Python, 16 Läufe W2 ({wie}): nacheinander {folge:.3f} s, in {kerne} Threads "
               f"{parallel:.3f} s, Beschleunigung {folge / parallel:.2f} (Kerne: {kerne})")
 
+    # A 20 x 20 study of small runs (the pulse example, 121 steps) with the
+    # default threads: alone a run uses the kernel's pool, several at once
+    # each run on their own thread.
+    korvelin.setze_faeden(0)
+    klein = korvelin.Dokument.aus_json(json.loads((HIER.parent / "examples" / "pulstest.json").read_text()))
+    dokumente = [klein.kopie() for _ in range(400)]
+    for threads in (8, kerne):
+        folge, parallel = messen(dokumente, threads)
+        print(f"Python, 400 kleine Läufe (Vorgabe der Kernfäden): nacheinander {folge:.3f} s, in {threads} "
+              f"Threads {parallel:.3f} s, Beschleunigung {folge / parallel:.2f}")
+
 
 if __name__ == "__main__":
     main()

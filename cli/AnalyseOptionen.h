@@ -2,6 +2,6 @@
 // The options of korvelin-cli analyse.
 #include <CLI/CLI.hpp>
 
-#include "cli/AnalyseBefehl.h"
+#include "schnittstelle/AnalyseBefehl.h"
 
 CLI::App* AnalyseAnmelden(CLI::App& app, AnalyseAufruf& a);

@@ -2,6 +2,6 @@
 // The options of korvelin-cli diagnose.
 #include <CLI/CLI.hpp>
 
-#include "cli/DiagnoseBefehl.h"
+#include "schnittstelle/DiagnoseBefehl.h"
 
 CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a);

@@ -2,6 +2,6 @@
 // The options of korvelin-cli fit.
 #include <CLI/CLI.hpp>
 
-#include "cli/FitBefehl.h"
+#include "schnittstelle/FitBefehl.h"
 
 CLI::App* FitAnmelden(CLI::App& app, FitAufruf& a);

@@ -2,6 +2,6 @@
 // The options of korvelin-cli messwerte-import.
 #include <CLI/CLI.hpp>
 
-#include "cli/MesswerteImportBefehl.h"
+#include "schnittstelle/MesswerteImportBefehl.h"
 
 CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a);

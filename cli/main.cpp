@@ -13,17 +13,17 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/AnalyseOptionen.h"
-#include "cli/CliBefehle.h"
 #include "cli/DiagnoseOptionen.h"
 #include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
-#include "cli/Stroeme.h"
 #include "cli/Zahlenoptionen.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/Programmfehler.h"
 #include "platform/StderrMessages.h"
 #include "platform/Versionen.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Stroeme.h"
 
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>

@@ -70,6 +70,9 @@ public:
     // Save: writes beside the target and renames over it only when all was
     // written. Returns false (after a message) when it failed.
     bool OnSaveDocument(const std::string& path);
+    // As OnSaveDocument: 0 when saved, else the errno of what failed
+    // (EFBIG for a document too large to be opened again).
+    int Speichern(const std::string& path);
 
     // Copies between the record and the dialog data, as OnDataChange does.
     void InDialogKopieren(DlgInputDaten& d) const;

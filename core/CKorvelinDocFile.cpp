@@ -209,6 +209,11 @@ bool CKorvelinDoc::OnOpenDocument(const std::string& path)
 
 bool CKorvelinDoc::OnSaveDocument(const std::string& path)
 {
+    return Speichern(path) == 0;
+}
+
+int CKorvelinDoc::Speichern(const std::string& path)
+{
     Archive ar;
     Serialize(ar);
     const auto& bytes = ar.Bytes();
@@ -217,7 +222,7 @@ bool CKorvelinDoc::OnSaveDocument(const std::string& path)
         GetMessages().Notice(Format("Die Datei %s kann nicht gespeichert werden: das Dokument wäre %zu Bytes "
                                     "groß, geöffnet werden Dokumente bis %zu Bytes.",
             path.c_str(), bytes.size(), kMaxDokumentBytes));
-        return false;
+        return EFBIG;
     }
     // Nor one holding what its reading refuses (a value that is no finite
     // number, a unit other than hours or days, a NUL in the title).
@@ -233,15 +238,15 @@ bool CKorvelinDoc::OnSaveDocument(const std::string& path)
             Format("Die Datei %s wird nicht gespeichert, sie wäre nicht wieder zu öffnen: %s "
                    "Es wurde nichts geschrieben.",
                 path.c_str(), grund.c_str()));
-        return false;
+        return EINVAL;
     }
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const int err = SafeWrite(path, data)) {
         GetMessages().Notice(
             Format("Die Datei %s kann nicht gespeichert werden: %s.", path.c_str(), Fehlertext(err).c_str()));
-        return false;
+        return err;
     }
     SetPathName(path);
     SetModifiedFlag(false);
-    return true;
+    return 0;
 }

@@ -18,7 +18,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Messreihe.h"
 #include "dialogs/EingabePruefung.h"
@@ -27,6 +26,7 @@
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "platform/Zeilenlesen.h"
+#include "schnittstelle/JsonRecord.h"
 
 namespace robust {
 

@@ -14,8 +14,8 @@
 
 #include "analysis/AnalyseBericht.h"
 #include "analysis/Pulsanalyse.h"
-#include "cli/AnalyseBefehl.h"
-#include "cli/FitBefehl.h"
+#include "schnittstelle/AnalyseBefehl.h"
+#include "schnittstelle/FitBefehl.h"
 #include "fit/Anpassung.h"
 #include "fuzz/Ziele.h"
 #include "messdaten/MesswertImport.h"

@@ -17,7 +17,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ORDNER = ["platform", "core", "faults", "dialogs", "views", "fit", "analysis", "messdaten", "diagnose",
-          "app", "cli", "python"]
+          "schnittstelle", "app", "cli", "python"]
 AUSGENOMMEN = set()
 
 

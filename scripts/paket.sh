@@ -47,7 +47,7 @@ cmp "$WURZEL/bericht.txt" "$ROOT/tests/cli/golden/eine_stoerung.txt"
 echo "korvelin-cli from the package gives the golden report of eine_stoerung"
 
 MODUL="$WURZEL/usr/lib/python3/dist-packages"
-if ls "$MODUL"/korvelin.*.so >/dev/null 2>&1; then
+if ls "$MODUL"/korvelin/_korvelin.*.so >/dev/null 2>&1; then
   PYTHONPATH="$MODUL" /usr/bin/python3 - "$BUILD/examples/eine_stoerung.kor" "$ROOT/tests/cli/golden/eine_stoerung.txt" <<'PY'
 import sys, korvelin
 bericht = korvelin.Dokument.laden(sys.argv[1]).rechnen()["bericht"]

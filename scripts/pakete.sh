@@ -23,7 +23,16 @@ KORVELIN_PAKETE_TEST=(
   python3-scipy python3-numpy
   dpkg-dev file lintian appstream man-db
   pybind11-dev python3-dev python3-pytest
+  locales python3-venv python3-pip python3-mypy python3-pandas python3-matplotlib
 )
+
+# The German locale the Python tests switch to (numbers must not follow it).
+deutsches_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && [ "$(id -u)" -eq 0 ]; then
+    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    locale-gen > /dev/null
+  fi
+}
 
 # pakete_sicherstellen PACKAGE...: installs those of the packages that are
 # missing when run as root; otherwise prints the command that would and stops.
@@ -35,6 +44,7 @@ pakete_sicherstellen() {
     fi
   done
   if [ ${#fehlend[@]} -eq 0 ]; then
+    deutsches_locale
     return 0
   fi
   if [ "$(id -u)" -eq 0 ]; then
@@ -42,6 +52,7 @@ pakete_sicherstellen() {
     export DEBIAN_FRONTEND=noninteractive
     apt-get update
     apt-get install -y "${fehlend[@]}" </dev/null
+    deutsches_locale
   else
     echo "These packages are missing: ${fehlend[*]}" >&2
     echo "Install them as root (for example with sudo), then run this script again:" >&2

@@ -11,7 +11,7 @@ KOPIE="$(mktemp -d)"
 trap 'rm -rf "$KOPIE"' EXIT
 
 # The folders the order knows, and the check itself.
-for o in platform core faults messdaten dialogs views fit analysis diagnose app cli python fuzz tests bench; do
+for o in platform core faults messdaten dialogs views fit analysis diagnose schnittstelle app cli python fuzz tests bench; do
   [ -d "$ROOT/$o" ] && cp -a "$ROOT/$o" "$KOPIE/"
 done
 mkdir -p "$KOPIE/scripts"
@@ -50,8 +50,9 @@ core/kernel/KernelEi.h|"core/KorvelinRecord.h"|core/ lies above core/kernel/
 faults/SpiegelKeil.h|"core/CKorvelinDoc.h"|core/ lies above faults/
 diagnose/Bourdet.h|"analysis/Kurve.h"|diagnose/ and analysis/ stand side by side
 views/qt/SeitenAnsicht.h|"fit/Modell.h"|fit/ lies above views/
-cli/FitBefehl.cpp|"app/CMainFrame.h"|cli/ and app/ stand side by side
-python/KorvelinModul.cpp|"tests/support/ScriptedMessages.h"|tests/ lies above python/
+cli/FitOptionen.cpp|"app/CMainFrame.h"|cli/ and app/ stand side by side
+schnittstelle/FitBefehl.cpp|"cli/FitOptionen.h"|cli/ lies above schnittstelle/
+python/Modul.cpp|"tests/support/ScriptedMessages.h"|tests/ lies above python/
 fuzz/Ziele.h|"bench/BenchHilfen.h"|bench/ lies above fuzz/
 analysis/Kurve.h|<QWidget>|a pure folder includes no Qt header
 fit/Modell.h|"views/qt/SeitenAnsicht.h"|a pure folder includes nothing under qt/

@@ -3,14 +3,15 @@
 # #include of the program's own folders that runs against the layer order
 #
 #   platform, core/kernel  <  faults, messdaten  <  core  <  dialogs  <  views
-#   <  fit  <  analysis, diagnose  <  app, cli  <  python, fuzz  <  tests, bench
+#   <  fit  <  analysis, diagnose  <  schnittstelle  <  app, cli  <  python, fuzz
+#   <  tests, bench
 #
 # A file includes files of its own folder and of the folders before it, never
 # of a folder after it, and never of a folder on the same step (the two folders
 # of a step stand side by side: platform/ and the kernel include nothing else
 # of the program, faults/ and messdaten/ only those two). core/kernel/ is a
 # folder of its own, apart from core/. Besides:
-#   - a pure folder (every folder up to diagnose/ and python/, outside their
+#   - a pure folder (every folder up to schnittstelle/ and python/, outside their
 #     qt/ subfolders) includes nothing under a qt/ folder and no Qt header;
 #   - an include names the file from the top folder, without "..".
 # Tracked and new (not ignored) files are checked, so that a file is refused
@@ -30,12 +31,13 @@ STUFEN=(
   "views"
   "fit"
   "analysis diagnose"
+  "schnittstelle"
   "app cli"
   "python fuzz"
   "tests bench"
 )
 # The pure folders: no qt/ folder and no Qt header outside their qt/.
-REIN=" platform core/kernel faults messdaten core dialogs views fit analysis diagnose python "
+REIN=" platform core/kernel faults messdaten core dialogs views fit analysis diagnose schnittstelle python "
 
 declare -A STUFE=()
 ORDNER=()

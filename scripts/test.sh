@@ -67,7 +67,8 @@ schritt "Configure and build (b): without Qt, with ASan and UBSan"
 # template code of the solver compiles in half the time of -O2 -g.
 SAN_OPT=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
 cmake -S "$ROOT" -B "$ROOT/build-test-san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SAN_OPT[@]}" \
-  -DKORVELIN_GUI=OFF -DKORVELIN_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+  -DKORVELIN_GUI=OFF -DKORVELIN_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
+  -DKORVELIN_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3
 if grep -q '^Qt6' "$ROOT/build-test-san/CMakeCache.txt"; then
   echo "The build without the window looked for Qt:" >&2
   grep '^Qt6' "$ROOT/build-test-san/CMakeCache.txt" >&2
@@ -99,8 +100,12 @@ bash "$ROOT/scripts/druck-test.sh" "$ROOT/build-test" || FEHLER+=("(a) command-l
 schritt "Debian package (a): cpack, lintian, unpacked into a scratch root"
 bash "$ROOT/scripts/paket.sh" "$ROOT/build-test" || FEHLER+=("(a) Debian package")
 
+schritt "Python package (a): pip install into a fresh venv, offline"
+KORVELIN_JOBS="$JOBS" bash "$ROOT/scripts/python-venv.sh" "$ROOT/build-test/venv-test" || FEHLER+=("(a) Python venv")
+
 schritt "Tests (b): pure, with sanitizers"
-ctest --test-dir "$ROOT/build-test-san" -L pure -j "$JOBS" --output-on-failure || FEHLER+=("(b) with sanitizers")
+ctest --test-dir "$ROOT/build-test-san" -L 'pure|python' -j "$JOBS" --output-on-failure ||
+  FEHLER+=("(b) with sanitizers")
 
 # --- (d) ThreadSanitizer -----------------------------------------------------
 # Only the core's test program: the pool, jobs let go while a task is held

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <new>
+#include <pthread.h>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -12,6 +15,7 @@
 namespace {
 
 std::atomic<int> g_vorgabe { 0 };
+thread_local int t_vorschlag = 0;
 std::atomic<void (*)()> g_bremse { nullptr };
 
 int Prozessoren()
@@ -42,7 +46,25 @@ int AusUmgebung()
 KernelArbeiter& KernelArbeiter::Gemeinsam()
 {
     static KernelArbeiter pool;
+    // A child of fork() has only the forking thread: the pool is taken over
+    // with its lock held across the fork, and the child starts with no
+    // threads, no jobs and a fresh lock (a process pool of Python forks).
+    static const int vorFork
+        = pthread_atfork([] { pool.m_mutex.lock(); }, [] { pool.m_mutex.unlock(); }, [] { pool.NachFork(); });
+    (void)vorFork;
     return pool;
+}
+
+void KernelArbeiter::NachFork()
+{
+    // The threads do not exist here: their objects are let go unjoined.
+    new std::vector<std::thread>(std::move(m_faeden)); // NOLINT(cppcoreguidelines-owning-memory)
+    m_faeden.clear();
+    m_auftraege.clear();
+    m_helfer = 0;
+    new (&m_neu) std::condition_variable();
+    new (&m_fertig) std::condition_variable();
+    m_mutex.unlock();
 }
 
 int KernelArbeiter::Faeden()
@@ -50,11 +72,18 @@ int KernelArbeiter::Faeden()
     const int vorgabe = g_vorgabe.load();
     if (vorgabe > 0)
         return vorgabe;
-    static const int aus = [] {
-        const int u = AusUmgebung();
-        return u > 0 ? u : Prozessoren();
-    }();
-    return aus;
+    static const int umgebung = AusUmgebung();
+    if (umgebung > 0)
+        return umgebung;
+    if (t_vorschlag > 0)
+        return t_vorschlag;
+    static const int prozessoren = Prozessoren();
+    return prozessoren;
+}
+
+void KernelArbeiter::SchlageFaedenVor(int n)
+{
+    t_vorschlag = std::max(n, 0);
 }
 
 void KernelArbeiter::SetzeFaeden(int n)
@@ -119,6 +148,10 @@ void KernelArbeiter::Ausfuehren(std::unique_lock<std::mutex>& sperre, std::share
 
 void KernelArbeiter::Arbeiten(int nummer)
 {
+    // Numbers with a decimal point whatever locale the process has chosen.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (c != static_cast<locale_t>(nullptr))
+        uselocale(c);
     std::unique_lock<std::mutex> sperre(m_mutex);
     for (;;) {
         if (m_ende)

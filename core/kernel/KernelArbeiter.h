@@ -54,6 +54,10 @@ public:
     // overrides both (for the benchmark and the tests), 0 goes back.
     static int Faeden();
     static void SetzeFaeden(int n);
+    // For the jobs this thread starts: n threads (0: none) when neither
+    // SetzeFaeden nor KORVELIN_THREADS chose, in place of the processors;
+    // for a caller that knows its runs share the machine with others.
+    static void SchlageFaedenVor(int n);
 
     // For the tests: called on a pool thread after it has taken a task and
     // before it runs it, so that a test can hold a thread up there as the
@@ -83,6 +87,8 @@ public:
 private:
     KernelArbeiter() = default;
     void Arbeiten(int nummer);
+    // In the child after fork(), with the lock held from before it.
+    void NachFork();
     // Takes a task of the earliest job (of a, when given) under the lock;
     // false when there is none.
     using Zustand = Auftrag::Zustand;

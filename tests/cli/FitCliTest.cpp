@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "CliAufruf.h"
-#include "cli/JsonRecord.h"
 #include "fit/Modell.h"
 #include "platform/Format.h"
+#include "schnittstelle/JsonRecord.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CliAufruf.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "CliAufruf.h"
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <unistd.h>
 
 #include "CliAufruf.h"
-#include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
 #include "dialogs/Messwertdatei.h"
 #include "platform/Archive.h"
+#include "schnittstelle/JsonRecord.h"
 #include "support/Sanitizer.h"
 #include "support/ScriptedInputDialog.h"
 #include "support/ScriptedMessages.h"

@@ -17,10 +17,10 @@
 #include <unistd.h>
 
 #include "CliAufruf.h"
-#include "cli/CliBefehle.h"
-#include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/JsonRecord.h"
 #include "support/Dateien.h"
 #include "support/ScriptedMessages.h"
 

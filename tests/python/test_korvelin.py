@@ -50,10 +50,14 @@ def test_graph_series_and_measured_values():
     dok = korvelin.Dokument.laden(str(BAU / "examples" / "pulstest.kor"))
     dok.messwerte_laden(str(QUELLE / "examples" / "messwerte_pulstest.txt"))
     e = dok.rechnen()
-    assert e["zeit"].dtype == np.float32 and len(e["zeit"]) == len(e["druck"]) == len(e["rate1"]) > 10
-    assert np.all(np.diff(e["zeit"]) >= 0)
+    assert e["grafik_zeit"].dtype == np.float32
+    assert len(e["grafik_zeit"]) == len(e["grafik_druck"]) == len(e["grafik_rate1"]) > 10
+    assert np.all(np.diff(e["grafik_zeit"]) >= 0)
+    # Every step of the run, in double precision.
+    assert e["zeit"].dtype == np.float64 and len(e["zeit"]) == len(e["druck"]) == len(e["rate1"]) > 10
+    assert np.all(np.diff(e["zeit"]) > 0)
     assert len(e["messzeit"]) >= 3 and len(e["messzeit"]) == len(e["messdruck"])
-    assert "rate2" not in e
+    assert "rate2" not in e and "grafik_rate2" not in e
     # The arrays look into the result, which stays alive as long as they do.
     druck = e["druck"]
     del e
@@ -65,6 +69,7 @@ def test_graph_series_and_measured_values():
 def test_two_wells_have_a_second_rate():
     e = korvelin.Dokument.laden(str(BAU / "examples" / "zwei_bohrungen_stoerungen.kor")).rechnen()
     assert len(e["rate2"]) == len(e["zeit"])
+    assert len(e["grafik_rate2"]) == len(e["grafik_zeit"])
 
 
 def test_input_error_carries_the_programs_message(tmp_path):
@@ -117,23 +122,6 @@ def test_parameter_study_of_the_example():
     assert aus.stdout.startswith("kleinster Druck ")
 
 
-def gleich(aus_modul, aus_json):
-    """The module's dict (with numpy arrays) against the batch program's JSON, exactly."""
-    if isinstance(aus_json, dict):
-        assert set(aus_modul) == set(aus_json)
-        for k in aus_json:
-            gleich(aus_modul[k], aus_json[k])
-    elif isinstance(aus_json, list) and aus_json and isinstance(aus_json[0], dict) and isinstance(aus_modul, dict):
-        for k in aus_json[0]:  # residuals: columns of arrays
-            assert list(aus_modul[k]) == [z[k] for z in aus_json]
-    elif isinstance(aus_json, list):
-        assert len(aus_modul) == len(aus_json)
-        for a, b in zip(aus_modul, aus_json):
-            gleich(a, b)
-    else:
-        assert aus_modul == aus_json
-
-
 def test_fit_and_analysis_as_from_the_cli(tmp_path):
     kor = BAU / "examples" / "pulstest.kor"
     mess = QUELLE / "examples" / "messwerte_pulstest.txt"
@@ -142,14 +130,17 @@ def test_fit_and_analysis_as_from_the_cli(tmp_path):
     assert fit.returncode == 0, fit.stderr
     dok = korvelin.Dokument.laden(str(kor))
     ergebnis = dok.anpassen(str(mess), frei=frei)
-    assert ergebnis["korrelation"].shape == (3, 3)
-    gleich(ergebnis, json.loads((tmp_path / "fit.json").read_text()))
+    assert ergebnis.korrelation.shape == (3, 3)
+    assert ergebnis.als_dict() == json.loads((tmp_path / "fit.json").read_text())
+    assert ergebnis.bericht().encode("utf-8") == fit.stdout
 
     analyse = cli("analyse", kor, "--messwerte", mess, "--json", tmp_path / "analyse.json")
     assert analyse.returncode == 0, analyse.stderr
     dok = korvelin.Dokument.laden(str(kor))
     dok.messwerte_laden(str(mess))
-    gleich(dok.analysieren(), json.loads((tmp_path / "analyse.json").read_text()))
+    a = dok.analysieren()
+    assert a.als_dict() == json.loads((tmp_path / "analyse.json").read_text())
+    assert a.bericht().encode("utf-8") == analyse.stdout
 
     # Taken over, the fitted values are the document's, as --kor writes them.
     cli("fit", kor, "--messwerte", mess, "--kor", tmp_path / "angepasst.kor")

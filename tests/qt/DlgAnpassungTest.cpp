@@ -14,13 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/FitBefehl.h"
 #include "core/CKorvelinDoc.h"
 #include "dialogs/BatchEingabe.h"
 #include "fit/Modell.h"
 #include "fit/qt/DlgAnpassung.h"
 #include "platform/Format.h"
 #include "platform/qt/QtLaufAusfuehrung.h"
+#include "schnittstelle/FitBefehl.h"
 #include "support/SkriptMeldungen.h"
 
 namespace {

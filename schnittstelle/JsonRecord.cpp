@@ -1,4 +1,4 @@
-#include "cli/JsonRecord.h"
+#include "schnittstelle/JsonRecord.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -10,10 +10,10 @@
 #include <iterator>
 #include <new>
 
-#include "cli/JsonSpeicher.h"
 #include "core/Grenzen.h"
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
+#include "schnittstelle/JsonSpeicher.h"
 
 namespace {
 

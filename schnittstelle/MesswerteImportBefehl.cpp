@@ -1,17 +1,17 @@
-#include "cli/MesswerteImportBefehl.h"
+#include "schnittstelle/MesswerteImportBefehl.h"
 
 #include <cmath>
 #include <limits>
 #include <new>
 #include <sys/stat.h>
 
-#include "cli/CliBefehle.h"
-#include "cli/Dokumentzugang.h"
-#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "messdaten/Dateilesen.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/Stroeme.h"
 
 namespace {
 

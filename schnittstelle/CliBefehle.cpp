@@ -1,4 +1,4 @@
-#include "cli/CliBefehle.h"
+#include "schnittstelle/CliBefehle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,15 +11,15 @@
 #include <thread>
 #include <unistd.h>
 
-#include "cli/Dokumentzugang.h"
-#include "cli/JsonRecord.h"
-#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
 #include "dialogs/BatchEingabe.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/LaufAusfuehrung.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/JsonRecord.h"
+#include "schnittstelle/Stroeme.h"
 #include "views/BerichtPdf.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Messages.h"
 
 namespace analyse {
@@ -28,4 +30,5 @@ std::string AufloesungFehler(double aufloesung);
 
 // The analysis as the JSON text that --json writes (field names in the
 // README).
+nlohmann::json AnalyseJsonObjekt(const analyse::PulsanalyseErgebnis& e);
 std::string AnalyseJson(const analyse::PulsanalyseErgebnis& e);

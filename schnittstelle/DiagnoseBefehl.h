@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "diagnose/Diagnose.h"
 #include "platform/Messages.h"
 
@@ -27,5 +29,6 @@ int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out);
 // derivative (for a command without an output option).
 std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel);
 
-// The diagnostic as JSON (NaN as null).
+// The diagnostic as JSON (NaN as null), as an object and as its text.
+nlohmann::json DiagnoseJsonObjekt(const Diagnose& d);
 std::string DiagnoseJson(const Diagnose& d);

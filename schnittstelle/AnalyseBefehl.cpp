@@ -1,17 +1,17 @@
-#include "cli/AnalyseBefehl.h"
+#include "schnittstelle/AnalyseBefehl.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "analysis/AnalyseBericht.h"
 #include "analysis/Pulsanalyse.h"
-#include "cli/CliBefehle.h"
-#include "cli/Dokumentzugang.h"
-#include "cli/JsonSpeicher.h"
-#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/JsonSpeicher.h"
+#include "schnittstelle/Stroeme.h"
 
 namespace {
 
@@ -93,13 +93,10 @@ json ReiheJson(const Kennwertreihe& r)
     return { { "pulse", std::move(pulse) }, { "harmonisch", HarmonischJson(r.harmonisch) } };
 }
 
-} // namespace
-
-std::string AnalyseJson(const PulsanalyseErgebnis& e)
+// Fills j, a tree the caller owns: the batch program takes it apart on its
+// way out, so that running out of memory ends in a message, not an abort.
+void AnalyseJsonFuellen(const PulsanalyseErgebnis& e, json& j)
 {
-    const Notreserve reserve;
-    json j;
-    const JsonAbbau<json> abbau(j);
     j["zeiteinheit"] = e.tage ? "d" : "h";
     j["aufloesung"] = e.aufloesung;
     json pulse = json::array();
@@ -120,6 +117,23 @@ std::string AnalyseJson(const PulsanalyseErgebnis& e)
         = { { "max_ln_k", s.maxLnK }, { "zeit_max_ln_k", s.tMaxLnK }, { "max_ln_phi_c", s.maxLnPhiC },
               { "zeit_max_ln_phi_c", s.tMaxLnPhiC }, { "korrelation", s.korrelation } };
     j["hinweise"] = e.hinweise;
+}
+
+} // namespace
+
+nlohmann::json AnalyseJsonObjekt(const PulsanalyseErgebnis& e)
+{
+    json j;
+    AnalyseJsonFuellen(e, j);
+    return j;
+}
+
+std::string AnalyseJson(const PulsanalyseErgebnis& e)
+{
+    const Notreserve reserve;
+    json j;
+    const JsonAbbau<json> abbau(j);
+    AnalyseJsonFuellen(e, j);
     std::string text = j.dump(2) + "\n";
     Notreserve::Pruefen();
     return text;

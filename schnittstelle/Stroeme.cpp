@@ -1,4 +1,4 @@
-#include "cli/Stroeme.h"
+#include "schnittstelle/Stroeme.h"
 
 std::string EingabeDatei(const std::string& pfad)
 {

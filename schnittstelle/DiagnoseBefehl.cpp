@@ -1,15 +1,15 @@
-#include "cli/DiagnoseBefehl.h"
+#include "schnittstelle/DiagnoseBefehl.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "cli/CliBefehle.h"
-#include "cli/Dokumentzugang.h"
-#include "cli/JsonSpeicher.h"
-#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/JsonSpeicher.h"
+#include "schnittstelle/Stroeme.h"
 
 namespace {
 
@@ -57,15 +57,16 @@ std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& t
     return z;
 }
 
-std::string DiagnoseJson(const Diagnose& d)
+namespace {
+
+// Fills j, a tree the caller owns: the batch program takes it apart on its
+// way out, so that running out of memory ends in a message, not an abort.
+void DiagnoseJsonFuellen(const Diagnose& d, nlohmann::json& j)
 {
-    const Notreserve reserve;
-    nlohmann::json j;
-    const JsonAbbau<nlohmann::json> abbau(j);
     j["ok"] = d.ok;
     if (!d.ok) {
         j["grund"] = d.grund;
-        return j.dump(2) + "\n";
+        return;
     }
     j["zeiteinheit"] = d.tage ? "d" : "h";
     j["beginn"] = d.beginn;
@@ -74,6 +75,23 @@ std::string DiagnoseJson(const Diagnose& d)
     j["fenster"] = d.L;
     KurveSetzen(j["gemessen"], d.gemessen);
     KurveSetzen(j["simuliert"], d.simuliert);
+}
+
+} // namespace
+
+nlohmann::json DiagnoseJsonObjekt(const Diagnose& d)
+{
+    nlohmann::json j;
+    DiagnoseJsonFuellen(d, j);
+    return j;
+}
+
+std::string DiagnoseJson(const Diagnose& d)
+{
+    const Notreserve reserve;
+    nlohmann::json j;
+    const JsonAbbau<nlohmann::json> abbau(j);
+    DiagnoseJsonFuellen(d, j);
     std::string text = j.dump(2) + "\n";
     Notreserve::Pruefen();
     return text;

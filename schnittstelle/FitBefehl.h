@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
 #include "platform/Messages.h"
@@ -29,5 +31,6 @@ int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht);
 // fit does not converge.
 bool DokumentAnpassen(const CKorvelinDoc& doc, const std::string& frei, FitErgebnis& r, std::string& fehler);
 
-// The result as the JSON of --json.
+// The result as the JSON of --json, as an object and as its text.
+nlohmann::ordered_json FitJsonObjekt(const FitErgebnis& r);
 std::string FitJson(const FitErgebnis& r);

@@ -1,4 +1,4 @@
-#include "cli/Dokumentzugang.h"
+#include "schnittstelle/Dokumentzugang.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,22 +1,23 @@
-#include "cli/FitBefehl.h"
+#include "schnittstelle/FitBefehl.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cli/CliBefehle.h"
-#include "cli/Dokumentzugang.h"
-#include "cli/JsonSpeicher.h"
-#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
 #include "platform/SafeWrite.h"
+#include "schnittstelle/CliBefehle.h"
+#include "schnittstelle/Dokumentzugang.h"
+#include "schnittstelle/JsonSpeicher.h"
+#include "schnittstelle/Stroeme.h"
 
-std::string FitJson(const FitErgebnis& r)
+namespace {
+
+// Fills j, a tree the caller owns: the batch program takes it apart on its
+// way out, so that running out of memory ends in a message, not an abort.
+void FitJsonFuellen(const FitErgebnis& r, nlohmann::ordered_json& j)
 {
-    const Notreserve reserve;
-    nlohmann::ordered_json j;
-    const JsonAbbau<nlohmann::ordered_json> abbauJ(j);
     nlohmann::ordered_json parameter = nlohmann::ordered_json::object();
     const JsonAbbau<nlohmann::ordered_json> abbauP(parameter);
     for (const FitParameterErgebnis& p : r.parameter)
@@ -40,6 +41,23 @@ std::string FitJson(const FitErgebnis& r)
         reste.push_back({ { "zeit", r.zeit[i] }, { "gemessen", r.gemessen[i] },
             { "simuliert", r.simuliert[i] }, { "rest", r.rest[i] } });
     j["reste"] = std::move(reste);
+}
+
+} // namespace
+
+nlohmann::ordered_json FitJsonObjekt(const FitErgebnis& r)
+{
+    nlohmann::ordered_json j;
+    FitJsonFuellen(r, j);
+    return j;
+}
+
+std::string FitJson(const FitErgebnis& r)
+{
+    const Notreserve reserve;
+    nlohmann::ordered_json j;
+    const JsonAbbau<nlohmann::ordered_json> abbau(j);
+    FitJsonFuellen(r, j);
     std::string text = j.dump(2) + "\n";
     Notreserve::Pruefen();
     return text;

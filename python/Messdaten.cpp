@@ -1,0 +1,151 @@
+#include "Messdaten.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "Fehler.h"
+#include "OhneGil.h"
+#include "Pfade.h"
+#include "messdaten/Dateilesen.h"
+#include "messdaten/Grundlinie.h"
+#include "messdaten/MesswertImport.h"
+#include "platform/GanzeDatei.h"
+#include "platform/SafeWrite.h"
+#include "schnittstelle/Dokumentzugang.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The option values of messwerte-import.
+const std::map<std::string, Trennzeichen> kTrenner
+    = { { "komma", Trennzeichen::Komma }, { "semikolon", Trennzeichen::Semikolon },
+          { "tab", Trennzeichen::Tab }, { "leer", Trennzeichen::Leerzeichen } };
+const std::map<std::string, Zeitform> kZeit = { { "datum", Zeitform::DatumZeit }, { "s", Zeitform::Sekunden },
+    { "min", Zeitform::Minuten }, { "h", Zeitform::Stunden }, { "d", Zeitform::Tage } };
+const std::map<std::string, Werteinheit> kEinheit
+    = { { "bar", Werteinheit::Bar }, { "kPa", Werteinheit::KPa }, { "MPa", Werteinheit::MPa },
+          { "psi", Werteinheit::Psi }, { "m", Werteinheit::Meter } };
+const std::map<std::string, Ausduennung> kAusduennen
+    = { { "log", Ausduennung::Logarithmisch }, { "intervall", Ausduennung::Intervall },
+          { "mittelwert", Ausduennung::Mittelwert }, { "keine", Ausduennung::Keine } };
+
+template <class T> T Wahl(const std::map<std::string, T>& m, const std::string& wert, const char* option)
+{
+    const auto it = m.find(wert);
+    if (it != m.end())
+        return it->second;
+    std::string erlaubt;
+    for (const auto& [k, v] : m)
+        erlaubt += (erlaubt.empty() ? "" : ", ") + k;
+    throw Eingabefehler(
+        std::string(option) + ": \"" + wert + "\" ist keine der Möglichkeiten " + erlaubt + ".");
+}
+
+std::optional<Trennzeichen> TrennerAus(const std::string& s)
+{
+    if (s == "auto")
+        return std::nullopt;
+    return Wahl(kTrenner, s, "trenner");
+}
+
+// A column: a number from 1 or a header name.
+Spalte SpalteAus(const py::handle& s)
+{
+    if (py::isinstance<py::int_>(s)) {
+        const long n = s.cast<long>();
+        if (n < 1 || n > 1000000)
+            throw Eingabefehler("Eine Spaltennummer zählt ab 1 (angegeben: " + std::to_string(n) + ").");
+        return { static_cast<int>(n), {} };
+    }
+    return { 0, s.cast<std::string>() };
+}
+
+std::string Lesen(const std::string& pfad)
+{
+    std::string text;
+    if (const int err = GaugeDateiLesen(pfad, text))
+        throw Dateifehler(err, LeseFehler(pfad, err), pfad);
+    return text;
+}
+
+py::dict Ergebnis(const ImportErgebnis& r, bool tage)
+{
+    py::dict d;
+    d["zeit"] = py::array_t<double>(static_cast<py::ssize_t>(r.tAus.size()), r.tAus.data());
+    d["druck"] = py::array_t<double>(static_cast<py::ssize_t>(r.pAus.size()), r.pAus.data());
+    d["zusammenfassung"] = r.Zusammenfassung();
+    d["hinweis"] = r.hinweis;
+    d["grundlinie"] = r.grundlinie ? py::object(py::str(GrundlinieText(*r.grundlinie, tage))) : py::none();
+    d["drucktrend"] = r.grundlinie ? py::object(py::float_(r.grundlinie->steigung)) : py::none();
+    return d;
+}
+
+} // namespace
+
+void MessdatenBinden(py::module_& m)
+{
+    m.def(
+        "messdaten_importieren",
+        [](const py::handle& ein, const py::object& aus, const std::string& trenner, bool dezimalkomma,
+            int kopfzeilen, const py::object& zeitspalte, const py::object& wertspalte,
+            const std::string& zeit, const std::string& teststart, const std::string& einheit, bool absenkung,
+            const std::string& zeiteinheit, std::optional<double> druckAuf, bool grundlinie,
+            const py::object& luftdruck, double effizienz, const std::string& ausduennen, size_t anzahl,
+            double intervall) {
+            ImportEinstellungen e;
+            if (kopfzeilen < 0)
+                throw Eingabefehler("kopfzeilen darf nicht negativ sein.");
+            if (zeiteinheit != "h" && zeiteinheit != "d")
+                throw Eingabefehler("zeiteinheit: \"" + zeiteinheit + "\" ist keine der Möglichkeiten d, h.");
+            e.tabelle.trenner = TrennerAus(trenner);
+            e.tabelle.dezimalkomma = dezimalkomma;
+            e.tabelle.kopfzeilen = kopfzeilen;
+            e.tabelle.zeit = SpalteAus(zeitspalte);
+            e.tabelle.wert = SpalteAus(wertspalte);
+            e.tabelle.zeitform = Wahl(kZeit, zeit, "zeit");
+            e.tabelle.einheit = Wahl(kEinheit, einheit, "einheit");
+            e.tabelle.absenkung = absenkung;
+            e.teststart = teststart;
+            e.tage = zeiteinheit == "d";
+            e.druckAuf = druckAuf;
+            e.grundlinie = grundlinie;
+            e.effizienz = effizienz;
+            e.ausduennung = Wahl(kAusduennen, ausduennen, "ausduennen");
+            e.anzahl = anzahl;
+            e.intervall = intervall;
+            const std::string datei = PfadAusPython(ein);
+            std::string luftDatei, luftText;
+            e.luftdruck = !luftdruck.is_none();
+            if (e.luftdruck) {
+                luftDatei = PfadAusPython(luftdruck);
+                e.luftdruckTabelle = e.tabelle;
+            }
+            const std::string ziel = aus.is_none() ? std::string() : AbsoluterPfad(PfadAusPython(aus));
+            ImportErgebnis r;
+            {
+                OhneGil ohneGil;
+                const std::string text = Lesen(datei);
+                if (e.luftdruck)
+                    luftText = Lesen(luftDatei);
+                r = MesswerteImportieren(text, datei, e, luftText, luftDatei);
+                if (!r.fehler.empty())
+                    throw Eingabefehler(r.fehler);
+                if (!ziel.empty())
+                    if (const int err = SafeWrite(ziel, r.Dateitext()))
+                        throw Dateifehler(err, SchreibFehler(ziel, err), ziel);
+            }
+            return Ergebnis(r, e.tage);
+        },
+        py::arg("ein"), py::kw_only(), py::arg("aus") = py::none(), py::arg("trenner") = "auto",
+        py::arg("dezimalkomma") = false, py::arg("kopfzeilen") = 1, py::arg("zeitspalte") = 1,
+        py::arg("wertspalte") = 2, py::arg("zeit") = "datum", py::arg("teststart") = "",
+        py::arg("einheit") = "bar", py::arg("absenkung") = false, py::arg("zeiteinheit") = "h",
+        py::arg("druck_auf") = py::none(), py::arg("grundlinie") = false, py::arg("luftdruck") = py::none(),
+        py::arg("effizienz") = 1.0, py::arg("ausduennen") = "log", py::arg("anzahl") = 2000,
+        py::arg("intervall") = 0.0);
+}
