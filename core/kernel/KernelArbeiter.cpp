@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -57,6 +58,31 @@ int KernelArbeiter::Faeden()
     return aus;
 }
 
+bool KernelArbeiter::Vorgegeben()
+{
+    static const bool ausUmgebung = AusUmgebung() > 0;
+    return g_vorgabe.load() > 0 || ausUmgebung;
+}
+
+int KernelArbeiter::Fremdlast()
+{
+#if defined(__linux__)
+    // "0.50 0.40 0.30 3/456 789": the fourth field counts runnable threads.
+    std::FILE* f = std::fopen("/proc/loadavg", "r");
+    if (f == nullptr)
+        return -1;
+    double a = 0, b = 0, c = 0;
+    int laufend = 0, alle = 0;
+    const int n = std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &laufend, &alle);
+    std::fclose(f);
+    if (n != 5)
+        return -1;
+    return std::max(0, laufend - 1 - Gemeinsam().m_wach.load(std::memory_order_relaxed));
+#else
+    return -1;
+#endif
+}
+
 void KernelArbeiter::SetzeFaeden(int n)
 {
     g_vorgabe.store(std::max(n, 0));
@@ -78,10 +104,11 @@ KernelArbeiter::~KernelArbeiter()
         t.join();
 }
 
-bool KernelArbeiter::Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i)
+bool KernelArbeiter::Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i, int nummer)
 {
     for (const std::shared_ptr<Zustand>& kandidat : m_auftraege) {
-        if ((nur == nullptr || kandidat.get() == nur) && kandidat->naechste < kandidat->anzahl) {
+        if ((nur == nullptr || kandidat.get() == nur) && kandidat->naechste < kandidat->anzahl
+            && nummer < kandidat->helfer) {
             a = kandidat;
             i = kandidat->naechste++;
             return true;
@@ -119,13 +146,16 @@ void KernelArbeiter::Ausfuehren(std::unique_lock<std::mutex>& sperre, std::share
 
 void KernelArbeiter::Arbeiten(int nummer)
 {
+    m_wach.fetch_add(1, std::memory_order_relaxed);
     std::unique_lock<std::mutex> sperre(m_mutex);
     for (;;) {
-        if (m_ende)
+        if (m_ende) {
+            m_wach.fetch_sub(1, std::memory_order_relaxed);
             return;
+        }
         std::shared_ptr<Zustand> a;
         int i = 0;
-        if (nummer < m_helfer && Nehmen(nullptr, a, i)) {
+        if (nummer < m_helfer && Nehmen(nullptr, a, i, nummer)) {
             if (void (*bremse)() = g_bremse.load(std::memory_order_relaxed)) {
                 sperre.unlock();
                 bremse();
@@ -151,11 +181,15 @@ void KernelArbeiter::Arbeiten(int nummer)
 #endif
         }
         sperre.lock();
+        if (m_ende || m_gestartet.load() != stand)
+            continue;
+        m_wach.fetch_sub(1, std::memory_order_relaxed);
         m_neu.wait(sperre, [&] { return m_ende || m_gestartet.load() != stand; });
+        m_wach.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
-void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe)
+void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe, int faeden)
 {
     auto z = std::make_shared<Zustand>();
     z->aufgabe = std::move(aufgabe);
@@ -176,12 +210,13 @@ void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> au
         }
     }
     m_helfer = std::min(helfer, static_cast<int>(m_faeden.size()));
+    z->helfer = faeden > 0 ? std::min(faeden - 1, m_helfer) : m_helfer;
     // The job is the starter's only once the pool holds it (push_back may
     // throw), so that Warten never looks for one the pool does not have.
     m_auftraege.push_back(z);
     a.m_z = z;
     m_gestartet.fetch_add(1);
-    const bool wecken = m_helfer > 0 && z->anzahl > 0;
+    const bool wecken = z->helfer > 0 && z->anzahl > 0;
     sperre.unlock();
     if (wecken)
         m_neu.notify_all();

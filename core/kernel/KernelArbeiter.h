@@ -42,6 +42,7 @@ public:
             int anzahl = 0;
             int naechste = 0; // next task to be taken
             int fertig = 0; // tasks finished
+            int helfer = 0; // pool threads (by number) that may take its tasks
             std::exception_ptr fehler;
         };
         std::shared_ptr<Zustand> m_z;
@@ -54,6 +55,13 @@ public:
     // overrides both (for the benchmark and the tests), 0 goes back.
     static int Faeden();
     static void SetzeFaeden(int n);
+    // The count is given (KORVELIN_THREADS or SetzeFaeden), not chosen by
+    // the work.
+    static bool Vorgegeben();
+    // Threads that run or wait for a processor on this machine now, other
+    // than the caller and this pool's awake threads (Linux: the runnable
+    // count of /proc/loadavg); -1 when unknown.
+    static int Fremdlast();
 
     // For the tests: called on a pool thread after it has taken a task and
     // before it runs it, so that a test can hold a thread up there as the
@@ -62,8 +70,9 @@ public:
 
     // Starts tasks 0 .. anzahl-1 of aufgabe; the job must stay alive until
     // Warten has returned. When it throws (no memory left), the job has not
-    // been started. Threads that cannot be started are done without.
-    void Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe);
+    // been started. Threads that cannot be started are done without. faeden
+    // (> 0) caps the threads of this job, the starter included.
+    void Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe, int faeden = 0);
     // Runs one task of the earliest job that has one left; false when no job
     // has.
     bool Helfen();
@@ -84,9 +93,9 @@ private:
     KernelArbeiter() = default;
     void Arbeiten(int nummer);
     // Takes a task of the earliest job (of a, when given) under the lock;
-    // false when there is none.
+    // false when there is none. nummer: the pool thread's (-1 for a starter).
     using Zustand = Auftrag::Zustand;
-    bool Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i);
+    bool Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i, int nummer = -1);
     void Ausfuehren(std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i);
     // The end of Warten and Loslassen.
     void Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, bool warten);
@@ -97,6 +106,7 @@ private:
     std::vector<std::thread> m_faeden;
     std::deque<std::shared_ptr<Zustand>> m_auftraege; // started and not yet waited for or let go
     std::atomic<unsigned> m_gestartet { 0 }; // jobs started so far (read without the lock while idle)
+    std::atomic<int> m_wach { 0 }; // pool threads not asleep on m_neu
     int m_helfer = 0; // pool threads the jobs may use
     int m_moeglich = 1023; // pool threads that may be started
     bool m_ende = false;

@@ -22,9 +22,17 @@ template <int S> char* Festkomma(char* out, double x, int breite)
     uint64_t vorne = ganz / kTeiler;
     uint32_t hinten = static_cast<uint32_t>(ganz % kTeiler);
 
-    // Digits from the right: the decimals, the point, the integer part.
-    char ziffern[24];
-    char* p = ziffern + sizeof ziffern;
+    // The length first, then the digits from the right straight into out
+    // (no copy): the decimals, the point, the integer part, the sign.
+    int stellen = 1;
+    for (uint64_t v = vorne; v >= 10; v /= 10)
+        ++stellen;
+    const bool minus = std::signbit(x);
+    const int laenge = (minus ? 1 : 0) + stellen + 1 + S;
+    for (int i = laenge; i < breite; ++i)
+        *out++ = ' ';
+    char* const ende = out + laenge;
+    char* p = ende;
     for (int i = 0; i < S; ++i) {
         *--p = static_cast<char>('0' + hinten % 10);
         hinten /= 10;
@@ -42,14 +50,9 @@ template <int S> char* Festkomma(char* out, double x, int breite)
             vorne /= 10;
         } while (vorne != 0);
     }
-    if (std::signbit(x))
+    if (minus)
         *--p = '-';
-
-    const int laenge = static_cast<int>(ziffern + sizeof ziffern - p);
-    for (int i = laenge; i < breite; ++i)
-        *out++ = ' ';
-    std::memcpy(out, p, static_cast<size_t>(laenge));
-    return out + laenge;
+    return ende;
 }
 
 } // namespace
