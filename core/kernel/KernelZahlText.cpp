@@ -13,43 +13,65 @@
 // From 1e12 on (and for infinities and NaN) snprintf writes the number.
 namespace {
 
+constexpr char kPaare[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+int Stellen(uint64_t v)
+{
+    int n = 1;
+    for (; v >= 10000; v /= 10000)
+        n += 4;
+    return n + (v >= 10) + (v >= 100) + (v >= 1000);
+}
+
+// The digits of v ending at p, two at a time; returns their start.
+char* Ziffern(char* p, uint64_t v)
+{
+    while (v >= 100) {
+        const unsigned r = static_cast<unsigned>(v % 100);
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, kPaare + 2 * r, 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, kPaare + 2 * v, 2);
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    return p;
+}
+
 template <int S> char* Festkomma(char* out, double x, int breite)
 {
     constexpr double kZehner = S == 1 ? 10.0 : S == 2 ? 100.0 : 1000.0;
     constexpr uint64_t kTeiler = S == 1 ? 10 : S == 2 ? 100 : 1000;
     const double gerundet = (std::fabs(x) * kZehner + 0x1p52) - 0x1p52;
     const uint64_t ganz = static_cast<uint64_t>(gerundet);
-    uint64_t vorne = ganz / kTeiler;
-    uint32_t hinten = static_cast<uint32_t>(ganz % kTeiler);
+    const uint64_t vorne = ganz / kTeiler;
+    const unsigned hinten = static_cast<unsigned>(ganz % kTeiler);
 
-    // The length first, then the digits from the right straight into out
-    // (no copy): the decimals, the point, the integer part, the sign.
-    int stellen = 1;
-    for (uint64_t v = vorne; v >= 10; v /= 10)
-        ++stellen;
+    // The length first, then the digits from the right straight into out:
+    // the decimals, the point, the integer part, the sign.
     const bool minus = std::signbit(x);
-    const int laenge = (minus ? 1 : 0) + stellen + 1 + S;
+    const int laenge = (minus ? 1 : 0) + Stellen(vorne) + 1 + S;
     for (int i = laenge; i < breite; ++i)
         *out++ = ' ';
     char* const ende = out + laenge;
     char* p = ende;
-    for (int i = 0; i < S; ++i) {
-        *--p = static_cast<char>('0' + hinten % 10);
-        hinten /= 10;
+    if (S == 1) {
+        *--p = static_cast<char>('0' + hinten);
+    } else if (S == 2) {
+        p -= 2;
+        std::memcpy(p, kPaare + 2 * hinten, 2);
+    } else {
+        p -= 2;
+        std::memcpy(p, kPaare + 2 * (hinten % 100), 2);
+        *--p = static_cast<char>('0' + hinten / 100);
     }
     *--p = '.';
-    if (vorne <= UINT32_MAX) {
-        uint32_t v = static_cast<uint32_t>(vorne);
-        do {
-            *--p = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-    } else {
-        do {
-            *--p = static_cast<char>('0' + vorne % 10);
-            vorne /= 10;
-        } while (vorne != 0);
-    }
+    p = Ziffern(p, vorne);
     if (minus)
         *--p = '-';
     return ende;
