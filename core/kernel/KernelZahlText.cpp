@@ -1,5 +1,6 @@
 #include "core/kernel/KernelZahlText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,14 +17,6 @@ namespace {
 constexpr char kPaare[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
-
-int Stellen(uint64_t v)
-{
-    int n = 1;
-    for (; v >= 10000; v /= 10000)
-        n += 4;
-    return n + (v >= 10) + (v >= 100) + (v >= 1000);
-}
 
 // The digits of v ending at p, two at a time; returns their start.
 char* Ziffern(char* p, uint64_t v)
@@ -52,14 +45,14 @@ template <int S> char* Festkomma(char* out, double x, int breite)
     const uint64_t vorne = ganz / kTeiler;
     const unsigned hinten = static_cast<unsigned>(ganz % kTeiler);
 
-    // The length first, then the digits from the right straight into out:
-    // the decimals, the point, the integer part, the sign.
-    const bool minus = std::signbit(x);
-    const int laenge = (minus ? 1 : 0) + Stellen(vorne) + 1 + S;
-    for (int i = laenge; i < breite; ++i)
-        *out++ = ' ';
-    char* const ende = out + laenge;
-    char* p = ende;
+    // The digits from the right into a field of spaces (the decimals, the
+    // point, the integer part, the sign), which goes to out in one copy of
+    // fixed size: no copy or padding loop of varying length. The field's end
+    // is at kEnde, at most 17 characters before it are written (below 1e12).
+    constexpr int kEnde = 40;
+    char feld[64];
+    std::memset(feld, ' ', sizeof feld);
+    char* p = feld + kEnde;
     if (S == 1) {
         *--p = static_cast<char>('0' + hinten);
     } else if (S == 2) {
@@ -72,9 +65,11 @@ template <int S> char* Festkomma(char* out, double x, int breite)
     }
     *--p = '.';
     p = Ziffern(p, vorne);
-    if (minus)
+    if (std::signbit(x))
         *--p = '-';
-    return ende;
+    const int laenge = std::max(static_cast<int>(feld + kEnde - p), breite);
+    std::memcpy(out, feld + kEnde - laenge, 24);
+    return out + laenge;
 }
 
 } // namespace
@@ -82,7 +77,7 @@ template <int S> char* Festkomma(char* out, double x, int breite)
 char* KernelFestkomma(char* out, float v, int breite, int stellen)
 {
     const double x = v;
-    if (std::fabs(x) < 1e12) {
+    if (std::fabs(x) < 1e12 && breite <= 24) {
         switch (stellen) {
         case 1:
             return Festkomma<1>(out, x, breite);
