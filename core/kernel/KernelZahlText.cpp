@@ -25,11 +25,11 @@ char* Ziffern(char* p, uint64_t v)
         const unsigned r = static_cast<unsigned>(v % 100);
         v /= 100;
         p -= 2;
-        std::memcpy(p, kPaare + 2 * r, 2);
+        std::memcpy(p, kPaare + size_t(2) * r, 2);
     }
     if (v >= 10) {
         p -= 2;
-        std::memcpy(p, kPaare + 2 * v, 2);
+        std::memcpy(p, kPaare + size_t(2) * v, 2);
     } else {
         *--p = static_cast<char>('0' + v);
     }
@@ -57,10 +57,10 @@ template <int S> char* Festkomma(char* out, double x, int breite)
         *--p = static_cast<char>('0' + hinten);
     } else if (S == 2) {
         p -= 2;
-        std::memcpy(p, kPaare + 2 * hinten, 2);
+        std::memcpy(p, kPaare + size_t(2) * hinten, 2);
     } else {
         p -= 2;
-        std::memcpy(p, kPaare + 2 * (hinten % 100), 2);
+        std::memcpy(p, kPaare + size_t(2) * (hinten % 100), 2);
         *--p = static_cast<char>('0' + hinten / 100);
     }
     *--p = '.';

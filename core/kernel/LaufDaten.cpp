@@ -33,7 +33,8 @@ bool RateZurZeit(const float* bisZeit, const float* rate, int erster, int ende, 
 
 // The longest result line: "  %6.1f %9.3f", with detail " %7.2f" per
 // column (at most 48 characters a number).
-constexpr size_t kLaengsteZeile = 2 + 48 + 1 + 48 + 22 * 49;
+constexpr size_t kZeilenAnfang = 2 + 48 + 1 + 48;
+constexpr size_t kJeSpalte = 1 + 48;
 
 // A result line at out; returns its end.
 char* ZeileSchreiben(char* out, float t, float p, const float* dp, int spalten)
@@ -76,7 +77,7 @@ void ZeilenSchreiben(const LaufDaten& l, const BlockStueck& st, BlockErgebnis& e
     // Written straight into the block's scratch (room for the longest lines,
     // kept with the result for the next block), then copied once.
     const size_t platz = static_cast<size_t>(e.anzahl)
-        * (kLaengsteZeile - 22 * 49 + static_cast<size_t>(std::min(l.spalten, 22)) * 49);
+        * (kZeilenAnfang + static_cast<size_t>(std::min(l.spalten, 22)) * kJeSpalte);
     if (e.textPlatz < platz) {
         e.text.reset(new char[platz]);
         e.textPlatz = platz;
