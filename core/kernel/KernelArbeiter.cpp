@@ -107,39 +107,61 @@ KernelArbeiter::~KernelArbeiter()
 bool KernelArbeiter::Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i, int nummer)
 {
     for (const std::shared_ptr<Zustand>& kandidat : m_auftraege) {
-        if ((nur == nullptr || kandidat.get() == nur) && kandidat->naechste < kandidat->anzahl
-            && nummer < kandidat->helfer) {
+        if ((nur == nullptr || kandidat.get() == nur) && nummer < kandidat->helfer
+            && kandidat->naechste.load(std::memory_order_relaxed) < kandidat->anzahl) {
+            const int genommen = kandidat->naechste.fetch_add(1, std::memory_order_relaxed);
+            if (genommen >= kandidat->anzahl)
+                continue; // another thread took the last one meanwhile
             a = kandidat;
-            i = kandidat->naechste++;
+            i = genommen;
             return true;
         }
     }
     return false;
 }
 
-void KernelArbeiter::Ausfuehren(std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i)
+void KernelArbeiter::Ausfuehren(
+    std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter)
 {
     sperre.unlock();
-    std::exception_ptr fehler;
-    try {
-        a->aufgabe(i);
-    } catch (...) {
-        fehler = std::current_exception();
+    for (;;) {
+        std::exception_ptr fehler;
+        try {
+            a->aufgabe(i);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        int erledigt = 1;
+        if (fehler) {
+            // The first exception is kept for the starter; the remaining
+            // tasks are skipped.
+            sperre.lock();
+            if (!a->fehler)
+                a->fehler = fehler;
+            sperre.unlock();
+            const int rest = a->naechste.exchange(a->anzahl, std::memory_order_relaxed);
+            if (rest < a->anzahl)
+                erledigt += a->anzahl - rest;
+        }
+        // The last one tells the starter (under the lock, so that a starter
+        // about to wait cannot miss it).
+        if (a->fertig.fetch_add(erledigt, std::memory_order_acq_rel) + erledigt == a->anzahl) {
+            sperre.lock();
+            m_fertig.notify_all();
+            sperre.unlock();
+            break;
+        }
+        if (fehler || !weiter)
+            break;
+        i = a->naechste.fetch_add(1, std::memory_order_relaxed);
+        if (i >= a->anzahl)
+            break;
+        if (!starter)
+            if (void (*bremse)() = g_bremse.load(std::memory_order_relaxed))
+                bremse();
     }
-    sperre.lock();
-    if (fehler) {
-        // The first exception is kept for the starter; the remaining tasks
-        // are skipped.
-        if (!a->fehler)
-            a->fehler = fehler;
-        a->fertig += a->anzahl - a->naechste;
-        a->naechste = a->anzahl;
-    }
-    if (++a->fertig == a->anzahl)
-        m_fertig.notify_all();
     // The task's function (and what it holds) goes with the last reference,
     // which may be this one; it is released outside the lock.
-    sperre.unlock();
     a.reset();
     sperre.lock();
 }
@@ -161,7 +183,7 @@ void KernelArbeiter::Arbeiten(int nummer)
                 bremse();
                 sperre.lock();
             }
-            Ausfuehren(sperre, std::move(a), i);
+            Ausfuehren(sperre, std::move(a), i, true, false);
             continue;
         }
         // Nothing to do. A next job often follows at once (the next wave,
@@ -229,7 +251,7 @@ bool KernelArbeiter::Helfen()
     int i = 0;
     if (!Nehmen(nullptr, a, i))
         return false;
-    Ausfuehren(sperre, std::move(a), i);
+    Ausfuehren(sperre, std::move(a), i, false, true);
     return true;
 }
 
@@ -241,9 +263,9 @@ void KernelArbeiter::Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, b
     std::shared_ptr<Zustand> genommen;
     int i = 0;
     while (Nehmen(z.get(), genommen, i))
-        Ausfuehren(sperre, std::move(genommen), i);
+        Ausfuehren(sperre, std::move(genommen), i, true, true);
     if (warten)
-        m_fertig.wait(sperre, [&] { return z->fertig >= z->anzahl; });
+        m_fertig.wait(sperre, [&] { return z->fertig.load(std::memory_order_acquire) >= z->anzahl; });
     m_auftraege.erase(std::find(m_auftraege.begin(), m_auftraege.end(), z));
     std::exception_ptr fehler = z->fehler;
     sperre.unlock();

@@ -34,14 +34,15 @@ public:
 
     private:
         friend class KernelArbeiter;
-        // All under the pool's lock. A fresh state each start, shared with
-        // the tasks under way, so that a task of a job let go never touches
-        // the job's next start.
+        // Under the pool's lock but for the two counters, which a thread
+        // also moves on without it between the tasks of one job. A fresh
+        // state each start, shared with the tasks under way, so that a task
+        // of a job let go never touches the job's next start.
         struct Zustand {
             std::function<void(int)> aufgabe;
             int anzahl = 0;
-            int naechste = 0; // next task to be taken
-            int fertig = 0; // tasks finished
+            std::atomic<int> naechste { 0 }; // next task to be taken (may pass anzahl)
+            std::atomic<int> fertig { 0 }; // tasks finished or skipped
             int helfer = 0; // pool threads (by number) that may take its tasks
             std::exception_ptr fehler;
         };
@@ -96,7 +97,11 @@ private:
     // false when there is none. nummer: the pool thread's (-1 for a starter).
     using Zustand = Auftrag::Zustand;
     bool Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i, int nummer = -1);
-    void Ausfuehren(std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i);
+    // Runs task i of a with the lock released; with weiter, then the job's
+    // next tasks as long as there are any (taken without the lock). starter:
+    // not a pool thread (no brake).
+    void Ausfuehren(
+        std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter);
     // The end of Warten and Loslassen.
     void Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, bool warten);
 
