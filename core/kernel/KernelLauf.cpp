@@ -52,7 +52,7 @@ int FaedenFuer(const KernelDruck& kern, double schritte, int ausgabe, int spalte
             beste = n;
         }
     }
-    if (beste == 1)
+    if (beste == 1 || eins < kMindestGewinn * besteZeit)
         return 1;
     // On a loaded machine the processors others use now are not to be had:
     // threads beyond the free ones only wait for them, and hold up the
