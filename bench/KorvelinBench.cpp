@@ -54,6 +54,8 @@ void ObereHaelfteLeeren();
 void ExpBodenRegistrieren();
 double ExpBodenKind();
 void ExpBodenZusammenfassen(const std::function<double(const std::string&)>& zeit);
+// Paarmessung.cpp
+void PaareZusammenfassen(const std::vector<Arbeitslast>& lasten);
 // FitBench.cpp
 void FitRegistrieren();
 void FitZusammenfassen(const std::function<double(const std::string&)>& zeit);
@@ -119,9 +121,15 @@ void Decke(benchmark::State& state, int faeden)
     KernelArbeiter::SetzeFaeden(0);
 }
 
-void Lauf(benchmark::State& state, const Arbeitslast* a, int faeden, KernelDruck::Befehlssatz satz)
+void Lauf(benchmark::State& state, const Arbeitslast* a, int faeden, KernelDruck::Befehlssatz satz,
+    bool geladen = false)
 {
-    KernelArbeiter::SetzeFaeden(faeden);
+    // The load on every processor, from before the first iteration to after
+    // the last.
+    std::unique_ptr<Belastung> last;
+    if (geladen)
+        last = std::make_unique<Belastung>(KernelArbeiter::Faeden());
+    KernelArbeiter::SetzeFaeden(faeden); // 0: chosen by the run's work
     const KernelDruck::Befehlssatz vorher = KernelDruck::Gewaehlt();
     KernelDruck::Waehlen(satz);
     StilleMeldungen still;
@@ -176,6 +184,17 @@ std::string LaufName(const Arbeitslast& a, int faeden, const char* satz = nullpt
     if (satz != nullptr)
         s += std::string("/") + satz;
     return s + "/faeden:" + std::to_string(faeden);
+}
+
+// The default count (chosen by the run's work), quiet and loaded, and one
+// thread loaded.
+std::string StandardName(const Arbeitslast& a, bool geladen)
+{
+    return a.name + (geladen ? "/geladen" : "") + "/standard";
+}
+std::string GeladenName(const Arbeitslast& a)
+{
+    return a.name + "/geladen/faeden:1";
 }
 
 // --- memory ------------------------------------------------------------------
@@ -423,16 +442,25 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     for (const Arbeitslast& a : g_lasten) {
         for (int f : Fadenzahlen())
-            benchmark::RegisterBenchmark(LaufName(a, f).c_str(), Lauf, &a, f, bester)
+            benchmark::RegisterBenchmark(LaufName(a, f).c_str(), Lauf, &a, f, bester, false)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(StandardName(a, false).c_str(), Lauf, &a, 0, bester, false)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(GeladenName(a).c_str(), Lauf, &a, 1, bester, true)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(StandardName(a, true).c_str(), Lauf, &a, 0, bester, true)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
         if (a.name == "W2" || a.name == "W3") {
             for (auto satz : { KernelDruck::Befehlssatz::Skalar, KernelDruck::Befehlssatz::Avx2,
                      KernelDruck::Befehlssatz::Avx512 }) {
                 if (satz == bester || satz > KernelDruck::Verfuegbar())
                     continue;
                 benchmark::RegisterBenchmark(
-                    LaufName(a, 1, KernelDruck::Name(satz)).c_str(), Lauf, &a, 1, satz)
+                    LaufName(a, 1, KernelDruck::Name(satz)).c_str(), Lauf, &a, 1, satz, false)
                     ->UseRealTime()
                     ->Unit(benchmark::kMillisecond);
             }
@@ -456,6 +484,8 @@ int main(int argc, char** argv)
 #endif
     MessdatenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     FitZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
+    if (std::getenv("KORVELIN_BENCH_OHNE_PAARE") == nullptr)
+        PaareZusammenfassen(g_lasten);
     ExpBodenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     benchmark::Shutdown();
     return 0;

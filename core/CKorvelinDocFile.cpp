@@ -46,6 +46,10 @@ int DateiLesen(const std::string& path, std::vector<uint8_t>& bytes)
         close(fd);
         return EISDIR;
     }
+    // Room for the whole file at once (a regular file's size is known), not
+    // the doubling growth that would hold up to twice its size.
+    if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= kMaxDokumentBytes)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t block[65536];
     for (;;) {
         const ssize_t n = read(fd, block, sizeof block);
@@ -184,8 +188,9 @@ bool CKorvelinDoc::OnOpenDocument(const std::string& path)
             Format("Die Datei %s kann nicht geöffnet werden: %s.", path.c_str(), Fehlertext(err).c_str()));
         return false;
     }
+    const bool leer = bytes.empty();
     // An empty file holds nothing to read: the record stays as it is.
-    if (!bytes.empty()) {
+    if (!leer) {
         try {
             // Checked whole first, so that a refused file leaves the record.
             GespeicherteEingabe pruefung;
@@ -198,11 +203,13 @@ bool CKorvelinDoc::OnOpenDocument(const std::string& path)
             return false;
         }
     }
+    // The file's bytes are not needed by the input and the run that follow.
+    std::vector<uint8_t>().swap(bytes);
     SetPathName(path);
     // Cleared before the input dialog, so that a change confirmed there marks
     // the document modified.
     SetModifiedFlag(false);
-    if (!bytes.empty())
+    if (!leer)
         OnDataChange();
     return true;
 }

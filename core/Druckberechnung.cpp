@@ -89,7 +89,7 @@ public:
         for (int s = 0; s < b.anzahl; ++s) {
             if (const char* grund = Schritt(z, b, s)) {
                 m_z = z;
-                m_r.m_arrErgebnis.Anhaengen(b.text.data(), b.zeilenEnde, static_cast<size_t>(zeilen));
+                m_r.m_arrErgebnis.Anhaengen(b.puffer.get(), b.zeilenEnde, static_cast<size_t>(zeilen));
                 m_messages.Notice(grund);
                 return false;
             }

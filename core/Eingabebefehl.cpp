@@ -22,10 +22,13 @@ void CKorvelinDoc::OnDataChange()
 
     // Everything is copied back, changed or not; an empty schedule in the
     // dialog keeps the record's lines.
-    std::vector<std::string> schema = std::move(m_arrRatenZeit);
-    static_cast<KorvelinEingabe&>(*this) = std::move(dlg);
-    if (m_arrRatenZeit.empty())
-        m_arrRatenZeit = std::move(schema);
+    {
+        // The old lines go before the run (a schedule may hold a million).
+        std::vector<std::string> schema = std::move(m_arrRatenZeit);
+        static_cast<KorvelinEingabe&>(*this) = std::move(dlg);
+        if (m_arrRatenZeit.empty())
+            m_arrRatenZeit = std::move(schema);
+    }
 
     if (m_arrRatenZeit.empty()) {
         GetMessages().Notice("Das Raten-Zeit-Schema ist nicht eingegeben");

@@ -200,8 +200,22 @@ void PulsbohrungenUebernehmen(DlgInputWerte& w, const float abstand[8])
 
 bool EingabeBestaetigen(DlgInputDaten& daten, Messages& messages)
 {
+    // The schedule (up to a million lines) is moved in and out, not copied;
+    // when the input is refused, daten gets it back as it was.
     DlgInputWerte w;
+    std::vector<std::string> schema = std::move(daten.m_arrRatenZeit);
     static_cast<DlgInputDaten&>(w) = daten;
+    w.m_arrRatenZeit = std::move(schema);
+    struct Zurueck {
+        DlgInputDaten& daten;
+        std::vector<std::string>& schema;
+        bool noetig = true;
+        ~Zurueck()
+        {
+            if (noetig)
+                daten.m_arrRatenZeit = std::move(schema);
+        }
+    } zurueck { daten, w.m_arrRatenZeit };
     DlgInputStart(w);
     w.m_bGeaendert = daten.m_bGeaendert;
 
@@ -214,6 +228,7 @@ bool EingabeBestaetigen(DlgInputDaten& daten, Messages& messages)
     // Closing takes the fields once more.
     if (!DlgInputDoDataExchange(dx, w))
         return false;
-    daten = static_cast<const DlgInputDaten&>(w);
+    zurueck.noetig = false;
+    daten = std::move(static_cast<DlgInputDaten&>(w));
     return true;
 }

@@ -111,7 +111,7 @@ ctest --test-dir "$ROOT/build-test-san" -L 'pure|python' -j "$JOBS" --output-on-
 # Only the core's test program: the pool, jobs let go while a task is held
 # up, and whole runs on several threads against one.
 schritt "Configure, build and test (d): the core with ThreadSanitizer"
-TSAN_FILTER='Arbeiter*:*Bitident*:BerechnungLauf*:Lauf*:Kernel*'
+TSAN_FILTER='Arbeiter*:*Bitident*:BerechnungLauf*:Lauf*:Kernel*:Fadenwahl*'
 if cmake -S "$ROOT" -B "$ROOT/build-test-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SAN_OPT[@]}" \
   -DKORVELIN_GUI=OFF -DKORVELIN_SANITIZE=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" &&

@@ -1,12 +1,16 @@
 #include "views/BerichtPdf.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <zlib.h>
 
+#include "core/kernel/KernelArbeiter.h"
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
 #include "platform/TextLines.h"
@@ -25,16 +29,30 @@ constexpr int kBereichHoehe = static_cast<int>((297.0 - 2 * kRandMm) * 10);
 constexpr double kEmJeZelle = 1 / 1.15;
 constexpr double kGrundlinie = 0.8; // baseline below the cell's top, in cells
 
+// "%.2f": to_chars rounds the exact binary value as printf does.
 void Zahl(std::string& s, double v)
 {
-    char b[32];
-    const int n = std::snprintf(b, sizeof b, "%.2f", v);
-    s.append(b, static_cast<size_t>(n));
+    char b[64];
+    const std::to_chars_result r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 2);
+    if (r.ec == std::errc())
+        s.append(b, static_cast<size_t>(r.ptr - b));
+    else
+        s += Format("%.2f", v);
 }
 
 // A literal PDF string in Windows-1252 bytes.
 void PdfText(std::string& s, std::string_view utf8)
 {
+    // Most report lines are plain printable ASCII: no conversion then.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return u >= 0x20 && u < 0x7f && c != '(' && c != ')' && c != '\\';
+        })) {
+        s += '(';
+        s.append(utf8.data(), utf8.size());
+        s += ')';
+        return;
+    }
     const std::string bytes = ToCp1252(utf8);
     s += '(';
     for (const char c : bytes) {
@@ -85,6 +103,45 @@ std::string Utf16Hex(std::string_view utf8)
     return s + ">";
 }
 
+// A deflate state kept for all the streams one thread packs, reset for
+// each: the same bytes as compress2 at level 1 (a fresh state per stream)
+// without setting up and freeing zlib's window and tables for every page.
+class Packer {
+public:
+    Packer() = default;
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+    ~Packer()
+    {
+        if (m_bereit)
+            deflateEnd(&m_z);
+    }
+    // daten deflated into gepackt; false when zlib fails (no memory).
+    bool Packen(const std::string& daten, std::string& gepackt)
+    {
+        if (!m_bereit) {
+            if (deflateInit(&m_z, 1) != Z_OK)
+                return false;
+            m_bereit = true;
+        } else if (deflateReset(&m_z) != Z_OK) {
+            return false;
+        }
+        gepackt.resize(deflateBound(&m_z, static_cast<uLong>(daten.size())));
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(daten.data()));
+        m_z.avail_in = static_cast<uInt>(daten.size());
+        m_z.next_out = reinterpret_cast<Bytef*>(gepackt.data());
+        m_z.avail_out = static_cast<uInt>(gepackt.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return false;
+        gepackt.resize(m_z.total_out);
+        return true;
+    }
+
+private:
+    z_stream m_z {};
+    bool m_bereit = false;
+};
+
 class PdfSchreiber {
 public:
     explicit PdfSchreiber(const std::function<int(std::string_view)>& schreiben)
@@ -109,22 +166,18 @@ public:
         Roh(inhalt);
         Roh("\nendobj\n");
     }
-    void Strom(uint32_t n, const std::string& daten)
+    // A content stream: packed when gepackt says so, else as it is.
+    void Strom(uint32_t n, const std::string& daten, bool gepackt)
     {
-        uLongf laenge = compressBound(static_cast<uLong>(daten.size()));
-        m_gepackt.resize(laenge);
-        if (compress2(reinterpret_cast<Bytef*>(m_gepackt.data()), &laenge,
-                reinterpret_cast<const Bytef*>(daten.data()), static_cast<uLong>(daten.size()), 1)
-            != Z_OK) {
+        if (!gepackt) {
             Objekt(n, Format("<< /Length %zu >>\nstream\n", daten.size()) + daten + "\nendstream");
             return;
         }
         if (m_versatz.size() <= n)
             m_versatz.resize(n + 1, 0);
         m_versatz[n] = m_position;
-        Roh(Format("%u 0 obj\n<< /Length %lu /Filter /FlateDecode >>\nstream\n", n,
-            static_cast<unsigned long>(laenge)));
-        Roh(std::string_view(m_gepackt.data(), laenge));
+        Roh(Format("%u 0 obj\n<< /Length %zu /Filter /FlateDecode >>\nstream\n", n, daten.size()));
+        Roh(daten);
         Roh("\nendstream\nendobj\n");
     }
     void Ende(uint32_t wurzel, uint32_t info)
@@ -150,7 +203,6 @@ private:
     int m_fehler = 0;
     size_t m_position = 0;
     std::vector<size_t> m_versatz { 0 };
-    std::vector<char> m_gepackt;
 };
 
 std::function<void(int, int)>& VorgegebenerFortschritt()
@@ -183,6 +235,134 @@ BerichtPdfSeiten BerichtPdfUmfang(const TextLines& zeilen)
     return u;
 }
 
+namespace {
+
+// The content stream of page s (1-based), packed when zlib can.
+struct Seiteninhalt {
+    std::string daten;
+    bool gepackt = false;
+};
+
+void SeiteSetzen(
+    const TextLines& zeilen, const std::string& pfad, int s, int zeilenProSeite, std::string& inhalt)
+{
+    const FestbreitenMass mass;
+    const double randPt = kRandMm * kPtJeMm;
+    const double ptJeEinheit = 0.1 * kPtJeMm;
+    const dl::DisplayList liste = Berichtsseiten::Druckseite(
+        zeilen, pfad, s, zeilenProSeite, { kBereichBreite, kBereichHoehe }, mass);
+    inhalt.clear();
+    inhalt += "BT\n";
+    int schrift = -2;
+    double vorX = 0, vorY = 0;
+    for (const dl::Item& it : liste.items) {
+        if (it.kind != dl::Kind::Text || it.pts.empty() || it.text.empty())
+            continue;
+        const dl::Font* f = liste.FontOf(it);
+        const int hoehe = f ? f->height : Berichtsseiten::DruckSchrift().height;
+        if (it.font != schrift) {
+            inhalt += "/F1 ";
+            Zahl(inhalt, hoehe * kEmJeZelle * ptJeEinheit);
+            inhalt += " Tf\n";
+            schrift = it.font;
+        }
+        // List y grows upward from the area's top; the point is the top
+        // of the text.
+        const double x = randPt + it.pts[0].x * ptJeEinheit;
+        const double y = kHoehePt - randPt + (it.pts[0].y - kGrundlinie * hoehe) * ptJeEinheit;
+        Zahl(inhalt, x - vorX);
+        inhalt += ' ';
+        Zahl(inhalt, y - vorY);
+        inhalt += " Td ";
+        vorX = x;
+        vorY = y;
+        PdfText(inhalt, it.text);
+        inhalt += " Tj\n";
+    }
+    inhalt += "ET\n";
+}
+
+void SeiteVorbereiten(
+    const TextLines& zeilen, const std::string& pfad, int s, int zeilenProSeite, Seiteninhalt& seite)
+{
+    thread_local Packer packer;
+    thread_local std::string roh;
+    SeiteSetzen(zeilen, pfad, s, zeilenProSeite, roh);
+    seite.gepackt = packer.Packen(roh, seite.daten);
+    if (!seite.gepackt)
+        seite.daten = roh;
+}
+
+// A batch of pages set and packed on the kernel's threads (each page on its
+// own, so the bytes do not depend on the threads), while the caller writes
+// the batch before. A page the caller needs that a thread has taken but not
+// finished (the thread may have been preempted) the caller sets itself.
+class Stapel {
+public:
+    Stapel(const TextLines& zeilen, const std::string& pfad, int zeilenProSeite)
+        : m_zeilen(zeilen)
+        , m_pfad(pfad)
+        , m_zeilenProSeite(zeilenProSeite)
+    {
+    }
+    Stapel(const Stapel&) = delete;
+    Stapel& operator=(const Stapel&) = delete;
+    ~Stapel()
+    {
+        try {
+            Warten();
+        } catch (...) {
+        }
+    }
+
+    // Pages ab .. ab + n - 1; the batch before must have been waited for.
+    void Starten(int ab, int n)
+    {
+        m_erste = ab;
+        m_seiten.assign(static_cast<size_t>(n), Seiteninhalt());
+        m_fertig = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(n));
+        KernelArbeiter::Gemeinsam().Starten(m_auftrag, n, [this](int i) {
+            SeiteVorbereiten(
+                m_zeilen, m_pfad, m_erste + i, m_zeilenProSeite, m_seiten[static_cast<size_t>(i)]);
+            m_fertig[static_cast<size_t>(i)].store(true, std::memory_order_release);
+        });
+        m_gestartet = true;
+    }
+    int Erste() const { return m_erste; }
+    size_t Anzahl() const { return m_seiten.size(); }
+    // Page Erste() + i, once set.
+    const Seiteninhalt& Seite(size_t i)
+    {
+        while (!m_fertig[i].load(std::memory_order_acquire)) {
+            if (!KernelArbeiter::Gemeinsam().Helfen()) {
+                SeiteVorbereiten(m_zeilen, m_pfad, m_erste + static_cast<int>(i), m_zeilenProSeite, m_eigen);
+                return m_eigen;
+            }
+        }
+        return m_seiten[i];
+    }
+    void Warten()
+    {
+        if (m_gestartet) {
+            m_gestartet = false;
+            KernelArbeiter::Gemeinsam().Warten(m_auftrag);
+        }
+    }
+
+private:
+    const TextLines& m_zeilen;
+    const std::string& m_pfad;
+    const int m_zeilenProSeite;
+    int m_erste = 1;
+    std::vector<Seiteninhalt> m_seiten;
+    std::unique_ptr<std::atomic<bool>[]> m_fertig;
+    Seiteninhalt m_eigen;
+    KernelArbeiter::Auftrag m_auftrag;
+    bool m_gestartet = false;
+};
+
+} // namespace
+
 int BerichtPdfSchreiben(const TextLines& zeilen, const std::string& pfad, const std::string& titel,
     const std::function<int(std::string_view)>& schreiben, const std::function<void(int, int)>& fortschritt)
 {
@@ -203,54 +383,35 @@ int BerichtPdfSchreiben(const TextLines& zeilen, const std::string& pfad, const 
         "/.notdef] >> >>");
     pdf.Objekt(4, "<< /Title " + Utf16Hex(titel) + " /Creator (Korvelin) /Producer (Korvelin) >>");
 
-    const FestbreitenMass mass;
-    const double randPt = kRandMm * kPtJeMm;
-    const double ptJeEinheit = 0.1 * kPtJeMm;
-    std::string inhalt;
+    // Two batches of pages: one is written while the threads prepare the
+    // next. Few enough pages to hold, and to stop soon after a failed write.
+    constexpr int kStapel = 64;
+    const auto anzahl = [&](int ab) { return std::min(kStapel, umfang.seiten - ab + 1); };
+    const std::string seitenende = Format(
+        " /MediaBox [0 0 %.3f %.3f] /Resources << /Font << /F1 3 0 R >> >> /Contents ", kBreitePt, kHoehePt);
+    Stapel stapel[2] = { { zeilen, pfad, umfang.zeilenProSeite }, { zeilen, pfad, umfang.zeilenProSeite } };
+    if (umfang.seiten > 0)
+        stapel[0].Starten(1, anzahl(1));
     std::string kinder;
-    for (int s = 1; s <= umfang.seiten && pdf.Fehler() == 0; ++s) {
-        const dl::DisplayList liste = Berichtsseiten::Druckseite(
-            zeilen, pfad, s, umfang.zeilenProSeite, { kBereichBreite, kBereichHoehe }, mass);
-        inhalt.clear();
-        inhalt += "BT\n";
-        int schrift = -2;
-        double vorX = 0, vorY = 0;
-        for (const dl::Item& it : liste.items) {
-            if (it.kind != dl::Kind::Text || it.pts.empty() || it.text.empty())
-                continue;
-            const dl::Font* f = liste.FontOf(it);
-            const int hoehe = f ? f->height : Berichtsseiten::DruckSchrift().height;
-            if (it.font != schrift) {
-                inhalt += "/F1 ";
-                Zahl(inhalt, hoehe * kEmJeZelle * ptJeEinheit);
-                inhalt += " Tf\n";
-                schrift = it.font;
-            }
-            // List y grows upward from the area's top; the point is the top
-            // of the text.
-            const double x = randPt + it.pts[0].x * ptJeEinheit;
-            const double y = kHoehePt - randPt + (it.pts[0].y - kGrundlinie * hoehe) * ptJeEinheit;
-            Zahl(inhalt, x - vorX);
-            inhalt += ' ';
-            Zahl(inhalt, y - vorY);
-            inhalt += " Td ";
-            vorX = x;
-            vorY = y;
-            PdfText(inhalt, it.text);
-            inhalt += " Tj\n";
+    for (int k = 0, erste = 1; erste <= umfang.seiten && pdf.Fehler() == 0; erste += kStapel, k = 1 - k) {
+        Stapel& jetzt = stapel[k];
+        Stapel& naechster = stapel[1 - k];
+        naechster.Warten();
+        if (erste + kStapel <= umfang.seiten)
+            naechster.Starten(erste + kStapel, anzahl(erste + kStapel));
+        for (size_t i = 0; i < jetzt.Anzahl() && pdf.Fehler() == 0; ++i) {
+            const int s = erste + static_cast<int>(i);
+            const uint32_t strom = 5 + 2 * static_cast<uint32_t>(s - 1);
+            const Seiteninhalt& seite = jetzt.Seite(i);
+            pdf.Strom(strom, seite.daten, seite.gepackt);
+            pdf.Objekt(strom + 1, "<< /Type /Page /Parent 2 0 R" + seitenende + Format("%u 0 R >>", strom));
+            kinder += Format("%u 0 R ", strom + 1);
+            if (melden)
+                melden(s, umfang.seiten);
         }
-        inhalt += "ET\n";
-        const uint32_t strom = 5 + 2 * static_cast<uint32_t>(s - 1);
-        pdf.Strom(strom, inhalt);
-        pdf.Objekt(strom + 1,
-            Format(
-                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.3f %.3f] /Resources << /Font << /F1 3 0 R >> "
-                ">> /Contents %u 0 R >>",
-                kBreitePt, kHoehePt, strom));
-        kinder += Format("%u 0 R ", strom + 1);
-        if (melden)
-            melden(s, umfang.seiten);
     }
+    for (Stapel& st : stapel)
+        st.Warten();
     if (pdf.Fehler() != 0)
         return pdf.Fehler();
     pdf.Objekt(2, Format("<< /Type /Pages /Count %d /Kids [ ", umfang.seiten) + kinder + "] >>");

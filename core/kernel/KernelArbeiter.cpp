@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <pthread.h>
@@ -86,6 +87,31 @@ void KernelArbeiter::SchlageFaedenVor(int n)
     t_vorschlag = std::max(n, 0);
 }
 
+bool KernelArbeiter::Vorgegeben()
+{
+    static const bool ausUmgebung = AusUmgebung() > 0;
+    return g_vorgabe.load() > 0 || ausUmgebung;
+}
+
+int KernelArbeiter::Fremdlast()
+{
+#if defined(__linux__)
+    // "0.50 0.40 0.30 3/456 789": the fourth field counts runnable threads.
+    std::FILE* f = std::fopen("/proc/loadavg", "r");
+    if (f == nullptr)
+        return -1;
+    double a = 0, b = 0, c = 0;
+    int laufend = 0, alle = 0;
+    const int n = std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &laufend, &alle);
+    std::fclose(f);
+    if (n != 5)
+        return -1;
+    return std::max(0, laufend - 1 - Gemeinsam().m_wach.load(std::memory_order_relaxed));
+#else
+    return -1;
+#endif
+}
+
 void KernelArbeiter::SetzeFaeden(int n)
 {
     g_vorgabe.store(std::max(n, 0));
@@ -107,41 +133,64 @@ KernelArbeiter::~KernelArbeiter()
         t.join();
 }
 
-bool KernelArbeiter::Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i)
+bool KernelArbeiter::Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i, int nummer)
 {
     for (const std::shared_ptr<Zustand>& kandidat : m_auftraege) {
-        if ((nur == nullptr || kandidat.get() == nur) && kandidat->naechste < kandidat->anzahl) {
+        if ((nur == nullptr || kandidat.get() == nur) && nummer < kandidat->helfer
+            && kandidat->naechste.load(std::memory_order_relaxed) < kandidat->anzahl) {
+            const int genommen = kandidat->naechste.fetch_add(1, std::memory_order_relaxed);
+            if (genommen >= kandidat->anzahl)
+                continue; // another thread took the last one meanwhile
             a = kandidat;
-            i = kandidat->naechste++;
+            i = genommen;
             return true;
         }
     }
     return false;
 }
 
-void KernelArbeiter::Ausfuehren(std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i)
+void KernelArbeiter::Ausfuehren(
+    std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter)
 {
     sperre.unlock();
-    std::exception_ptr fehler;
-    try {
-        a->aufgabe(i);
-    } catch (...) {
-        fehler = std::current_exception();
+    for (;;) {
+        std::exception_ptr fehler;
+        try {
+            a->aufgabe(i);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        int erledigt = 1;
+        if (fehler) {
+            // The first exception is kept for the starter; the remaining
+            // tasks are skipped.
+            sperre.lock();
+            if (!a->fehler)
+                a->fehler = fehler;
+            sperre.unlock();
+            const int rest = a->naechste.exchange(a->anzahl, std::memory_order_relaxed);
+            if (rest < a->anzahl)
+                erledigt += a->anzahl - rest;
+        }
+        // The last one tells the starter (under the lock, so that a starter
+        // about to wait cannot miss it).
+        if (a->fertig.fetch_add(erledigt, std::memory_order_acq_rel) + erledigt == a->anzahl) {
+            sperre.lock();
+            m_fertig.notify_all();
+            sperre.unlock();
+            break;
+        }
+        if (fehler || !weiter)
+            break;
+        i = a->naechste.fetch_add(1, std::memory_order_relaxed);
+        if (i >= a->anzahl)
+            break;
+        if (!starter)
+            if (void (*bremse)() = g_bremse.load(std::memory_order_relaxed))
+                bremse();
     }
-    sperre.lock();
-    if (fehler) {
-        // The first exception is kept for the starter; the remaining tasks
-        // are skipped.
-        if (!a->fehler)
-            a->fehler = fehler;
-        a->fertig += a->anzahl - a->naechste;
-        a->naechste = a->anzahl;
-    }
-    if (++a->fertig == a->anzahl)
-        m_fertig.notify_all();
     // The task's function (and what it holds) goes with the last reference,
     // which may be this one; it is released outside the lock.
-    sperre.unlock();
     a.reset();
     sperre.lock();
 }
@@ -152,19 +201,22 @@ void KernelArbeiter::Arbeiten(int nummer)
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     if (c != static_cast<locale_t>(nullptr))
         uselocale(c);
+    m_wach.fetch_add(1, std::memory_order_relaxed);
     std::unique_lock<std::mutex> sperre(m_mutex);
     for (;;) {
-        if (m_ende)
+        if (m_ende) {
+            m_wach.fetch_sub(1, std::memory_order_relaxed);
             return;
+        }
         std::shared_ptr<Zustand> a;
         int i = 0;
-        if (nummer < m_helfer && Nehmen(nullptr, a, i)) {
+        if (nummer < m_helfer && Nehmen(nullptr, a, i, nummer)) {
             if (void (*bremse)() = g_bremse.load(std::memory_order_relaxed)) {
                 sperre.unlock();
                 bremse();
                 sperre.lock();
             }
-            Ausfuehren(sperre, std::move(a), i);
+            Ausfuehren(sperre, std::move(a), i, true, false);
             continue;
         }
         // Nothing to do. A next job often follows at once (the next wave,
@@ -184,11 +236,15 @@ void KernelArbeiter::Arbeiten(int nummer)
 #endif
         }
         sperre.lock();
+        if (m_ende || m_gestartet.load() != stand)
+            continue;
+        m_wach.fetch_sub(1, std::memory_order_relaxed);
         m_neu.wait(sperre, [&] { return m_ende || m_gestartet.load() != stand; });
+        m_wach.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
-void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe)
+void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe, int faeden)
 {
     auto z = std::make_shared<Zustand>();
     z->aufgabe = std::move(aufgabe);
@@ -209,12 +265,13 @@ void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> au
         }
     }
     m_helfer = std::min(helfer, static_cast<int>(m_faeden.size()));
+    z->helfer = faeden > 0 ? std::min(faeden - 1, m_helfer) : m_helfer;
     // The job is the starter's only once the pool holds it (push_back may
     // throw), so that Warten never looks for one the pool does not have.
     m_auftraege.push_back(z);
     a.m_z = z;
     m_gestartet.fetch_add(1);
-    const bool wecken = m_helfer > 0 && z->anzahl > 0;
+    const bool wecken = z->helfer > 0 && z->anzahl > 0;
     sperre.unlock();
     if (wecken)
         m_neu.notify_all();
@@ -227,7 +284,7 @@ bool KernelArbeiter::Helfen()
     int i = 0;
     if (!Nehmen(nullptr, a, i))
         return false;
-    Ausfuehren(sperre, std::move(a), i);
+    Ausfuehren(sperre, std::move(a), i, false, true);
     return true;
 }
 
@@ -239,9 +296,9 @@ void KernelArbeiter::Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, b
     std::shared_ptr<Zustand> genommen;
     int i = 0;
     while (Nehmen(z.get(), genommen, i))
-        Ausfuehren(sperre, std::move(genommen), i);
+        Ausfuehren(sperre, std::move(genommen), i, true, true);
     if (warten)
-        m_fertig.wait(sperre, [&] { return z->fertig >= z->anzahl; });
+        m_fertig.wait(sperre, [&] { return z->fertig.load(std::memory_order_acquire) >= z->anzahl; });
     m_auftraege.erase(std::find(m_auftraege.begin(), m_auftraege.end(), z));
     std::exception_ptr fehler = z->fehler;
     sperre.unlock();

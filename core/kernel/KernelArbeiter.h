@@ -34,14 +34,16 @@ public:
 
     private:
         friend class KernelArbeiter;
-        // All under the pool's lock. A fresh state each start, shared with
-        // the tasks under way, so that a task of a job let go never touches
-        // the job's next start.
+        // Under the pool's lock but for the two counters, which a thread
+        // also moves on without it between the tasks of one job. A fresh
+        // state each start, shared with the tasks under way, so that a task
+        // of a job let go never touches the job's next start.
         struct Zustand {
             std::function<void(int)> aufgabe;
             int anzahl = 0;
-            int naechste = 0; // next task to be taken
-            int fertig = 0; // tasks finished
+            std::atomic<int> naechste { 0 }; // next task to be taken (may pass anzahl)
+            std::atomic<int> fertig { 0 }; // tasks finished or skipped
+            int helfer = 0; // pool threads (by number) that may take its tasks
             std::exception_ptr fehler;
         };
         std::shared_ptr<Zustand> m_z;
@@ -58,6 +60,13 @@ public:
     // SetzeFaeden nor KORVELIN_THREADS chose, in place of the processors;
     // for a caller that knows its runs share the machine with others.
     static void SchlageFaedenVor(int n);
+    // The count is given (KORVELIN_THREADS or SetzeFaeden), not chosen by
+    // the work.
+    static bool Vorgegeben();
+    // Threads that run or wait for a processor on this machine now, other
+    // than the caller and this pool's awake threads (Linux: the runnable
+    // count of /proc/loadavg); -1 when unknown.
+    static int Fremdlast();
 
     // For the tests: called on a pool thread after it has taken a task and
     // before it runs it, so that a test can hold a thread up there as the
@@ -66,8 +75,9 @@ public:
 
     // Starts tasks 0 .. anzahl-1 of aufgabe; the job must stay alive until
     // Warten has returned. When it throws (no memory left), the job has not
-    // been started. Threads that cannot be started are done without.
-    void Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe);
+    // been started. Threads that cannot be started are done without. faeden
+    // (> 0) caps the threads of this job, the starter included.
+    void Starten(Auftrag& a, int anzahl, std::function<void(int)> aufgabe, int faeden = 0);
     // Runs one task of the earliest job that has one left; false when no job
     // has.
     bool Helfen();
@@ -90,10 +100,14 @@ private:
     // In the child after fork(), with the lock held from before it.
     void NachFork();
     // Takes a task of the earliest job (of a, when given) under the lock;
-    // false when there is none.
+    // false when there is none. nummer: the pool thread's (-1 for a starter).
     using Zustand = Auftrag::Zustand;
-    bool Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i);
-    void Ausfuehren(std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i);
+    bool Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i, int nummer = -1);
+    // Runs task i of a with the lock released; with weiter, then the job's
+    // next tasks as long as there are any (taken without the lock). starter:
+    // not a pool thread (no brake).
+    void Ausfuehren(
+        std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter);
     // The end of Warten and Loslassen.
     void Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, bool warten);
 
@@ -103,6 +117,7 @@ private:
     std::vector<std::thread> m_faeden;
     std::deque<std::shared_ptr<Zustand>> m_auftraege; // started and not yet waited for or let go
     std::atomic<unsigned> m_gestartet { 0 }; // jobs started so far (read without the lock while idle)
+    std::atomic<int> m_wach { 0 }; // pool threads not asleep on m_neu
     int m_helfer = 0; // pool threads the jobs may use
     int m_moeglich = 1023; // pool threads that may be started
     bool m_ende = false;

@@ -3,6 +3,70 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// What a run costs on one core of the development machine, in ns: an
+// exponential integral in the lanes, a report line with its pressure
+// changes, and per step the part that stays on the caller's thread (the
+// chain of times, the pass that writes the report and the graph). Threads
+// cost a fixed time to wake and to hand out the waves.
+constexpr double kNsJeEi = 5.0;
+constexpr double kNsJeZeile = 25.0;
+constexpr double kNsJeSpalte = 6.0;
+constexpr double kNsSeriellJeSchritt = 4.0;
+constexpr double kNsSeriellJeZeile = 3.0;
+constexpr double kNsFadenFix = 400e3;
+constexpr double kNsJeFaden = 20e3;
+// A run goes on several threads only when they are expected to make it this
+// much faster; on a loaded machine they gain less, and a short run on
+// threads can take longer than on one.
+constexpr double kMindestGewinn = 1.2;
+
+// The threads for a run of schritte steps from start to ende: all that are
+// given when KORVELIN_THREADS or the caller says so, else the count with
+// the shortest expected time, one unless the gain is worth it.
+int FaedenFuer(const KernelDruck& kern, double schritte, int ausgabe, int spalten, float start, float ende)
+{
+    const int alle = KernelArbeiter::Faeden();
+    if (KernelArbeiter::Vorgegeben() || alle <= 1)
+        return alle;
+    if (!(std::isfinite(schritte) && schritte > 0))
+        return 1;
+    // Evaluations per step, sampled over the run.
+    constexpr int kProben = 8;
+    double ei = 0;
+    for (int i = 0; i < kProben; ++i)
+        ei += static_cast<double>(
+            kern.Auswertungen(start + (ende - start) * (static_cast<float>(i) + 0.5f) / kProben));
+    ei /= kProben;
+    const double zeilen = schritte / std::max(ausgabe, 1);
+    const double parallel = schritte * ei * kNsJeEi + zeilen * (kNsJeZeile + kNsJeSpalte * spalten);
+    const double seriell = schritte * kNsSeriellJeSchritt + zeilen * kNsSeriellJeZeile;
+    const double eins = parallel + seriell;
+    int beste = 1;
+    double besteZeit = eins;
+    for (int n = 2; n <= alle; ++n) {
+        const double zeit = seriell + parallel / n + kNsFadenFix + kNsJeFaden * n;
+        if (zeit < besteZeit) {
+            besteZeit = zeit;
+            beste = n;
+        }
+    }
+    if (beste == 1 || eins < kMindestGewinn * besteZeit)
+        return 1;
+    // On a loaded machine the processors others use now are not to be had:
+    // threads beyond the free ones only wait for them, and hold up the
+    // run's sequential part.
+    const int fremd = KernelArbeiter::Fremdlast();
+    if (fremd > 0 && alle - fremd < beste) {
+        beste = std::max(alle - fremd, 1);
+        besteZeit = seriell + parallel / beste + kNsFadenFix + kNsJeFaden * beste;
+    }
+    return beste > 1 && eins >= kMindestGewinn * besteZeit ? beste : 1;
+}
+
+} // namespace
+
 KernelLauf::KernelLauf(
     const KernelEingabe& eingabe, int spalten, int ausgabe, float start, float ende, float schritt)
     : m_lauf(std::make_shared<LaufDaten>(eingabe, spalten, ausgabe, schritt))
@@ -10,7 +74,7 @@ KernelLauf::KernelLauf(
     , m_ende(ende)
     , m_schritt(schritt)
     , m_schritte((static_cast<double>(ende) - start) / schritt + 1)
-    , m_faeden(KernelArbeiter::Faeden())
+    , m_faeden(FaedenFuer(m_lauf->kern, m_schritte, ausgabe, spalten, start, ende))
     , m_t(start)
     , m_weiter(start <= ende)
 {
@@ -79,7 +143,8 @@ void KernelLauf::Starten(Welle& w)
     if (daten->anzahl > 0) {
         // The task holds the wave (and through it the run's data) for as long
         // as it runs.
-        m_arbeiter.Starten(w.auftrag, daten->anzahl, [daten](int bi) { daten->Rechnen(bi, false); });
+        m_arbeiter.Starten(
+            w.auftrag, daten->anzahl, [daten](int bi) { daten->Rechnen(bi, false); }, m_faeden);
         w.gestartet = true;
     }
 }

@@ -31,6 +31,8 @@ public:
     const KernelDruck& Kern() const { return m_lauf->kern; }
     // (ende - start) / schritt + 1: the steps to be expected.
     double Schritte() const { return m_schritte; }
+    // The threads the run uses (chosen by its work unless given).
+    int Faeden() const { return m_faeden; }
 
     // The next block in step order, once it is computed; the caller may take
     // its puffer. While it waits, the caller's thread computes blocks no

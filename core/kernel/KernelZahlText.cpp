@@ -1,5 +1,6 @@
 #include "core/kernel/KernelZahlText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,42 +14,61 @@
 // From 1e12 on (and for infinities and NaN) snprintf writes the number.
 namespace {
 
+constexpr char kPaare[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// The digits of v ending at p, two at a time; returns their start.
+char* Ziffern(char* p, uint64_t v)
+{
+    while (v >= 100) {
+        const unsigned r = static_cast<unsigned>(v % 100);
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, kPaare + size_t(2) * r, 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, kPaare + size_t(2) * v, 2);
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    return p;
+}
+
 template <int S> char* Festkomma(char* out, double x, int breite)
 {
     constexpr double kZehner = S == 1 ? 10.0 : S == 2 ? 100.0 : 1000.0;
     constexpr uint64_t kTeiler = S == 1 ? 10 : S == 2 ? 100 : 1000;
     const double gerundet = (std::fabs(x) * kZehner + 0x1p52) - 0x1p52;
     const uint64_t ganz = static_cast<uint64_t>(gerundet);
-    uint64_t vorne = ganz / kTeiler;
-    uint32_t hinten = static_cast<uint32_t>(ganz % kTeiler);
+    const uint64_t vorne = ganz / kTeiler;
+    const unsigned hinten = static_cast<unsigned>(ganz % kTeiler);
 
-    // Digits from the right: the decimals, the point, the integer part.
-    char ziffern[24];
-    char* p = ziffern + sizeof ziffern;
-    for (int i = 0; i < S; ++i) {
-        *--p = static_cast<char>('0' + hinten % 10);
-        hinten /= 10;
+    // The digits from the right into a field of spaces (the decimals, the
+    // point, the integer part, the sign), which goes to out in one copy of
+    // fixed size: no copy or padding loop of varying length. The field's end
+    // is at kEnde, at most 17 characters before it are written (below 1e12).
+    constexpr int kEnde = 40;
+    char feld[64];
+    std::memset(feld, ' ', sizeof feld);
+    char* p = feld + kEnde;
+    if (S == 1) {
+        *--p = static_cast<char>('0' + hinten);
+    } else if (S == 2) {
+        p -= 2;
+        std::memcpy(p, kPaare + size_t(2) * hinten, 2);
+    } else {
+        p -= 2;
+        std::memcpy(p, kPaare + size_t(2) * (hinten % 100), 2);
+        *--p = static_cast<char>('0' + hinten / 100);
     }
     *--p = '.';
-    if (vorne <= UINT32_MAX) {
-        uint32_t v = static_cast<uint32_t>(vorne);
-        do {
-            *--p = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-    } else {
-        do {
-            *--p = static_cast<char>('0' + vorne % 10);
-            vorne /= 10;
-        } while (vorne != 0);
-    }
+    p = Ziffern(p, vorne);
     if (std::signbit(x))
         *--p = '-';
-
-    const int laenge = static_cast<int>(ziffern + sizeof ziffern - p);
-    for (int i = laenge; i < breite; ++i)
-        *out++ = ' ';
-    std::memcpy(out, p, static_cast<size_t>(laenge));
+    const int laenge = std::max(static_cast<int>(feld + kEnde - p), breite);
+    std::memcpy(out, feld + kEnde - laenge, 24);
     return out + laenge;
 }
 
@@ -57,7 +77,7 @@ template <int S> char* Festkomma(char* out, double x, int breite)
 char* KernelFestkomma(char* out, float v, int breite, int stellen)
 {
     const double x = v;
-    if (std::fabs(x) < 1e12) {
+    if (std::fabs(x) < 1e12 && breite <= 24) {
         switch (stellen) {
         case 1:
             return Festkomma<1>(out, x, breite);

@@ -4,7 +4,8 @@
 // general machinery: the result table is most of a long run's text.
 #include <cstddef>
 
-// Writes v into out (at least 48 characters of room) and returns the end.
+// Writes v into out (at least 48 characters of room, which the call may use
+// beyond the end it returns) and returns the end.
 // stellen is 1, 2 or 3. The text is that of snprintf for every v, including
 // negative zero, values that round to zero, exact ties (rounded to even, as
 // the C library does in the default rounding mode), infinities and NaN.

@@ -31,12 +31,15 @@ bool RateZurZeit(const float* bisZeit, const float* rate, int erster, int ende, 
     return gefunden;
 }
 
-// A result line: "  %6.1f %9.3f", with detail " %7.2f" per column (at
-// most 48 characters a number).
-void ZeileAnhaengen(std::string& text, float t, float p, const float* dp, int spalten)
+// The longest result line: "  %6.1f %9.3f", with detail " %7.2f" per
+// column (at most 48 characters a number).
+constexpr size_t kZeilenAnfang = 2 + 48 + 1 + 48;
+constexpr size_t kJeSpalte = 1 + 48;
+
+// A result line at out; returns its end.
+char* ZeileSchreiben(char* out, float t, float p, const float* dp, int spalten)
 {
-    char zeile[2 + 48 + 1 + 48 + 22 * 49];
-    char* e = zeile;
+    char* e = out;
     *e++ = ' ';
     *e++ = ' ';
     e = KernelFestkomma(e, t, 6, 1);
@@ -46,7 +49,7 @@ void ZeileAnhaengen(std::string& text, float t, float p, const float* dp, int sp
         *e++ = ' ';
         e = KernelFestkomma(e, dp[k], 7, 2);
     }
-    text.append(zeile, static_cast<size_t>(e - zeile));
+    return e;
 }
 
 // The pressures of the block's steps, in pieces between which a computation
@@ -71,22 +74,31 @@ bool DrueckeRechnen(const LaufDaten& l, BlockErgebnis& e, const std::atomic<Bloc
 // made here, on the thread of the block).
 void ZeilenSchreiben(const LaufDaten& l, const BlockStueck& st, BlockErgebnis& e)
 {
-    e.text.clear();
+    // Written straight into the block's scratch (room for the longest lines,
+    // kept with the result for the next block), then copied once.
+    const size_t platz = static_cast<size_t>(e.anzahl)
+        * (kZeilenAnfang + static_cast<size_t>(std::min(l.spalten, 22)) * kJeSpalte);
+    if (e.textPlatz < platz) {
+        e.text.reset(new char[platz]);
+        e.textPlatz = platz;
+    }
+    char* const anfang = e.text.get();
+    char* ende = anfang;
     int64_t rest = st.n0 % l.ausgabe; // steps since the last reported one
     for (int s = 0; s < e.anzahl; ++s) {
         e.berichtet[s] = rest == 0;
         if (e.berichtet[s]) {
-            ZeileAnhaengen(e.text, e.t[s], e.p[s],
+            ende = ZeileSchreiben(ende, e.t[s], e.p[s],
                 l.spalten > 0 ? &e.dp[static_cast<std::size_t>(s) * l.spalten] : nullptr, l.spalten);
-            e.zeilenEnde[e.zeilen++] = static_cast<uint32_t>(e.text.size());
+            e.zeilenEnde[e.zeilen++] = static_cast<uint32_t>(ende - anfang);
         }
         if (++rest == l.ausgabe)
             rest = 0;
     }
-    e.pufferGroesse = e.text.size();
+    e.pufferGroesse = static_cast<size_t>(ende - anfang);
     e.puffer.reset(e.pufferGroesse > 0 ? new char[e.pufferGroesse] : nullptr);
     if (e.pufferGroesse > 0)
-        std::memcpy(e.puffer.get(), e.text.data(), e.pufferGroesse);
+        std::memcpy(e.puffer.get(), anfang, e.pufferGroesse);
 }
 
 } // namespace

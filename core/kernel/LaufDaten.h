@@ -43,8 +43,9 @@ struct BlockErgebnis {
     int zeilen = 0; // report lines of the block
     uint32_t zeilenEnde[kBlock]; // their ends in text
     std::vector<float> dp; // kBlock * spalten
-    std::string text; // the lines as they are written
-    std::unique_ptr<char[]> puffer; // the same, exactly as long, for the report to take over
+    std::unique_ptr<char[]> text; // where the lines are written (textPlatz bytes)
+    size_t textPlatz = 0;
+    std::unique_ptr<char[]> puffer; // the lines, exactly as long, for the report to take over
     size_t pufferGroesse = 0;
 };
 

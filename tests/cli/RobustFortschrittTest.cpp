@@ -35,6 +35,9 @@ std::string AufTerminal(const std::vector<std::string>& argumente)
         close(master);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        // On one thread, so that the pages take long enough for the line to
+        // appear (after half a second) on a machine with many processors.
+        setenv("KORVELIN_THREADS", "1", 1);
         execv(argv.Daten()[0], argv.Daten());
         _exit(127);
     }
@@ -74,11 +77,11 @@ TEST(RobustFortschritt, ALongPdfShowsItsProgressOnATerminalOnly)
     if (CliAufrufen({ "run", "--help" }).out.find("--pdf") == std::string::npos)
         GTEST_SKIP() << "built without the window";
     TempVerzeichnis dir;
-    // A million steps, every one reported: 17,104 printed pages.
+    // Three million steps, every one reported: 51,816 printed pages.
     KorvelinRecord r;
     std::string text, fehler;
     ASSERT_TRUE(JsonTextNachEingabe(DateiText(BeispielJson("eine_bohrung")), r, fehler)) << fehler;
-    r.m_fEndzeit = 1000;
+    r.m_fEndzeit = 3000;
     r.m_fZeitschritt = 0.001f;
     r.m_nAusgabe = 1;
     ASSERT_TRUE(EingabeNachJsonText(r, text, fehler)) << fehler;
@@ -98,7 +101,7 @@ TEST(RobustFortschritt, ALongPdfShowsItsProgressOnATerminalOnly)
     // pages before the writing (its own line breaks are CR LF there).
     std::string erwartet = ohne.err;
     const std::string wort
-        = "Korvelin: Der Bericht hat 17104 Seiten; sie werden jetzt in die PDF-Datei geschrieben.\n";
+        = "Korvelin: Der Bericht hat 51816 Seiten; sie werden jetzt in die PDF-Datei geschrieben.\n";
     erwartet += wort;
     EXPECT_EQ(OhneFortschritt(terminal), erwartet);
     EXPECT_EQ(DateiText(dir / "mit.pdf").size(), DateiText(dir / "ohne.pdf").size());

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -133,4 +134,36 @@ TEST_F(Arbeiter, JobLetGoWhileATaskIsHeldUp)
     std::atomic<int> n { 0 };
     pool.Fuer(10, [&](int) { n.fetch_add(1); });
     EXPECT_EQ(n.load(), 10);
+}
+
+TEST_F(Arbeiter, AJobCappedAtOneThreadRunsOnItsStarter)
+{
+    KernelArbeiter::SetzeFaeden(8);
+    const std::thread::id starter = std::this_thread::get_id();
+    std::atomic<int> fremd { 0 };
+    KernelArbeiter& pool = KernelArbeiter::Gemeinsam();
+    KernelArbeiter::Auftrag a;
+    pool.Starten(
+        a, 200,
+        [&](int) {
+            if (std::this_thread::get_id() != starter)
+                fremd.fetch_add(1);
+        },
+        1);
+    pool.Warten(a);
+    EXPECT_EQ(fremd.load(), 0);
+}
+
+TEST_F(Arbeiter, TheCountIsGivenOnlyWhenSet)
+{
+    // CTest does not set KORVELIN_THREADS for this test.
+    if (std::getenv("KORVELIN_THREADS") != nullptr)
+        GTEST_SKIP() << "KORVELIN_THREADS is set";
+    EXPECT_FALSE(KernelArbeiter::Vorgegeben());
+    KernelArbeiter::SetzeFaeden(3);
+    EXPECT_TRUE(KernelArbeiter::Vorgegeben());
+    EXPECT_EQ(KernelArbeiter::Faeden(), 3);
+#if defined(__linux__)
+    EXPECT_GE(KernelArbeiter::Fremdlast(), 0);
+#endif
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "core/kernel/KernelArbeiter.h"
 #include "platform/Format.h"
 #include "platform/TextLines.h"
 #include "views/BerichtPdf.h"
@@ -172,4 +173,37 @@ TEST(BerichtPdf, AFailedWriteEndsTheWriting)
         [&](int s, int) { seiten = s; });
     EXPECT_EQ(err, ENOSPC);
     EXPECT_LT(seiten, 17);
+}
+
+// The pages are set and packed on the kernel's threads: the bytes are the
+// same for any count, and every stream is what compress2 at level 1 makes
+// of its content (a fresh deflate state per page).
+TEST(BerichtPdf, TheSameBytesOnAnyThreadCount)
+{
+    TextLines zeilen;
+    for (int i = 0; i < 12000; ++i)
+        zeilen.push_back(Format("%10.1f   %10.3f  (Zeile %d) \\ Störung", 0.1 * i, 200.0 - 1e-4 * i, i));
+    KernelArbeiter::SetzeFaeden(1);
+    const std::string eins = Pdf(zeilen, "Titel");
+    for (int faeden : { 2, 8 }) {
+        KernelArbeiter::SetzeFaeden(faeden);
+        EXPECT_EQ(Pdf(zeilen, "Titel"), eins) << faeden;
+    }
+    KernelArbeiter::SetzeFaeden(0);
+
+    const std::regex kopf("/Length (\\d+) /Filter /FlateDecode >>\nstream\n");
+    const std::vector<std::string> inhalt = Stroeme(eins);
+    ASSERT_EQ(inhalt.size(), 204u);
+    size_t k = 0;
+    for (auto it = std::sregex_iterator(eins.begin(), eins.end(), kopf); it != std::sregex_iterator();
+         ++it, ++k) {
+        std::string gepackt(compressBound(static_cast<uLong>(inhalt[k].size())), '\0');
+        uLongf n = gepackt.size();
+        ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(gepackt.data()), &n,
+                      reinterpret_cast<const Bytef*>(inhalt[k].data()), inhalt[k].size(), 1),
+            Z_OK);
+        gepackt.resize(n);
+        const size_t anfang = static_cast<size_t>(it->position() + it->length());
+        EXPECT_EQ(eins.substr(anfang, std::stoul((*it)[1])), gepackt) << "page " << k + 1;
+    }
 }
