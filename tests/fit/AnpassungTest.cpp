@@ -112,8 +112,10 @@ void Wiederfinden(const Fall& f, const KorvelinRecord& rec)
             EXPECT_GT(p.standardfehler, 0) << p.name;
             EXPECT_LE(std::fabs(p.wert - soll), 3 * p.standardfehler)
                 << p.name << " " << p.wert << " " << soll;
-            EXPECT_NEAR(
-                p.vertrauensbereich[1] - p.wert, r.tQuantil * p.standardfehler, 1e-12 * std::fabs(p.wert));
+            EXPECT_NEAR(p.linear[1] - p.wert, r.tQuantil * p.standardfehler, 1e-12 * std::fabs(p.wert));
+            // White noise, many points: the profile is close to the linear interval.
+            EXPECT_NEAR(p.vertrauensbereich[0], p.linear[0], 0.05 * (p.linear[1] - p.linear[0])) << p.name;
+            EXPECT_NEAR(p.vertrauensbereich[1], p.linear[1], 0.05 * (p.linear[1] - p.linear[0])) << p.name;
         }
     }
     EXPECT_EQ(r.punkte, static_cast<int>(t.size()));
@@ -236,7 +238,10 @@ TEST(AnpassungTest, GleicheBitsFuerJedeFadenzahl)
         ASSERT_EQ(r.status, FitStatus::Konvergiert) << r.meldung;
         std::vector<double> bits = r.rest;
         for (const auto& p : r.parameter)
-            bits.insert(bits.end(), { p.wert, p.standardfehler });
+            bits.insert(bits.end(),
+                { p.wert, p.standardfehler, p.vertrauensbereich[0], p.vertrauensbereich[1], p.linear[0] });
+        for (const auto& d : r.abgeleitet)
+            bits.insert(bits.end(), { d.wert, d.standardfehler, d.vertrauensbereich[0], d.vertrauensbereich[1] });
         for (const auto& z : r.korrelation)
             bits.insert(bits.end(), z.begin(), z.end());
         bits.push_back(r.iterationen);
