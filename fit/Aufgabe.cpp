@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "fit/ParameterFelder.h"
 
@@ -73,11 +72,10 @@ bool Aufgabe::Auswerten(const double* x, double* rest, double* jac, std::vector<
         ++jacobiAuswertungen;
     const ModellWerte w = WerteVon(x);
     DruckModell& m = m_arbeit;
-    try {
-        m.SetzeWerte(w);
-    } catch (const std::invalid_argument&) {
+    // Values the model cannot take end the step as the solver expects.
+    if (!m.WerteFehler(w).empty())
         return false;
-    }
+    m.SetzeWerte(w);
     ModellSpalten spalten;
     if (jac)
         for (const Iteriert& it : m_iteriert)

@@ -73,7 +73,29 @@ std::string Abbruchgrund(const ceres::Solver::Summary& s)
     if (s.termination_type == ceres::NO_CONVERGENCE)
         return Format("Die Höchstzahl von %d Iterationen ist erreicht.",
             s.iterations.empty() ? 0 : s.iterations.back().iteration);
-    return m;
+    if (m.rfind("Minimum trust region radius", 0) == 0)
+        return "Der Vertrauensbereich des Lösers ist auf sein Minimum geschrumpft: kein Schritt verbessert "
+               "die "
+               "Anpassung mehr.";
+    if (s.termination_type == ceres::FAILURE)
+        return Fehlschlag(s);
+    // Ceres' own texts are English and reach the report: none is passed on.
+    return "Der Löser hat angehalten.";
+}
+
+std::string Fehlschlag(const ceres::Solver::Summary& s)
+{
+    const std::string& m = s.message;
+    if (s.termination_type != ceres::FAILURE)
+        return "An der Lösung läßt sich der Druck nicht berechnen.";
+    if (m.find("evaluation failed") != std::string::npos)
+        return "An den Startwerten läßt sich der Druck nicht berechnen.";
+    if (m.find("consecutive invalid steps") != std::string::npos)
+        return "Zu viele Schritte nacheinander führten zu Werten, an denen sich der Druck nicht berechnen "
+               "läßt.";
+    if (m.find("inear solver") != std::string::npos)
+        return "Das lineare Gleichungssystem eines Schritts ließ sich nicht lösen.";
+    return "Der Löser hat mit einem Fehler angehalten.";
 }
 
 Loesung Loesen(const Aufgabe& a, const FitEingabe& e)
@@ -156,7 +178,9 @@ bool OhneLoesung(const Loesung& l, FitErgebnis& r)
     }
     if (l.fehlgeschlagen) {
         r.status = FitStatus::NichtKonvergiert;
-        r.meldung = Format("Die Anpassung ist gescheitert: %s", l.summary.message.c_str());
+        r.meldung = "Die Anpassung ist gescheitert: "
+            + (l.ceres ? Fehlschlag(l.summary)
+                       : std::string("An der Lösung läßt sich der Druck nicht berechnen."));
         return true;
     }
     if (l.ceres && l.summary.termination_type != ceres::CONVERGENCE) {

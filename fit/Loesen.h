@@ -23,8 +23,11 @@ struct Loesung {
 
 Loesung Loesen(const Aufgabe& a, const FitEingabe& e);
 
-// Why the solver stopped, German.
+// Why the solver stopped, German (Ceres' English texts are not passed on).
 std::string Abbruchgrund(const ceres::Solver::Summary& s);
+// Why a solver run gave no solution, German: its failure, or, after one that
+// did not fail, that the model cannot be evaluated at its solution.
+std::string Fehlschlag(const ceres::Solver::Summary& s);
 
 // Solves with Startdruck and Drucktrend eliminated where they are free; when
 // that solution leaves their bounds, once more with them iterated, the

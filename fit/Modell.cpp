@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 #include "core/LaufAufbau.h"
 #include "core/kernel/KernelArbeiter.h"
@@ -13,6 +12,7 @@
 #include "faults/SpiegelKeil.h"
 #include "fit/ModellBlock.h"
 #include "platform/Format.h"
+#include "platform/Programmfehler.h"
 #include "platform/StilleMeldungen.h"
 
 static_assert(
@@ -168,22 +168,32 @@ double DruckModell::AbstandMinimum(int N) const
     return N >= 1 && N <= m_nPuls ? m_abstandMin[N - 1] : 0.0;
 }
 
-void DruckModell::SetzeWerte(const ModellWerte& w)
+std::string DruckModell::WerteFehler(const ModellWerte& w) const
 {
     if (!(w.permeabilitaet > 0 && w.porositaet > 0 && w.kompressibilitaet > 0))
-        throw std::invalid_argument(
-            "DruckModell: permeability, porosity and compressibility must be above 0");
+        return "Permeabilität, Porosität und Kompressibilität des Modells müssen größer als 0 sein.";
     if (w.abstand.size() != static_cast<size_t>(m_nPuls))
-        throw std::invalid_argument("DruckModell: one distance per pulse well");
+        return Format("Das Modell braucht %d Abstände, einen je Pulsbohrung; gegeben sind %zu.", m_nPuls,
+            w.abstand.size());
     for (int N = 1; N <= m_nPuls; ++N) {
         const double r = w.abstand[N - 1];
         if (r == m_werte.abstand[N - 1])
             continue;
         if (!m_abstandGrund[N - 1].empty())
-            throw std::invalid_argument(m_abstandGrund[N - 1]);
+            return m_abstandGrund[N - 1];
         if (!(r > 0 && r >= m_abstandMin[N - 1]))
-            throw std::invalid_argument(Format("DruckModell: distance %d below its minimum", N));
+            return Format("Der Abstand der %d.Pulsbohrung (%g m) ist kleiner als die %g m, die ihre "
+                          "Spiegelbohrungen verlangen.",
+                N, r, m_abstandMin[N - 1]);
     }
+    return {};
+}
+
+void DruckModell::SetzeWerte(const ModellWerte& w)
+{
+    const std::string fehler = WerteFehler(w);
+    if (!fehler.empty())
+        throw Programmfehler(fehler);
     m_werte = w;
     Neu();
 }
@@ -317,12 +327,14 @@ void DruckModell::Auswerten(const double* t, int n, const ModellSpalten& spalten
     d.aus.dLnPhiC = spalten.lnPhiC ? a.dLnPhiC.data() : nullptr;
     d.aus.dZeit = spalten.zeit ? a.dZeit.data() : nullptr;
     if (spalten.abstand.size() > static_cast<size_t>(kModellMaxPuls))
-        throw std::invalid_argument("DruckModell: too many distance columns");
+        throw Programmfehler(
+            Format("Das Modell gibt die Ableitung nach höchstens %d Abständen; verlangt sind %zu.",
+                kModellMaxPuls, spalten.abstand.size()));
     for (size_t i = 0; i < spalten.abstand.size(); ++i) {
         const int N = spalten.abstand[i];
         const std::string grund = AbstandNichtAnpassbar(N);
         if (!grund.empty())
-            throw std::invalid_argument(grund);
+            throw Programmfehler(grund);
         d.aus.dAbstand[i] = a.dAbstand[i].data();
         d.aus.abstandGruppe[i] = N - 1;
         d.gruppeGefragt[N - 1] = true;

@@ -109,9 +109,13 @@ public:
     // --- the parameters ---
     const ModellWerte& Werte() const { return m_werte; }
     // New values: permeability, porosity, compressibility and the distances
-    // must be above 0 (the distances at least AbstandMinimum), abstand must
-    // have Pulsbohrungen() entries; the image wells follow the distances.
+    // must be above 0 (the distances at least AbstandMinimum, and only those
+    // that AbstandNichtAnpassbar lets change), abstand must have
+    // Pulsbohrungen() entries; the image wells follow the distances.
+    // Values that WerteFehler refuses throw Programmfehler with its text.
     void SetzeWerte(const ModellWerte& w);
+    // Why the model cannot take w (German), empty when it can.
+    std::string WerteFehler(const ModellWerte& w) const;
 
     // --- what the model holds ---
     int Pulsbohrungen() const { return m_nPuls; } // of the run, after the schedule parse

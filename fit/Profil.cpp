@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include <boost/math/tools/roots.hpp>
 
@@ -16,12 +15,10 @@ namespace fit_intern {
 
 double Rss(const DruckModell& modell, const ModellWerte& w, const FitEingabe& e)
 {
-    DruckModell m = modell;
-    try {
-        m.SetzeWerte(w);
-    } catch (const std::invalid_argument&) {
+    if (!modell.WerteFehler(w).empty())
         return std::numeric_limits<double>::quiet_NaN();
-    }
+    DruckModell m = modell;
+    m.SetzeWerte(w);
     ModellAuswertung a;
     const int n = static_cast<int>(e.zeit.size());
     m.Auswerten(e.zeit.data(), n, ModellSpalten(), a);
@@ -138,12 +135,10 @@ double ProfilRss(const DruckModell& modell, const FitEingabe& e,
     ModellWerte w = start;
     for (const auto& [q, v] : gehalten)
         q.Setzen(w, v);
-    DruckModell m = modell;
-    try {
-        m.SetzeWerte(w);
-    } catch (const std::invalid_argument&) {
+    if (!modell.WerteFehler(w).empty())
         return nan;
-    }
+    DruckModell m = modell;
+    m.SetzeWerte(w);
     FitEingabe rest = e;
     rest.frei.clear();
     for (const FitParameter& q : e.frei)

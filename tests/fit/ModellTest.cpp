@@ -16,6 +16,7 @@
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelEi.h"
 #include "fit/Modell.h"
+#include "platform/Programmfehler.h"
 #include "tests/fit/FitBeispiele.h"
 
 namespace {
@@ -305,7 +306,8 @@ TEST(ModellTest, AbstandNurWoDieSpiegelbohrungenIhmEinfachFolgen)
             ModellWerte w = modell.Werte();
             w.abstand[0] *= 1.1;
             DruckModell kopie = modell;
-            EXPECT_THROW(kopie.SetzeWerte(w), std::invalid_argument);
+            EXPECT_THROW(kopie.SetzeWerte(w), Programmfehler);
+            EXPECT_EQ(kopie.WerteFehler(w), modell.AbstandNichtAnpassbar(1));
         }
     }
 }
