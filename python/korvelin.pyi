@@ -31,9 +31,12 @@ class Dokument:
     def anpassen(self, messwerte: str, frei: Sequence[str] = ("Permeabilitaet", "Porositaet"),
                  uebernehmen: bool = False) -> Dict[str, Any]:
         """Paßt die freien Parameter an die Meßwertdatei an, wie `korvelin-cli fit`: 'parameter' (je Name
-        'start', 'wert', 'standardfehler', 'vertrauensbereich'), 'korrelation' (Matrix), 'punkte',
+        'start', 'wert', 'standardfehler', 'vertrauensbereich' (Profil), 'vertrauensbereich_linear',
+        ('vertrauensbereich_ar1'), 'an_grenze' (None, 'unten', 'oben')), 'korrelation' (Matrix), 'punkte',
         'freiheitsgrade', 'rmse', 'standardabweichung', 'mittlerer_rest', 'autokorrelation_1', 'durbin_watson',
-        'iterationen', 'abbruchgrund', 'reste' (Spalten 'zeit', 'gemessen', 'simuliert', 'rest' als Arrays).
-        uebernehmen schreibt die angepaßten Werte ins Dokument."""
+        'iterationen', 'abbruchgrund', 'reste' (Spalten 'zeit', 'gemessen', 'simuliert', 'rest' als Arrays),
+        'status' ('konvergiert', 'an_grenze', 'nicht_bestimmbar'), 'hinweise' (List[str]), 'abgeleitet' (je
+        Name 'wert', 'standardfehler', 'vertrauensbereich'). uebernehmen schreibt die angepaßten Werte ins
+        Dokument."""
     def analysieren(self, aufloesung: float = 0.0007) -> Dict[str, Any]:
         """Rechnet und wertet jeden Puls aus, wie `korvelin-cli analyse --json` (Auflösung in bar)."""
