@@ -1,6 +1,8 @@
 #include "fit/FitBericht.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "platform/Format.h"
 
@@ -100,4 +102,70 @@ std::vector<std::string> FitBericht(const FitErgebnis& r, const std::string& tit
     if (r.autokorrelation1 <= 0.3)
         z.push_back("    " + FitHinweisUnabhaengig());
     return z;
+}
+
+std::string FitAnzeigename(const FitParameter& p, bool tage)
+{
+    switch (p.groesse) {
+    case FitGroesse::Permeabilitaet:
+        return "Permeabilität (mD)";
+    case FitGroesse::Porositaet:
+        return "Porosität (-)";
+    case FitGroesse::Kompressibilitaet:
+        return "Kompressibilität (1/(10⁵ bar))";
+    case FitGroesse::Startdruck:
+        return "Startdruck (bar)";
+    case FitGroesse::Drucktrend:
+        return tage ? "Drucktrend (bar/d)" : "Drucktrend (bar/h)";
+    case FitGroesse::Abstand:
+        return Format("Abstand zur %d. Pulsbohrung (m)", p.bohrung);
+    }
+    return {};
+}
+
+std::string KurzeZahl(double x)
+{
+    const auto f = static_cast<float>(x);
+    char puffer[32];
+    if (static_cast<double>(f) == x) {
+        const auto ende = std::to_chars(puffer, puffer + sizeof puffer, f);
+        return std::string(puffer, ende.ptr);
+    }
+    return Format("%.8g", x);
+}
+
+namespace {
+
+// Decimals that keep two significant digits of the error; negative rounds
+// to tens, hundreds, ...
+int Stellen(double standardfehler)
+{
+    if (!(standardfehler > 0) || !std::isfinite(standardfehler))
+        return 8;
+    return 1 - static_cast<int>(std::floor(std::log10(standardfehler)));
+}
+
+std::string AufStellen(double x, int stellen)
+{
+    if (stellen >= 0)
+        return Format("%.*f", std::min(stellen, 15), x);
+    const double schritt = std::pow(10.0, -stellen);
+    return Format("%.0f", std::round(x / schritt) * schritt);
+}
+
+} // namespace
+
+GerundeteZahl Gerundet(double wert, double standardfehler)
+{
+    if (!(standardfehler > 0) || !std::isfinite(standardfehler))
+        return { Format("%.8g", wert), Format("%.2g", standardfehler) };
+    const int stellen = Stellen(standardfehler);
+    return { AufStellen(wert, stellen), AufStellen(standardfehler, stellen) };
+}
+
+std::string GerundetWie(double x, double standardfehler)
+{
+    if (!(standardfehler > 0) || !std::isfinite(standardfehler))
+        return Format("%.8g", x);
+    return AufStellen(x, Stellen(standardfehler));
 }

@@ -126,7 +126,7 @@ private slots:
                 "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
                 "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
                 "Dia&gnose exportieren...", "-", "Letzte Datei", "-", "&Beenden" },
-            { "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern",
+            { "&Rückgängig\tStrg+Z", "-", "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern",
                 "&Parameter anpassen..." },
             { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse", "Diagnose" },
             { "Inf&o über Korvelin...", "Hilfe" },
