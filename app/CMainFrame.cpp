@@ -115,7 +115,8 @@ void CMainFrame::BefehleEinrichten()
             const bool warGeaendert = m_doc.IsModified();
             dlg.exec();
             if (dlg.Vorher())
-                m_rueckgaengig = AnpassungRueckgaengig { *dlg.Vorher(), m_doc, m_doc.GetPathName(), warGeaendert };
+                m_rueckgaengig
+                    = AnpassungRueckgaengig { *dlg.Vorher(), m_doc, m_doc.GetPathName(), warGeaendert };
         },
         [this](BefehlsZustand& z) { z.aktiv = DlgAnpassung::Moeglich(m_doc); });
     m_befehle.Behandeln(

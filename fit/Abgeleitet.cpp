@@ -27,8 +27,8 @@ int Index(const FitErgebnis& r, FitGroesse g)
 // minimised over k with phi c following, and over the other free parameters.
 class DiffusivitaetsProfil {
 public:
-    DiffusivitaetsProfil(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, const FitErgebnis& r,
-        int ik, int ix)
+    DiffusivitaetsProfil(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a,
+        const FitErgebnis& r, int ik, int ix)
         : m_modell(modell)
         , m_e(e)
         , m_r(r)
@@ -96,8 +96,8 @@ private:
 };
 
 // The diffusivity's own profile interval when k and phi (or c) are both free.
-void DiffusivitaetProfil(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, const FitErgebnis& r,
-    int ik, int ix, FitAbgeleitet& d)
+void DiffusivitaetProfil(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a,
+    const FitErgebnis& r, int ik, int ix, FitAbgeleitet& d)
 {
     DruckModell einzeln = modell;
     einzeln.Einfaedig(true);
@@ -121,8 +121,8 @@ void DiffusivitaetProfil(const DruckModell& modell, const FitEingabe& e, const A
 void Abbilden(const FitParameterErgebnis& p, double faktor, bool kehrwert, FitAbgeleitet& d)
 {
     for (int seite = 0; seite < 2; ++seite)
-        d.vertrauensbereich[seite] = kehrwert ? faktor / p.vertrauensbereich[1 - seite]
-                                              : faktor * p.vertrauensbereich[seite];
+        d.vertrauensbereich[seite]
+            = kehrwert ? faktor / p.vertrauensbereich[1 - seite] : faktor * p.vertrauensbereich[seite];
 }
 
 } // namespace
@@ -177,8 +177,8 @@ namespace {
 
 // The pairs among the parameters not on a bound whose |correlation| exceeds
 // 0.99, as notes; true when there is one.
-bool Unbestimmbar(const DruckModell& modell, const FitEingabe& e, const FitErgebnis& r,
-    std::vector<std::string>& hinweise)
+bool Unbestimmbar(
+    const DruckModell& modell, const FitEingabe& e, const FitErgebnis& r, std::vector<std::string>& hinweise)
 {
     std::vector<Eigen::Index> innen;
     std::vector<FitParameter> frei;
@@ -208,7 +208,8 @@ bool Unbestimmbar(const DruckModell& modell, const FitEingabe& e, const FitErgeb
             unbestimmbar = true;
             hinweise.push_back(Format("%s und %s lassen sich aus diesen Meßwerten nicht voneinander "
                                       "unterscheiden: ihre Korrelation ist %.4f.",
-                frei[static_cast<size_t>(a)].Name().c_str(), frei[static_cast<size_t>(b)].Name().c_str(), kor));
+                frei[static_cast<size_t>(a)].Name().c_str(), frei[static_cast<size_t>(b)].Name().c_str(),
+                kor));
         }
     return unbestimmbar;
 }

@@ -60,8 +60,8 @@ std::vector<double> Gradient(const DruckModell& modell, const FitEingabe& e, con
 
 // Which parameters stay held on their bound at w: those on one whose
 // gradient does not point inwards.
-std::vector<bool> Festgehalten(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a,
-    const ModellWerte& w, double rss)
+std::vector<bool> Festgehalten(
+    const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, const ModellWerte& w, double rss)
 {
     std::vector<bool> fest(e.frei.size(), false);
     std::vector<double> g;
@@ -80,8 +80,8 @@ std::vector<bool> Festgehalten(const DruckModell& modell, const FitEingabe& e, c
 
 } // namespace
 
-bool GrenzenNachloesen(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, Loesung& l,
-    FitErgebnis& r)
+bool GrenzenNachloesen(
+    const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, Loesung& l, FitErgebnis& r)
 {
     const size_t p = e.frei.size();
     std::vector<bool> zuletzt(p, false);
@@ -262,9 +262,10 @@ void ProfilBereiche(const DruckModell& modell, const FitEingabe& e, const Aufgab
             pe.vertrauensbereich[seite] = wert[2 * k + seite];
             pe.profilAmRand[seite] = amRand[2 * k + seite] != 0;
             if (pe.profilAmRand[seite] && pe.amRand != Seitenname(seite))
-                r.hinweise.push_back(Format("Der 95%%-Vertrauensbereich von %s reicht bis an die %s Grenze %g "
-                                            "des Eingabebereichs.",
-                    pe.name.c_str(), Seitenname(seite), pe.vertrauensbereich[seite]));
+                r.hinweise.push_back(
+                    Format("Der 95%%-Vertrauensbereich von %s reicht bis an die %s Grenze %g "
+                           "des Eingabebereichs.",
+                        pe.name.c_str(), Seitenname(seite), pe.vertrauensbereich[seite]));
         }
     }
 }

@@ -27,8 +27,8 @@ int AufGrenze(const Aufgabe& a, const FitParameter& p, const ModellWerte& w);
 // points inwards is set free again. l.werte becomes the bounded optimum;
 // the evaluations are added to the counts in r. False (with status and
 // message in r) when a run is cancelled or fails.
-bool GrenzenNachloesen(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, Loesung& l,
-    FitErgebnis& r);
+bool GrenzenNachloesen(
+    const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, Loesung& l, FitErgebnis& r);
 
 // The parameters held at values, the others of e minimised within their
 // bounds from start: the profiled sum of squares (NaN when the solver
@@ -44,8 +44,8 @@ void ProfilBereiche(const DruckModell& modell, const FitEingabe& e, const Aufgab
 // The side of a profile interval: from s0 (where f < 0) towards sGrenze in
 // steps growing from schritt, the root of f; sGrenze (amRand set) when f
 // stays below 0 up to it.
-double ProfilSeite(const std::function<double(double)>& f, double s0, double schritt, double sGrenze,
-    bool& amRand);
+double ProfilSeite(
+    const std::function<double(double)>& f, double s0, double schritt, double sGrenze, bool& amRand);
 
 // The transmissibility, storage and diffusivity with their standard errors
 // (delta method on kov, the covariance up to the variance) and profile

@@ -15,8 +15,8 @@
 #include <QTableWidget>
 
 #include "core/CKorvelinDoc.h"
-#include "fit/EingabeGrenzen.h"
 #include "fit/AnpassungsBild.h"
+#include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
@@ -334,8 +334,9 @@ void DlgAnpassung::ZeileAnzeigen(int i, const FitParameterErgebnis& p)
     m_tabelle->item(i, 3)->setText(Q(g.fehler));
     m_tabelle->item(i, 4)->setText(Q(GerundetWie(p.vertrauensbereich[0], p.standardfehler) + " .. "
         + GerundetWie(p.vertrauensbereich[1], p.standardfehler)));
-    m_tabelle->item(i, 4)->setToolTip(Q(Format("Profil; linear %s .. %s",
-        GerundetWie(p.linear[0], p.standardfehler).c_str(), GerundetWie(p.linear[1], p.standardfehler).c_str())));
+    m_tabelle->item(i, 4)->setToolTip(
+        Q(Format("Profil; linear %s .. %s", GerundetWie(p.linear[0], p.standardfehler).c_str(),
+            GerundetWie(p.linear[1], p.standardfehler).c_str())));
     // A value on a bound or in a pair that cannot be told apart: marked.
     std::vector<std::string> h = HinweiseZu(r, p.name);
     if (!p.amRand.empty())
@@ -502,7 +503,8 @@ bool DlgAnpassung::Speichern(const std::string& pfad, std::string& fehler) const
     if (!m_ergebnis)
         return false;
     const std::vector<std::string> zeilen = FitBericht(*m_ergebnis, m_doc.m_strTitel, m_doc.m_bTage != 0);
-    const bool pdf = pfad.size() >= 4 && QString::fromStdString(pfad.substr(pfad.size() - 4)).toLower() == ".pdf";
+    const bool pdf
+        = pfad.size() >= 4 && QString::fromStdString(pfad.substr(pfad.size() - 4)).toLower() == ".pdf";
     if (!pdf) {
         std::string text;
         for (const std::string& z : zeilen)
@@ -530,10 +532,11 @@ void DlgAnpassung::OnSpeichern()
 {
     if (!m_ergebnis)
         return;
-    const std::string pfad = m_dateiwahl ? m_dateiwahl()
-                                         : QFileDialog::getSaveFileName(this, QStringLiteral("Anpassung speichern"),
-                                             QString(), QStringLiteral("Text (*.txt);;PDF-Dokument (*.pdf)"))
-                                               .toStdString();
+    const std::string pfad = m_dateiwahl
+        ? m_dateiwahl()
+        : QFileDialog::getSaveFileName(this, QStringLiteral("Anpassung speichern"), QString(),
+            QStringLiteral("Text (*.txt);;PDF-Dokument (*.pdf)"))
+              .toStdString();
     if (pfad.empty())
         return;
     std::string fehler;

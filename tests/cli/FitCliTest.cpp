@@ -155,7 +155,8 @@ TEST(FitCli, FindetDieWahrenWerteInnerhalbDreierStandardfehler)
             const double wert = (*it)["wert"], se = (*it)["standardfehler"];
             // The start as the record holds it, in its shortest form.
             EXPECT_EQ(static_cast<float>((*it)["start"].get<double>()), Wert(start, it.key())) << it.key();
-            EXPECT_EQ((*it)["start"].get<double>(), std::stod(Format("%g", Wert(start, it.key())))) << it.key();
+            EXPECT_EQ((*it)["start"].get<double>(), std::stod(Format("%g", Wert(start, it.key()))))
+                << it.key();
             EXPECT_LE(std::fabs(wert - soll), 3 * se) << it.key() << " " << wert << " " << soll << " " << se;
             EXPECT_EQ(Wert(angepasst, it.key()), static_cast<float>(wert)) << it.key();
             EXPECT_EQ(j["korrelation"][k][k].get<double>(), 1.0);

@@ -242,7 +242,8 @@ TEST(AnpassungTest, GleicheBitsFuerJedeFadenzahl)
             bits.insert(bits.end(),
                 { p.wert, p.standardfehler, p.vertrauensbereich[0], p.vertrauensbereich[1], p.linear[0] });
         for (const auto& d : r.abgeleitet)
-            bits.insert(bits.end(), { d.wert, d.standardfehler, d.vertrauensbereich[0], d.vertrauensbereich[1] });
+            bits.insert(
+                bits.end(), { d.wert, d.standardfehler, d.vertrauensbereich[0], d.vertrauensbereich[1] });
         for (const auto& z : r.korrelation)
             bits.insert(bits.end(), z.begin(), z.end());
         bits.push_back(r.iterationen);

@@ -490,8 +490,9 @@ private slots:
             QFile f(pfad);
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray inhalt = f.readAll();
-            QVERIFY(pfad.endsWith(QStringLiteral(".pdf")) ? inhalt.startsWith("%PDF")
-                                                          : inhalt.startsWith("ANPASSUNG AN DIE MESSWERTE\n"));
+            QVERIFY(pfad.endsWith(QStringLiteral(".pdf"))
+                    ? inhalt.startsWith("%PDF")
+                    : inhalt.startsWith("ANPASSUNG AN DIE MESSWERTE\n"));
         }
         // Escape closes, changing nothing.
         QTest::keyClick(&dlg, Qt::Key_Escape);

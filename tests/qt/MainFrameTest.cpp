@@ -126,8 +126,8 @@ private slots:
                 "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
                 "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
                 "Dia&gnose exportieren...", "-", "Letzte Datei", "-", "&Beenden" },
-            { "&Rückgängig\tStrg+Z", "-", "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern",
-                "&Parameter anpassen..." },
+            { "&Rückgängig\tStrg+Z", "-", "Eingabedaten ändern", "Ergebnisse einlesen",
+                "Ergebnisse speichern", "&Parameter anpassen..." },
             { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse", "Diagnose" },
             { "Inf&o über Korvelin...", "Hilfe" },
         };
