@@ -73,7 +73,7 @@ protected:
 
 private:
     void Anzeigen();
-    void ZeileAnzeigen(int zeile, const FitParameterErgebnis& p);
+    void ZeileAnzeigen(int i, const FitParameterErgebnis& p);
     void StatistikAnzeigen();
     // Whether the row's parameter is ticked.
     bool Angekreuzt(const std::string& name) const;
