@@ -327,6 +327,11 @@ void CMainFrame::dropEvent(QDropEvent* event)
     });
 }
 
+void CMainFrame::AnpassungMerken(const KorvelinEingabe& vorher, bool warGeaendert)
+{
+    m_rueckgaengig = AnpassungRueckgaengig { vorher, m_doc, m_doc.GetPathName(), warGeaendert };
+}
+
 bool CMainFrame::RueckgaengigMoeglich() const
 {
     if (!m_rueckgaengig)

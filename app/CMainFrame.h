@@ -32,6 +32,9 @@ public:
     bool OnCreate();
 
     BefehlsVerteiler& Befehle() { return m_befehle; }
+    // The fit's "Übernehmen" changed the input from vorher (the document was
+    // modified before when warGeaendert): Bearbeiten > Rückgängig restores it.
+    void AnpassungMerken(const KorvelinEingabe& vorher, bool warGeaendert);
     AnsichtUmschalter& Umschalter() { return *m_pUmschalter; }
     QWidget* GetActiveView() const;
     QToolBar* ToolBar() const { return m_wndToolBar; }
