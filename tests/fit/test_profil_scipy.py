@@ -315,3 +315,19 @@ def test_oude_korendijk_nicht_bestimmbar(tmp_path):
     assert j["status"] == "nicht_bestimmbar"
     assert abs(j["korrelation"][1][2]) > 0.99
     assert any(h.startswith("Porositaet und Startdruck lassen sich") for h in j["hinweise"])
+
+
+def test_oude_korendijk_wasser_mit_startdruck_an_der_grenze(tmp_path):
+    # With Startdruck free as well, the bounded optimum (as scipy finds it from
+    # several starts) still has k and porosity on their bounds: "an_grenze"
+    # takes precedence over the correlation of what is left.
+    doc, mess = oude_korendijk(tmp_path)
+    frei = ["Permeabilitaet", "Porositaet", "Startdruck"]
+    lauf, j = anpassen(tmp_path, doc, mess, frei)
+    assert lauf.returncode == 3 and j["status"] == "an_grenze"
+    zeit, druck = lesen(j)
+    m = Modell(doc, zeit, druck)
+    for phi in (0.01, 0.1, 0.5):
+        rss, w = m.minimum(frei, {}, {"Porositaet": phi})
+        assert j["rmse"] ** 2 * j["punkte"] == pytest.approx(rss, rel=1e-9)
+    assert [j["parameter"][n]["an_grenze"] for n in frei] == ["oben", "oben", None]
