@@ -96,7 +96,12 @@ std::vector<std::string> FitBericht(const FitErgebnis& r, const std::string& tit
     if (r.linearEliminiert && iteriert)
         z.push_back("    Startdruck und Drucktrend sind in jedem Schritt exakt gelöst.");
     z.push_back(" ");
-    z.push_back(std::string("    STATUS: ") + BewertungName(r.bewertung));
+    const char* bedeutung = r.bewertung == FitBewertung::AnGrenze
+        ? " (ein Wert liegt auf einer Grenze des Eingabebereichs)"
+        : r.bewertung == FitBewertung::NichtBestimmbar
+        ? " (Parameter lassen sich aus diesen Meßwerten nicht voneinander unterscheiden)"
+        : "";
+    z.push_back(std::string("    STATUS: ") + BewertungName(r.bewertung) + bedeutung);
     for (const std::string& h : r.hinweise)
         z.push_back("    " + h);
     if (r.autokorrelation1 <= 0.3)
