@@ -103,6 +103,7 @@ void DiffusivitaetProfil(const DruckModell& modell, const FitEingabe& e, const A
     einzeln.Einfaedig(true);
     FitEingabe ohne = e;
     ohne.weiter = nullptr;
+    const ProfilAbbruch abbruch(e);
     const DiffusivitaetsProfil profil(einzeln, ohne, a, r, ik, ix);
     const double niveau = r.rss * (1 + r.tQuantil * r.tQuantil / r.freiheitsgrade);
     const double s0 = std::log(d.wert);
@@ -110,7 +111,7 @@ void DiffusivitaetProfil(const DruckModell& modell, const FitEingabe& e, const A
     // Both sides on the kernel's threads, each evaluating on its own.
     KernelArbeiter::Gemeinsam().Fuer(2, [&](int seite) {
         double kWarm = r.werte.permeabilitaet;
-        const auto f = [&](double s) { return profil.Rss(s, kWarm) - niveau; };
+        const auto f = [&](double s) { return abbruch.Jetzt() ? 1e300 : profil.Rss(s, kWarm) - niveau; };
         bool amRand = false;
         d.vertrauensbereich[seite] = std::exp(ProfilSeite(f, s0, schritt, profil.Grenze(seite), amRand));
     });

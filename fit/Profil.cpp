@@ -207,7 +207,7 @@ namespace {
 // One side (0 lower, 1 upper) of parameter k's profile interval; amRand when
 // it is the bound.
 double ProfilSeiteVon(const DruckModell& modell, const FitEingabe& e, const Aufgabe& a, const FitErgebnis& r,
-    size_t k, int seite, bool& amRand)
+    const ProfilAbbruch& abbruch, size_t k, int seite, bool& amRand)
 {
     const FitParameterErgebnis& pe = r.parameter[k];
     double grenzen[2];
@@ -228,6 +228,8 @@ double ProfilSeiteVon(const DruckModell& modell, const FitEingabe& e, const Aufg
     // Each solve starts from the last one's solution.
     ModellWerte warm = r.werte;
     const auto f = [&](double s) {
+        if (abbruch.Jetzt())
+            return 1e300;
         ModellWerte w;
         const double rss = ProfilRss(modell, e, { { pe.parameter, von(s) } }, warm, &w);
         if (std::isfinite(rss))
@@ -248,12 +250,13 @@ void ProfilBereiche(const DruckModell& modell, const FitEingabe& e, const Aufgab
     einzeln.Einfaedig(true);
     FitEingabe ohne = e;
     ohne.weiter = nullptr;
+    const ProfilAbbruch abbruch(e);
     const size_t p = r.parameter.size();
     std::vector<double> wert(2 * p);
     std::vector<char> amRand(2 * p);
     KernelArbeiter::Gemeinsam().Fuer(static_cast<int>(2 * p), [&](int i) {
         bool rand = false;
-        wert[i] = ProfilSeiteVon(einzeln, ohne, a, r, static_cast<size_t>(i / 2), i % 2, rand);
+        wert[i] = ProfilSeiteVon(einzeln, ohne, a, r, abbruch, static_cast<size_t>(i / 2), i % 2, rand);
         amRand[i] = rand;
     });
     for (size_t k = 0; k < p; ++k) {

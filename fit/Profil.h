@@ -7,13 +7,40 @@
 #include <utility>
 #include <vector>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include <Eigen/Dense>
 
 #include "fit/Loesen.h"
 
 namespace fit_intern {
+
+// Cancelling profiles spread over the kernel's threads: FitEingabe::weiter is
+// asked on the thread that started the fit only (as the solver asks it);
+// once it says stop, every side stops.
+class ProfilAbbruch {
+public:
+    explicit ProfilAbbruch(const FitEingabe& e)
+        : m_weiter(e.weiter)
+        , m_max(e.maxIterationen)
+        , m_rufer(std::this_thread::get_id())
+    {
+    }
+    bool Jetzt() const
+    {
+        if (!m_ja.load() && m_weiter && std::this_thread::get_id() == m_rufer && !m_weiter(m_max, 0.0))
+            m_ja.store(true);
+        return m_ja.load();
+    }
+
+private:
+    const std::function<bool(int, double)>& m_weiter;
+    int m_max;
+    std::thread::id m_rufer;
+    mutable std::atomic<bool> m_ja { false };
+};
 
 // The residual sum of squares of the model at w.
 double Rss(const DruckModell& modell, const ModellWerte& w, const FitEingabe& e);

@@ -255,6 +255,29 @@ TEST(AnpassungTest, GleicheBitsFuerJedeFadenzahl)
     KernelArbeiter::SetzeFaeden(0);
 }
 
+TEST(AnpassungTest, AbbruchWaehrendDerProfile)
+{
+    // The solver goes on; the profiles, which ask with the last iteration's
+    // number, are cancelled: the fit ends as cancelled, not half done.
+    Geladen g("pulstest");
+    ASSERT_TRUE(g.ok);
+    const DruckModell m(g.doc);
+    FitEingabe e;
+    e.zeit = Zeiten(m, 200, 3);
+    e.druck = Messung(m, e.zeit, 0.003, 4);
+    e.frei = Frei(m, "Permeabilitaet,Porositaet");
+    int gefragt = 0;
+    e.weiter = [&](int iteration, double) {
+        if (iteration < e.maxIterationen)
+            return true;
+        ++gefragt;
+        return false;
+    };
+    const FitErgebnis r = Anpassen(m, e);
+    EXPECT_EQ(r.status, FitStatus::Abgebrochen);
+    EXPECT_GE(gefragt, 1);
+}
+
 TEST(AnpassungTest, Ablehnungen)
 {
     Geladen g("eine_stoerung");
