@@ -50,7 +50,7 @@ Rahmen Achsen(dl::DisplayList& d, int breite, int hoehe, double x0, double x1, d
     d.SelectPen({ dl::PenStyle::Solid, 0, { 0, 0, 0 } });
     d.SelectFont({ schrift, 400, false, "" });
     d.Rectangle({ r.links, r.oben }, { r.rechts, r.unten });
-    for (double t : Teilstriche(r.x0, r.x1, std::max(2, (r.rechts - r.links) / 70))) {
+    for (double t : Teilstriche(r.x0, r.x1, std::max(3, (r.rechts - r.links) / 45))) {
         d.Line({ r.X(t), r.unten }, { r.X(t), r.unten + 4 });
         d.Text({ r.X(t), r.unten + 5 }, Format("%g", t), dl::Align::Center);
     }

@@ -159,7 +159,7 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
     const bool tage = doc.m_bTage != 0;
     m_tabelle = new QTableWidget(static_cast<int>(m_zeilen.size()), 5, this);
     m_tabelle->setObjectName(QStringLiteral("Parameter"));
-    Einheiten().Platzieren(m_tabelle, 7, 7, 426, 120);
+    Einheiten().Platzieren(m_tabelle, 7, 7, 426, 86);
     m_tabelle->setHorizontalHeaderLabels(
         { QStringLiteral("Parameter"), QStringLiteral("Aktuell"), QStringLiteral("Angepaßt"),
             QStringLiteral("Standardfehler"), QStringLiteral("95%-Vertrauensbereich") });
@@ -193,10 +193,10 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
         TicksGeaendert();
     });
 
-    Text(QStringLiteral("Korrelation:"), 7, 132);
+    Text(QStringLiteral("Korrelation:"), 7, 98);
     m_korrelation = new QTableWidget(this);
     m_korrelation->setObjectName(QStringLiteral("Korrelation"));
-    Einheiten().Platzieren(m_korrelation, 7, 142, 206, 92);
+    Einheiten().Platzieren(m_korrelation, 7, 108, 206, 126);
     m_korrelation->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_korrelation->setSelectionMode(QAbstractItemView::NoSelection);
     m_korrelation->setWordWrap(false);
@@ -206,7 +206,7 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
         t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     }
 
-    m_statistik = Text(QString(), 220, 132, 213, 102);
+    m_statistik = Text(QString(), 220, 98, 213, 136);
     m_statistik->setObjectName(QStringLiteral("Statistik"));
     m_statistik->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatistikSetzen(m_messfehler.empty()
