@@ -18,8 +18,14 @@ std::vector<double> Teilstriche(double lo, double hi, int anzahl)
             schritt = f * zehner;
             break;
         }
-    for (double v = std::ceil(lo / schritt) * schritt; v <= hi + 1e-9 * schritt; v += schritt)
-        t.push_back(std::fabs(v) < 1e-12 * schritt ? 0.0 : v);
+    // Each tick as an integer times the step, so that no sum drifts (0.6, not
+    // 0.6000000000000001).
+    const double erster = std::ceil(lo / schritt - 1e-9);
+    for (double k = erster; k * schritt <= hi + 1e-9 * schritt; ++k) {
+        const double v
+            = zehner >= 1 ? k * (schritt / zehner) * zehner : k * (schritt / zehner) / (1 / zehner);
+        t.push_back(v == 0 ? 0.0 : v);
+    }
     return t;
 }
 
