@@ -112,9 +112,16 @@ void CMainFrame::BefehleEinrichten()
             if (!DlgAnpassung::Moeglich(m_doc))
                 return;
             DlgAnpassung dlg(m_doc, this);
+            const bool warGeaendert = m_doc.IsModified();
             dlg.exec();
+            if (dlg.Vorher())
+                m_rueckgaengig
+                    = AnpassungRueckgaengig { *dlg.Vorher(), m_doc, m_doc.GetPathName(), warGeaendert };
         },
         [this](BefehlsZustand& z) { z.aktiv = DlgAnpassung::Moeglich(m_doc); });
+    m_befehle.Behandeln(
+        ID_EDIT_UNDO, [this] { OnRueckgaengig(); },
+        [this](BefehlsZustand& z) { z.aktiv = RueckgaengigMoeglich(); });
     m_befehle.Behandeln(ID_APP_EXIT, [this] { close(); });
 }
 
@@ -318,4 +325,32 @@ void CMainFrame::dropEvent(QDropEvent* event)
         if (dateiFallengelassen)
             dateiFallengelassen(pfad);
     });
+}
+
+void CMainFrame::AnpassungMerken(const KorvelinEingabe& vorher, bool warGeaendert)
+{
+    m_rueckgaengig = AnpassungRueckgaengig { vorher, m_doc, m_doc.GetPathName(), warGeaendert };
+}
+
+bool CMainFrame::RueckgaengigMoeglich() const
+{
+    if (!m_rueckgaengig)
+        return false;
+    const AnpassungRueckgaengig& r = *m_rueckgaengig;
+    bool anders = EingabeGeaendert(r.nachher, m_doc) || r.pfad != m_doc.GetPathName();
+    for (int i = 0; i < KorvelinEingabe::kMaxPulsbohrungen; ++i)
+        anders = anders || r.nachher.m_fAbstand[i] != m_doc.m_fAbstand[i];
+    return !anders;
+}
+
+void CMainFrame::OnRueckgaengig()
+{
+    if (!RueckgaengigMoeglich())
+        return;
+    const AnpassungRueckgaengig r = *m_rueckgaengig;
+    m_rueckgaengig.reset();
+    static_cast<KorvelinEingabe&>(m_doc) = r.vorher;
+    m_doc.SetModifiedFlag(r.warGeaendert);
+    m_doc.m_bNeuRechnen = 1;
+    m_doc.BerechnungAusfuehren();
 }

@@ -6,10 +6,12 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/AnsichtUmschalter.h"
 #include "app/BefehlsVerteiler.h"
 #include "app/Hilfe.h"
+#include "core/KorvelinEingabe.h"
 
 class CKorvelinDoc;
 class Messages;
@@ -30,6 +32,9 @@ public:
     bool OnCreate();
 
     BefehlsVerteiler& Befehle() { return m_befehle; }
+    // The fit's "Übernehmen" changed the input from vorher (the document was
+    // modified before when warGeaendert): Bearbeiten > Rückgängig restores it.
+    void AnpassungMerken(const KorvelinEingabe& vorher, bool warGeaendert);
     AnsichtUmschalter& Umschalter() { return *m_pUmschalter; }
     QWidget* GetActiveView() const;
     QToolBar* ToolBar() const { return m_wndToolBar; }
@@ -97,4 +102,16 @@ private:
     MenueZeigen m_menueZeigen;
     std::unique_ptr<QPrinter> m_pDrucker;
     QStringList m_letzteDateien;
+
+    // "Übernehmen" of the fit, for Bearbeiten > Rückgängig: the input before
+    // and after, the file and the modified flag before. Undo only while the
+    // document still holds the values taken over.
+    struct AnpassungRueckgaengig {
+        KorvelinEingabe vorher, nachher;
+        std::string pfad;
+        bool warGeaendert = false;
+    };
+    std::optional<AnpassungRueckgaengig> m_rueckgaengig;
+    bool RueckgaengigMoeglich() const;
+    void OnRueckgaengig();
 };

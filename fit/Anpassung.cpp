@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "fit/Loesen.h"
+#include "fit/Profil.h"
 #include "fit/Statistik.h"
 #include "platform/Format.h"
 
@@ -79,7 +80,7 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
     }
 
     std::unique_ptr<Aufgabe> aufgabe;
-    const Loesung l = LoesenMitRueckfall(modell, e, aufgabe, r.linearEliminiert);
+    Loesung l = LoesenMitRueckfall(modell, e, aufgabe, r.linearEliminiert);
     r.modellAuswertungen = aufgabe->modellAuswertungen;
     r.jacobiAuswertungen = aufgabe->jacobiAuswertungen;
     r.eiAuswertungen = aufgabe->eiAuswertungen;
@@ -88,6 +89,9 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
                              : "Nur Startdruck und Drucktrend sind frei: sie sind exakt gelöst (lineare "
                                "Ausgleichsrechnung).";
     if (OhneLoesung(l, r))
+        return r;
+    // The free parameters not on a bound optimised to the bounded optimum.
+    if (!GrenzenNachloesen(modell, e, *aufgabe, l, r))
         return r;
     r.werte = l.werte;
 
@@ -99,6 +103,14 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
         return r;
     }
     ParameterStatistik(modell, e, *aufgabe, kov, r);
+    ProfilBereiche(modell, e, *aufgabe, r);
+    Abgeleitete(modell, e, *aufgabe, kov, r);
+    Bewerten(modell, e, *aufgabe, r);
+    if (e.weiter && !e.weiter(e.maxIterationen, r.rss)) {
+        r.status = FitStatus::Abgebrochen;
+        r.meldung = "Die Anpassung wurde abgebrochen.";
+        return r;
+    }
     r.status = FitStatus::Konvergiert;
     return r;
 }

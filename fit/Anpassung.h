@@ -87,10 +87,38 @@ struct FitParameterErgebnis {
     double start = 0; // the document's value
     double wert = 0;
     double standardfehler = 0;
-    double vertrauensbereich[2] = { 0, 0 }; // 95 %
-    // Set when the value ended on a bound: "untere" or "obere", and the bound.
+    // 95 %: the profile interval (where the residual sum of squares,
+    // minimised over the other free parameters within their bounds, reaches
+    // RSS (1 + t^2 / (n - p))); a side that meets the input range's bound
+    // first is that bound (profilAmRand).
+    double vertrauensbereich[2] = { 0, 0 };
+    bool profilAmRand[2] = { false, false };
+    double linear[2] = { 0, 0 }; // value -+ t times the standard error
+    // The linear interval widened by sqrt((1 + rho) / (1 - rho)), set when
+    // the residuals' lag-1 autocorrelation rho exceeds 0.3.
+    bool ar1 = false;
+    double ar1Bereich[2] = { 0, 0 };
+    // Set when the value ended on a bound (within 1e-9 relative): "untere"
+    // or "obere", and the bound.
     std::string amRand;
     double grenze = 0;
+};
+
+// How far a converged fit can be trusted.
+enum class FitBewertung {
+    Konvergiert, // interior optimum, every |correlation| <= 0.99
+    AnGrenze, // some parameter on a bound of its input range
+    NichtBestimmbar, // some |correlation| > 0.99 among the parameters not on a bound
+};
+
+// A result derived from the fitted values: the transmissibility k h / mu,
+// the storage phi c h, the diffusivity 36 k / (phi mu c).
+struct FitAbgeleitet {
+    std::string name; // JSON key: transmissibilitaet, speichervermoegen, diffusivitaet
+    std::string titel; // as a user reads it, with its unit
+    double wert = 0;
+    double standardfehler = 0; // delta method on the covariance
+    double vertrauensbereich[2] = { 0, 0 }; // 95 %, its own profile interval
 };
 
 enum class FitStatus {
@@ -124,7 +152,16 @@ struct FitErgebnis {
     int jacobiAuswertungen = 0; // of which with the Jacobian
     int64_t eiAuswertungen = 0; // Ei evaluations, each with its derivative
     std::vector<double> zeit, gemessen, simuliert, rest; // rest = gemessen - simuliert
+
+    FitBewertung bewertung = FitBewertung::Konvergiert;
+    // German sentences: a bound reached, a pair that cannot be told apart,
+    // high autocorrelation, an interval that meets a bound.
+    std::vector<std::string> hinweise;
+    std::vector<FitAbgeleitet> abgeleitet;
 };
+
+// "konvergiert", "an_grenze" or "nicht_bestimmbar".
+const char* BewertungName(FitBewertung b);
 
 // The fit, starting from the model's values. Refuses (status Abgelehnt) no
 // measured values, fewer points than parameters plus one, measured times

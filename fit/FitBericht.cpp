@@ -1,6 +1,8 @@
 #include "fit/FitBericht.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "platform/Format.h"
 
@@ -41,16 +43,21 @@ std::vector<std::string> FitBericht(const FitErgebnis& r, const std::string& tit
     z.push_back(Format("    FREIHEITSGRADE:                 %7d", r.freiheitsgrade));
     z.push_back(" ");
     z.push_back(Format("    %-28s %15s %15s %15s   %s", "PARAMETER", "STARTWERT", "ANGEPASST",
-        "STANDARDFEHLER", "95%-VERTRAUENSBEREICH"));
+        "STANDARDFEHLER", "95%-VERTRAUENSBEREICH (PROFIL)"));
     for (const FitParameterErgebnis& p : r.parameter) {
         const std::string name = p.name + " (" + FitEinheit(p.parameter, tage) + ")";
         z.push_back(Format("    %-28s %15.8g %15.8g %15.6g   %.8g .. %.8g", name.c_str(), p.start, p.wert,
             p.standardfehler, p.vertrauensbereich[0], p.vertrauensbereich[1]));
     }
-    for (const FitParameterErgebnis& p : r.parameter)
-        if (!p.amRand.empty())
-            z.push_back(Format("    %s endet an der %s Grenze %g des Eingabebereichs.", p.name.c_str(),
-                p.amRand.c_str(), p.grenze));
+    z.push_back(" ");
+    z.push_back(Format("    %-28s %-33s %s", "LINEARE NÄHERUNG", "WERT -+ t * STANDARDFEHLER",
+        r.parameter.empty() || !r.parameter[0].ar1 ? "" : "ERWEITERT NACH AR(1)"));
+    for (const FitParameterErgebnis& p : r.parameter) {
+        std::string zeile = Format("    %-28s %.8g .. %.8g", p.name.c_str(), p.linear[0], p.linear[1]);
+        if (p.ar1)
+            zeile += Format("   %.8g .. %.8g", p.ar1Bereich[0], p.ar1Bereich[1]);
+        z.push_back(zeile);
+    }
     z.push_back(Format("    t(0.975; %d) = %.6g", r.freiheitsgrade, r.tQuantil));
     z.push_back(" ");
     z.push_back("    KORRELATIONSMATRIX");
@@ -63,6 +70,14 @@ std::vector<std::string> FitBericht(const FitErgebnis& r, const std::string& tit
         for (size_t j = 0; j < r.parameter.size(); ++j)
             zeile += Format(" %17.6f", r.korrelation[i][j]);
         z.push_back(zeile);
+    }
+    if (!r.abgeleitet.empty()) {
+        z.push_back(" ");
+        z.push_back(Format("    %-36s %15s %15s   %s", "ABGELEITET", "WERT", "STANDARDFEHLER",
+            "95%-VERTRAUENSBEREICH (PROFIL)"));
+        for (const FitAbgeleitet& d : r.abgeleitet)
+            z.push_back(Format("    %-36s %15.8g %15.6g   %.8g .. %.8g", d.titel.c_str(), d.wert,
+                d.standardfehler, d.vertrauensbereich[0], d.vertrauensbereich[1]));
     }
     z.push_back(" ");
     z.push_back(Format("    RMSE (BAR):                     %.6g", r.rmse));
@@ -81,6 +96,81 @@ std::vector<std::string> FitBericht(const FitErgebnis& r, const std::string& tit
     if (r.linearEliminiert && iteriert)
         z.push_back("    Startdruck und Drucktrend sind in jedem Schritt exakt gelöst.");
     z.push_back(" ");
-    z.push_back("    " + FitHinweisUnabhaengig());
+    const char* bedeutung = r.bewertung == FitBewertung::AnGrenze
+        ? " (ein Wert liegt auf einer Grenze des Eingabebereichs)"
+        : r.bewertung == FitBewertung::NichtBestimmbar
+        ? " (Parameter lassen sich aus diesen Meßwerten nicht voneinander unterscheiden)"
+        : "";
+    z.push_back(std::string("    STATUS: ") + BewertungName(r.bewertung) + bedeutung);
+    for (const std::string& h : r.hinweise)
+        z.push_back("    " + h);
+    if (r.autokorrelation1 <= 0.3)
+        z.push_back("    " + FitHinweisUnabhaengig());
     return z;
+}
+
+std::string FitAnzeigename(const FitParameter& p, bool tage)
+{
+    switch (p.groesse) {
+    case FitGroesse::Permeabilitaet:
+        return "Permeabilität (mD)";
+    case FitGroesse::Porositaet:
+        return "Porosität (-)";
+    case FitGroesse::Kompressibilitaet:
+        return "Kompressibilität (1/(10⁵ bar))";
+    case FitGroesse::Startdruck:
+        return "Startdruck (bar)";
+    case FitGroesse::Drucktrend:
+        return tage ? "Drucktrend (bar/d)" : "Drucktrend (bar/h)";
+    case FitGroesse::Abstand:
+        return Format("Abstand zur %d. Pulsbohrung (m)", p.bohrung);
+    }
+    return {};
+}
+
+std::string KurzeZahl(double x)
+{
+    const auto f = static_cast<float>(x);
+    char puffer[32];
+    if (static_cast<double>(f) == x) {
+        const auto ende = std::to_chars(puffer, puffer + sizeof puffer, f);
+        return std::string(puffer, ende.ptr);
+    }
+    return Format("%.8g", x);
+}
+
+namespace {
+
+// Decimals that keep two significant digits of the error; negative rounds
+// to tens, hundreds, ...
+int Stellen(double standardfehler)
+{
+    if (!(standardfehler > 0) || !std::isfinite(standardfehler))
+        return 8;
+    return 1 - static_cast<int>(std::floor(std::log10(standardfehler)));
+}
+
+std::string AufStellen(double x, int stellen)
+{
+    if (stellen >= 0)
+        return Format("%.*f", std::min(stellen, 15), x);
+    const double schritt = std::pow(10.0, -stellen);
+    return Format("%.0f", std::round(x / schritt) * schritt);
+}
+
+} // namespace
+
+GerundeteZahl Gerundet(double wert, double standardfehler)
+{
+    if (!(standardfehler > 0) || !std::isfinite(standardfehler))
+        return { Format("%.8g", wert), Format("%.2g", standardfehler) };
+    const int stellen = Stellen(standardfehler);
+    return { AufStellen(wert, stellen), AufStellen(standardfehler, stellen) };
+}
+
+std::string GerundetWie(double x, double standardfehler)
+{
+    if (!(standardfehler > 0) || !std::isfinite(standardfehler))
+        return Format("%.8g", x);
+    return AufStellen(x, Stellen(standardfehler));
 }

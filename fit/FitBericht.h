@@ -15,3 +15,20 @@ std::string FitEinheit(const FitParameter& p, bool tage);
 
 // The sentence that the standard errors assume independent errors.
 std::string FitHinweisUnabhaengig();
+
+// The parameter's name with its unit as a user reads it ("Permeabilität (mD)").
+std::string FitAnzeigename(const FitParameter& p, bool tage);
+
+// A number the record holds in single precision, in its shortest form
+// ("0.3", not "0.30000001").
+std::string KurzeZahl(double x);
+
+// Value and standard error to the digits the error warrants: two
+// significant digits of the error, the value to the same place
+// ("150.023", "0.033").
+struct GerundeteZahl {
+    std::string wert, fehler;
+};
+GerundeteZahl Gerundet(double wert, double standardfehler);
+// A bound of an interval to the same place as the value.
+std::string GerundetWie(double x, double standardfehler);

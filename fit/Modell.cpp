@@ -304,8 +304,9 @@ void DruckModell::Bloecke(const double* t, int n, const ModellBlockDaten& vorlag
         d.aus = Verschoben(vorlage.aus, start, vorlage.nBohrungen);
         Block(d, t + start, static_cast<int>(std::min<long>(kModellTeil, n - start)));
     };
-    if (bloecke == 1)
-        aufgabe(0);
+    if (bloecke == 1 || m_einfaedig)
+        for (int b = 0; b < bloecke; ++b)
+            aufgabe(b);
     else
         KernelArbeiter::Gemeinsam().Fuer(bloecke, aufgabe);
 }

@@ -123,6 +123,11 @@ public:
     int SpiegelModus() const { return m_nSpiegelModus; } // 0, 1 or 2 as in the run
     const std::vector<ModellBohrung>& Bohrungen() const { return m_bohrungen; }
     bool Tage() const { return m_F != 1.0; }
+    // Evaluates on the calling thread alone (the same bits): for work that
+    // is itself spread over the kernel's pool, whose tasks start no jobs.
+    void Einfaedig(bool ja) { m_einfaedig = ja; }
+    double Viskositaet() const { return m_mu; } // cP
+    double Maechtigkeit() const { return m_h; } // m
     // The run's time range, in the test's unit.
     double Startzeit() const { return m_startzeit; }
     double Endzeit() const { return m_endzeit; }
@@ -179,6 +184,7 @@ private:
     int m_nStoerungen = 0;
     int m_nSpiegelModus = 0;
     double m_F = 1;
+    bool m_einfaedig = false;
     double m_B = 1, m_mu = 1, m_h = 1;
     double m_A = 0; // 9.329 B mu / (k h)
     double m_g = 0; // u = m_g rr / (t - t_j)

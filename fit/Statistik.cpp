@@ -6,6 +6,7 @@
 #include <boost/math/distributions/students_t.hpp>
 
 #include "fit/ParameterFelder.h"
+#include "fit/Profil.h"
 #include "platform/Format.h"
 
 double StudentT(double p, int freiheitsgrade)
@@ -145,17 +146,17 @@ void ParameterStatistik(const DruckModell& modell, const FitEingabe& e, const Au
         pe.start = e.frei[k].Wert(modell.Werte());
         pe.wert = e.frei[k].Wert(r.werte);
         pe.standardfehler = std::sqrt(kov(k, k) * varianz);
-        pe.vertrauensbereich[0] = pe.wert - r.tQuantil * pe.standardfehler;
-        pe.vertrauensbereich[1] = pe.wert + r.tQuantil * pe.standardfehler;
-        double lo, hi;
-        aufgabe.Grenzen(e.frei[k], lo, hi);
-        const double tol = 1e-9 * std::max(1.0, std::fabs(pe.wert));
-        if (pe.wert <= lo + tol) {
-            pe.amRand = "untere";
-            pe.grenze = lo;
-        } else if (pe.wert >= hi - tol) {
-            pe.amRand = "obere";
-            pe.grenze = hi;
+        pe.linear[0] = pe.wert - r.tQuantil * pe.standardfehler;
+        pe.linear[1] = pe.wert + r.tQuantil * pe.standardfehler;
+        // The profile replaces them (ProfilBereiche).
+        pe.vertrauensbereich[0] = pe.linear[0];
+        pe.vertrauensbereich[1] = pe.linear[1];
+        const int seite = AufGrenze(aufgabe, e.frei[k], r.werte);
+        if (seite != 0) {
+            double lo, hi;
+            aufgabe.Grenzen(e.frei[k], lo, hi);
+            pe.amRand = seite < 0 ? "untere" : "obere";
+            pe.grenze = seite < 0 ? lo : hi;
         }
         r.parameter.push_back(pe);
     }

@@ -13,6 +13,7 @@ enum Ausgang {
     kAusgangOk = 0, // the command did its work (a run took place)
     kAusgangAbgelehnt = 1, // input refused or a file that cannot be read or written
     kAusgangAufruf = 2, // wrong usage
+    kAusgangFragwuerdig = 3, // a fit that ended on a bound or cannot tell parameters apart
 };
 
 struct LaufOptionen {

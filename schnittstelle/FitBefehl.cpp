@@ -1,5 +1,9 @@
 #include "schnittstelle/FitBefehl.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "core/CKorvelinDoc.h"
@@ -14,6 +18,35 @@
 
 namespace {
 
+// A value the record holds in single precision, as its shortest decimal
+// form reads back: 0.3, not 0.30000001192092896.
+double KurzFloat(double x)
+{
+    const auto f = static_cast<float>(x);
+    if (static_cast<double>(f) != x || !std::isfinite(f))
+        return x;
+    char puffer[32];
+    const auto ende = std::to_chars(puffer, puffer + sizeof puffer, f);
+    return std::strtod(std::string(puffer, ende.ptr).c_str(), nullptr);
+}
+
+nlohmann::ordered_json Bereich(const double (&b)[2])
+{
+    return { b[0], b[1] };
+}
+
+nlohmann::ordered_json ParameterJson(const FitParameterErgebnis& p)
+{
+    nlohmann::ordered_json j = { { "start", KurzFloat(p.start) }, { "wert", p.wert },
+        { "standardfehler", p.standardfehler }, { "vertrauensbereich", Bereich(p.vertrauensbereich) },
+        { "vertrauensbereich_linear", Bereich(p.linear) } };
+    if (p.ar1)
+        j["vertrauensbereich_ar1"] = Bereich(p.ar1Bereich);
+    j["an_grenze"] = p.amRand.empty() ? nlohmann::ordered_json(nullptr)
+                                      : nlohmann::ordered_json(p.amRand == "untere" ? "unten" : "oben");
+    return j;
+}
+
 // Fills j, a tree the caller owns: the batch program takes it apart on its
 // way out, so that running out of memory ends in a message, not an abort.
 void FitJsonFuellen(const FitErgebnis& r, nlohmann::ordered_json& j)
@@ -21,9 +54,7 @@ void FitJsonFuellen(const FitErgebnis& r, nlohmann::ordered_json& j)
     nlohmann::ordered_json parameter = nlohmann::ordered_json::object();
     const JsonAbbau<nlohmann::ordered_json> abbauP(parameter);
     for (const FitParameterErgebnis& p : r.parameter)
-        parameter[p.name]
-            = { { "start", p.start }, { "wert", p.wert }, { "standardfehler", p.standardfehler },
-                  { "vertrauensbereich", { p.vertrauensbereich[0], p.vertrauensbereich[1] } } };
+        parameter[p.name] = ParameterJson(p);
     j["parameter"] = std::move(parameter);
     j["korrelation"] = r.korrelation;
     j["punkte"] = r.punkte;
@@ -41,6 +72,13 @@ void FitJsonFuellen(const FitErgebnis& r, nlohmann::ordered_json& j)
         reste.push_back({ { "zeit", r.zeit[i] }, { "gemessen", r.gemessen[i] },
             { "simuliert", r.simuliert[i] }, { "rest", r.rest[i] } });
     j["reste"] = std::move(reste);
+    j["status"] = BewertungName(r.bewertung);
+    j["hinweise"] = r.hinweise;
+    nlohmann::ordered_json abgeleitet = nlohmann::ordered_json::object();
+    for (const FitAbgeleitet& d : r.abgeleitet)
+        abgeleitet[d.name] = { { "wert", d.wert }, { "standardfehler", d.standardfehler },
+            { "vertrauensbereich", Bereich(d.vertrauensbereich) } };
+    j["abgeleitet"] = std::move(abgeleitet);
 }
 
 } // namespace
@@ -114,7 +152,11 @@ int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& 
         std::fputs(zeile.c_str(), bericht);
         std::fputc('\n', bericht);
     }
-    return AusgabeAbschliessen(bericht, messages, "Der Bericht");
+    const int status = AusgabeAbschliessen(bericht, messages, "Der Bericht");
+    // Written in full, but not to be taken as it stands.
+    if (status == kAusgangOk && r.bewertung != FitBewertung::Konvergiert)
+        return kAusgangFragwuerdig;
+    return status;
 }
 
 } // namespace

@@ -2,30 +2,39 @@
 
 #include <algorithm>
 
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "core/CKorvelinDoc.h"
+#include "fit/AnpassungsBild.h"
 #include "fit/EingabeGrenzen.h"
 #include "fit/FitBericht.h"
-#include "fit/ResteBild.h"
 #include "platform/Format.h"
+#include "platform/SafeWrite.h"
 #include "platform/qt/DisplayListPainter.h"
 #include "platform/qt/QtLaufAusfuehrung.h"
 
 namespace {
 
-// The residuals of the last fit, painted from their display list.
-class ResteAnsicht : public QWidget {
+// One of the last fit's pictures, painted from its display list: the match
+// of measured and fitted pressures, or the residuals.
+class FitBildAnsicht : public QWidget {
 public:
-    explicit ResteAnsicht(QWidget* parent)
+    FitBildAnsicht(QWidget* parent, const QString& name, bool reste, bool tage)
         : QWidget(parent)
+        , m_reste(reste)
+        , m_tage(tage)
     {
-        setObjectName(QStringLiteral("Reste"));
+        setObjectName(name);
     }
     void Setzen(const FitErgebnis* r)
     {
@@ -39,17 +48,21 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
         static const std::vector<double> leer;
-        DisplayListPainter::Paint(
-            p, ResteBild(m_r ? m_r->zeit : leer, m_r ? m_r->rest : leer, width(), height()));
+        const std::vector<double>& t = m_r ? m_r->zeit : leer;
+        DisplayListPainter::Paint(p,
+            m_reste ? ResteBildMitAchsen(t, m_r ? m_r->rest : leer, m_tage, width(), height())
+                    : AnpassungsBild(t, m_r ? m_r->gemessen : leer, m_r ? m_r->simuliert : leer, m_tage,
+                        width(), height()));
     }
 
 private:
     const FitErgebnis* m_r = nullptr;
+    bool m_reste, m_tage;
 };
 
-QString Zahl(double x)
+QString Q(const std::string& s)
 {
-    return QString::fromStdString(Format("%.8g", x));
+    return QString::fromStdString(s);
 }
 
 // Breaks the text at blanks into lines no wider than breite pixels; its own
@@ -73,10 +86,49 @@ QString Umbrechen(const QFontMetrics& fm, const QString& text, int breite)
     return zeilen.join(QLatin1Char('\n'));
 }
 
+// The report's lines on pages in a fixed-pitch font.
+void FitSeitenMalen(QPainter& p, QPagedPaintDevice& geraet, const std::vector<std::string>& zeilen)
+{
+    QFont schrift(QStringLiteral("Monospace"));
+    schrift.setStyleHint(QFont::TypeWriter);
+    schrift.setPointSizeF(8);
+    p.setFont(schrift);
+    const QFontMetrics fm(schrift, &geraet);
+    const int hoehe = fm.lineSpacing();
+    const QRect seite = p.viewport();
+    int y = hoehe;
+    for (const std::string& z : zeilen) {
+        if (y > seite.height() - hoehe) {
+            geraet.newPage();
+            y = hoehe;
+        }
+        p.drawText(0, y, Q(z));
+        y += hoehe;
+    }
+}
+
 // Control IDs; OK and Cancel as the templates number them.
 constexpr int kUebernehmen = 1;
 constexpr int kAbbrechen = 2;
 constexpr int kAnpassen = 1001;
+constexpr int kSpeichern = 1002;
+constexpr int kDrucken = 1003;
+
+// The bound a parameter ended on, as its row's note says it.
+std::string GrenzText(const FitParameterErgebnis& p)
+{
+    return Format("an der %sn Grenze %g des Eingabebereichs", p.amRand.c_str(), p.grenze);
+}
+
+// The notes that name a parameter (a bound it ended on or a pair it is in).
+std::vector<std::string> HinweiseZu(const FitErgebnis& r, const std::string& name)
+{
+    std::vector<std::string> h;
+    for (const std::string& s : r.hinweise)
+        if (s.rfind(name + " ", 0) == 0 || s.find(" und " + name + " ") != std::string::npos)
+            h.push_back(s);
+    return h;
+}
 
 } // namespace
 
@@ -86,7 +138,7 @@ bool DlgAnpassung::Moeglich(const CKorvelinDoc& doc)
 }
 
 DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
-    : VorlagenDialog(QStringLiteral("Parameter anpassen"), 440, 340, parent)
+    : VorlagenDialog(QStringLiteral("Parameter anpassen"), 440, 420, parent)
     , m_doc(doc)
 {
     setObjectName(QStringLiteral("DlgAnpassung"));
@@ -104,12 +156,13 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
     for (int N = 1; N <= m_modell->Pulsbohrungen(); ++N)
         m_zeilen.push_back({ FitGroesse::Abstand, N });
 
-    ParameterTabelle(doc.m_bTage != 0);
+    const bool tage = doc.m_bTage != 0;
+    ParameterTabelle(tage);
 
-    Text(QStringLiteral("Korrelation:"), 7, 132);
+    Text(QStringLiteral("Korrelation:"), 7, 98);
     m_korrelation = new QTableWidget(this);
     m_korrelation->setObjectName(QStringLiteral("Korrelation"));
-    Einheiten().Platzieren(m_korrelation, 7, 142, 206, 92);
+    Einheiten().Platzieren(m_korrelation, 7, 108, 206, 126);
     m_korrelation->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_korrelation->setSelectionMode(QAbstractItemView::NoSelection);
     m_korrelation->setWordWrap(false);
@@ -119,26 +172,37 @@ DlgAnpassung::DlgAnpassung(CKorvelinDoc& doc, QWidget* parent)
         t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     }
 
-    m_statistik = Text(QString(), 220, 132, 213, 102);
+    m_statistik = Text(QString(), 220, 98, 213, 136);
     m_statistik->setObjectName(QStringLiteral("Statistik"));
     m_statistik->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatistikSetzen(m_messfehler.empty()
             ? Format("%zu Meßwerte.\n", m_eingabe.zeit.size()) + FitHinweisUnabhaengig()
             : m_messfehler);
 
-    auto* reste = new ResteAnsicht(this);
-    Einheiten().Platzieren(reste, 7, 240, 426, 74);
+    auto* bild = new FitBildAnsicht(this, QStringLiteral("Anpassungsbild"), false, tage);
+    Einheiten().Platzieren(bild, 7, 240, 211, 150);
+    m_bild = bild;
+    auto* reste = new FitBildAnsicht(this, QStringLiteral("Reste"), true, tage);
+    Einheiten().Platzieren(reste, 222, 240, 211, 150);
     m_reste = reste;
 
-    m_anpassen = Knopf(kAnpassen, QStringLiteral("Anpassen"), 7, 320, 50, 14);
+    m_anpassen = Knopf(kAnpassen, QStringLiteral("&Anpassen"), 7, 398, 50, 14);
     m_anpassen->setObjectName(QStringLiteral("Anpassen"));
     m_anpassen->setEnabled(m_messfehler.empty());
-    m_uebernehmen = Knopf(kUebernehmen, QStringLiteral("Übernehmen"), 326, 320, 50, 14);
+    auto* speichern = Knopf(kSpeichern, QStringLiteral("&Speichern..."), 64, 398, 56, 14);
+    speichern->setObjectName(QStringLiteral("Speichern"));
+    auto* drucken = Knopf(kDrucken, QStringLiteral("&Drucken..."), 127, 398, 56, 14);
+    drucken->setObjectName(QStringLiteral("Drucken"));
+    m_uebernehmen = Knopf(kUebernehmen, QStringLiteral("Ü&bernehmen"), 326, 398, 50, 14);
     m_uebernehmen->setObjectName(QStringLiteral("Uebernehmen"));
     m_uebernehmen->setEnabled(false);
-    auto* abbrechen = Knopf(kAbbrechen, QStringLiteral("Abbrechen"), 383, 320, 50, 14);
+    auto* abbrechen = Knopf(kAbbrechen, QStringLiteral("Abbre&chen"), 383, 398, 50, 14);
     abbrechen->setObjectName(QStringLiteral("Abbrechen"));
+    for (QPushButton* k : { speichern, drucken })
+        k->setEnabled(false);
     connect(m_anpassen, &QPushButton::clicked, this, [this] { OnAnpassen(); });
+    connect(speichern, &QPushButton::clicked, this, [this] { OnSpeichern(); });
+    connect(drucken, &QPushButton::clicked, this, [this] { OnDrucken(); });
     connect(m_uebernehmen, &QPushButton::clicked, this, [this] { OnUebernehmen(); });
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -149,7 +213,7 @@ void DlgAnpassung::ParameterTabelle(bool tage)
 {
     m_tabelle = new QTableWidget(static_cast<int>(m_zeilen.size()), 5, this);
     m_tabelle->setObjectName(QStringLiteral("Parameter"));
-    Einheiten().Platzieren(m_tabelle, 7, 7, 426, 120);
+    Einheiten().Platzieren(m_tabelle, 7, 7, 426, 86);
     m_tabelle->setHorizontalHeaderLabels(
         { QStringLiteral("Parameter"), QStringLiteral("Aktuell"), QStringLiteral("Angepaßt"),
             QStringLiteral("Standardfehler"), QStringLiteral("95%-Vertrauensbereich") });
@@ -158,8 +222,7 @@ void DlgAnpassung::ParameterTabelle(bool tage)
     m_tabelle->setWordWrap(false);
     for (int i = 0; i < static_cast<int>(m_zeilen.size()); ++i) {
         const FitParameter& p = m_zeilen[static_cast<size_t>(i)];
-        auto* name
-            = new QTableWidgetItem(QString::fromStdString(p.Name() + " (" + FitEinheit(p, tage) + ")"));
+        auto* name = new QTableWidgetItem(Q(FitAnzeigename(p, tage)));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         const bool vorgabe = p.groesse == FitGroesse::Permeabilitaet || p.groesse == FitGroesse::Porositaet;
         name->setCheckState(vorgabe ? Qt::Checked : Qt::Unchecked);
@@ -171,14 +234,18 @@ void DlgAnpassung::ParameterTabelle(bool tage)
             }
         }
         m_tabelle->setItem(i, 0, name);
-        m_tabelle->setItem(i, 1, new QTableWidgetItem(Zahl(p.Wert(m_modell->Werte()))));
+        m_tabelle->setItem(i, 1, new QTableWidgetItem(Q(KurzeZahl(p.Wert(m_modell->Werte())))));
         for (int s = 2; s < 5; ++s)
             m_tabelle->setItem(i, s, new QTableWidgetItem());
     }
     m_tabelle->resizeColumnsToContents();
     m_tabelle->horizontalHeader()->setStretchLastSection(true);
-    connect(
-        m_tabelle, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { Angekreuzt(item); });
+    // Tab moves on to the next control, not through the cells.
+    m_tabelle->setTabKeyNavigation(false);
+    connect(m_tabelle, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        Angekreuzt(item);
+        TicksGeaendert();
+    });
 }
 
 DlgAnpassung::~DlgAnpassung() = default;
@@ -266,33 +333,55 @@ void DlgAnpassung::OnAnpassen()
     Anzeigen();
 }
 
+void DlgAnpassung::ZeileAnzeigen(int i, const FitParameterErgebnis& p)
+{
+    const FitErgebnis& r = *m_ergebnis;
+    const GerundeteZahl g = Gerundet(p.wert, p.standardfehler);
+    m_tabelle->item(i, 2)->setText(Q(g.wert));
+    m_tabelle->item(i, 3)->setText(Q(g.fehler));
+    m_tabelle->item(i, 4)->setText(Q(GerundetWie(p.vertrauensbereich[0], p.standardfehler) + " .. "
+        + GerundetWie(p.vertrauensbereich[1], p.standardfehler)));
+    m_tabelle->item(i, 4)->setToolTip(
+        Q(Format("Profil; linear %s .. %s", GerundetWie(p.linear[0], p.standardfehler).c_str(),
+            GerundetWie(p.linear[1], p.standardfehler).c_str())));
+    // A value on a bound or in a pair that cannot be told apart: marked.
+    std::vector<std::string> h = HinweiseZu(r, p.name);
+    if (!p.amRand.empty())
+        m_tabelle->item(i, 2)->setText(Q(g.wert + " (" + p.amRand + " Grenze)"));
+    const bool markiert = !h.empty();
+    std::string tipp;
+    for (const std::string& s : h)
+        tipp += (tipp.empty() ? "" : "\n") + s;
+    for (int s = 0; s < 5; ++s) {
+        m_tabelle->item(i, s)->setBackground(markiert ? QColor(255, 230, 200) : QBrush());
+        if (s != 4)
+            m_tabelle->item(i, s)->setToolTip(Q(tipp));
+    }
+    if (!p.amRand.empty())
+        m_tabelle->item(i, 2)->setToolTip(Q("endet " + GrenzText(p)));
+}
+
 void DlgAnpassung::Anzeigen()
 {
     const FitErgebnis& r = *m_ergebnis;
     for (int i = 0; i < m_tabelle->rowCount(); ++i)
-        for (int s = 2; s < 5; ++s) {
-            m_tabelle->item(i, s)->setText(QString());
+        for (int s = 0; s < 5; ++s) {
+            if (s >= 2)
+                m_tabelle->item(i, s)->setText(QString());
             m_tabelle->item(i, s)->setToolTip(QString());
+            m_tabelle->item(i, s)->setBackground(QBrush());
         }
     for (const FitParameterErgebnis& p : r.parameter)
-        for (int i = 0; i < m_tabelle->rowCount(); ++i) {
-            if (m_zeilen[static_cast<size_t>(i)].Name() != p.name)
-                continue;
-            m_tabelle->item(i, 2)->setText(Zahl(p.wert));
-            m_tabelle->item(i, 3)->setText(Zahl(p.standardfehler));
-            m_tabelle->item(i, 4)->setText(
-                Zahl(p.vertrauensbereich[0]) + QStringLiteral(" .. ") + Zahl(p.vertrauensbereich[1]));
-            if (!p.amRand.empty())
-                m_tabelle->item(i, 2)->setToolTip(QString::fromStdString(
-                    Format("endet an der %s Grenze %g des Eingabebereichs", p.amRand.c_str(), p.grenze)));
-        }
+        for (int i = 0; i < m_tabelle->rowCount(); ++i)
+            if (m_zeilen[static_cast<size_t>(i)].Name() == p.name)
+                ZeileAnzeigen(i, p);
     m_tabelle->resizeColumnsToContents();
 
     // The correlation in the order of the ticked rows.
     const int n = static_cast<int>(r.parameter.size());
     QStringList namen;
     for (const FitParameterErgebnis& p : r.parameter)
-        namen << QString::fromStdString(p.name);
+        namen << Q(p.name);
     m_korrelation->clear();
     m_korrelation->setRowCount(n);
     m_korrelation->setColumnCount(n);
@@ -300,40 +389,182 @@ void DlgAnpassung::Anzeigen()
     m_korrelation->setVerticalHeaderLabels(namen);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            auto* zelle = new QTableWidgetItem(QString::fromStdString(
-                Format("%.6f", r.korrelation[static_cast<size_t>(i)][static_cast<size_t>(j)])));
+            auto* zelle = new QTableWidgetItem(
+                Q(Format("%.6f", r.korrelation[static_cast<size_t>(i)][static_cast<size_t>(j)])));
             zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_korrelation->setItem(i, j, zelle);
         }
     m_korrelation->resizeColumnsToContents();
+    StatistikAnzeigen();
+    static_cast<FitBildAnsicht*>(m_reste)->Setzen(m_ergebnis.get());
+    static_cast<FitBildAnsicht*>(m_bild)->Setzen(m_ergebnis.get());
+    m_uebernehmen->setEnabled(true);
+    for (const char* name : { "Speichern", "Drucken" })
+        findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(true);
+}
 
-    std::string text
-        = Format("%d Punkte, %d Freiheitsgrade, %d Iterationen\n", r.punkte, r.freiheitsgrade, r.iterationen);
+void DlgAnpassung::StatistikAnzeigen()
+{
+    const FitErgebnis& r = *m_ergebnis;
+    std::string text = Format("Status: %s. %d Punkte, %d Freiheitsgrade, %d Iterationen\n",
+        BewertungName(r.bewertung), r.punkte, r.freiheitsgrade, r.iterationen);
     text += Format("RMSE %.8g bar\nStandardabweichung %.8g bar\nMittlerer Rest %.6g bar\n", r.rmse,
         r.standardabweichung, r.mittlererRest);
     text += Format("Autokorrelation %.6g, Durbin-Watson %.6g\n", r.autokorrelation1, r.durbinWatson);
-    text += FitHinweisUnabhaengig();
+    for (const FitAbgeleitet& d : r.abgeleitet) {
+        const GerundeteZahl g = Gerundet(d.wert, d.standardfehler);
+        text += Format("%s: %s ± %s (%s .. %s)\n", d.titel.c_str(), g.wert.c_str(), g.fehler.c_str(),
+            GerundetWie(d.vertrauensbereich[0], d.standardfehler).c_str(),
+            GerundetWie(d.vertrauensbereich[1], d.standardfehler).c_str());
+    }
+    for (const std::string& h : r.hinweise)
+        text += h + "\n";
+    if (r.autokorrelation1 <= 0.3)
+        text += FitHinweisUnabhaengig();
     StatistikSetzen(text);
-    static_cast<ResteAnsicht*>(m_reste)->Setzen(m_ergebnis.get());
-    m_uebernehmen->setEnabled(true);
+}
+
+bool DlgAnpassung::Angekreuzt(const std::string& name) const
+{
+    for (int i = 0; i < m_tabelle->rowCount(); ++i)
+        if (m_zeilen[static_cast<size_t>(i)].Name() == name)
+            return m_tabelle->item(i, 0)->checkState() == Qt::Checked;
+    return false;
+}
+
+void DlgAnpassung::TicksGeaendert()
+{
+    if (!m_ergebnis)
+        return;
+    const QSignalBlocker sperre(m_tabelle);
+    bool eines = false;
+    for (int i = 0; i < m_tabelle->rowCount(); ++i) {
+        const std::string name = m_zeilen[static_cast<size_t>(i)].Name();
+        const bool ja = m_tabelle->item(i, 0)->checkState() == Qt::Checked;
+        bool gefittet = false;
+        for (const FitParameterErgebnis& p : m_ergebnis->parameter)
+            gefittet = gefittet || p.name == name;
+        if (ja && gefittet) {
+            eines = true;
+            continue;
+        }
+        for (int s = 2; s < 5; ++s)
+            m_tabelle->item(i, s)->setText(QString());
+    }
+    m_uebernehmen->setEnabled(eines);
 }
 
 void DlgAnpassung::OnUebernehmen()
 {
     if (!m_ergebnis)
         return;
+    // Exactly the last fit's values, of the rows ticked now.
+    FitErgebnis genommen = *m_ergebnis;
+    genommen.parameter.clear();
+    for (const FitParameterErgebnis& p : m_ergebnis->parameter)
+        if (Angekreuzt(p.name))
+            genommen.parameter.push_back(p);
+    if (genommen.parameter.empty())
+        return;
+    if (m_ergebnis->bewertung != FitBewertung::Konvergiert) {
+        std::string frage = m_ergebnis->bewertung == FitBewertung::AnGrenze
+            ? "Die Anpassung endet an einer Grenze des Eingabebereichs:"
+            : "Die Anpassung kann Parameter nicht voneinander unterscheiden:";
+        for (const std::string& h : m_ergebnis->hinweise)
+            frage += "\n" + h;
+        frage += "\nSollen die Werte trotzdem übernommen werden?";
+        if (!m_doc.GetMessages().Question(frage))
+            return;
+    }
     // As OK of the input dialog: modified and run anew only when a value
     // changed; the run takes place in any case.
     const KorvelinEingabe vorher = m_doc;
-    FitUebernehmen(*m_ergebnis, m_doc);
+    FitUebernehmen(genommen, m_doc);
     bool geaendert = EingabeGeaendert(vorher, m_doc);
     for (int i = 0; i < KorvelinEingabe::kMaxPulsbohrungen; ++i)
         geaendert = geaendert || vorher.m_fAbstand[i] != m_doc.m_fAbstand[i];
     m_doc.m_bNeuRechnen = geaendert ? 1 : 0;
-    if (geaendert)
+    if (geaendert) {
+        m_vorher = vorher;
         m_doc.SetModifiedFlag(true);
+    }
     // Closed first, so that the run's progress dialog stands over the
     // window, not over this dialog.
     accept();
     m_doc.BerechnungAusfuehren();
+}
+
+void DlgAnpassung::keyPressEvent(QKeyEvent* e)
+{
+    // Enter starts the fit unless a button has the focus (which it presses).
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !qobject_cast<QPushButton*>(focusWidget()) && m_anpassen->isEnabled()) {
+        OnAnpassen();
+        return;
+    }
+    VorlagenDialog::keyPressEvent(e);
+}
+
+bool DlgAnpassung::Speichern(const std::string& pfad, std::string& fehler) const
+{
+    if (!m_ergebnis)
+        return false;
+    const std::vector<std::string> zeilen = FitBericht(*m_ergebnis, m_doc.m_strTitel, m_doc.m_bTage != 0);
+    const bool pdf
+        = pfad.size() >= 4 && QString::fromStdString(pfad.substr(pfad.size() - 4)).toLower() == ".pdf";
+    if (!pdf) {
+        std::string text;
+        for (const std::string& z : zeilen)
+            text += z + "\n";
+        if (const int err = SafeWrite(pfad, text)) {
+            fehler = Format("Die Datei %s kann nicht geschrieben werden (Fehler %d).", pfad.c_str(), err);
+            return false;
+        }
+        return true;
+    }
+    QPdfWriter pdfSchreiber(Q(pfad));
+    pdfSchreiber.setPageSize(QPageSize(QPageSize::A4));
+    pdfSchreiber.setPageOrientation(QPageLayout::Landscape);
+    QPainter p;
+    if (!p.begin(&pdfSchreiber)) {
+        fehler = Format("Die Datei %s kann nicht geschrieben werden.", pfad.c_str());
+        return false;
+    }
+    FitSeitenMalen(p, pdfSchreiber, zeilen);
+    p.end();
+    return true;
+}
+
+void DlgAnpassung::OnSpeichern()
+{
+    if (!m_ergebnis)
+        return;
+    const std::string pfad = m_dateiwahl
+        ? m_dateiwahl()
+        : QFileDialog::getSaveFileName(this, QStringLiteral("Anpassung speichern"), QString(),
+            QStringLiteral("Text (*.txt);;PDF-Dokument (*.pdf)"))
+              .toStdString();
+    if (pfad.empty())
+        return;
+    std::string fehler;
+    if (!Speichern(pfad, fehler))
+        m_doc.GetMessages().Notice(fehler);
+}
+
+void DlgAnpassung::OnDrucken()
+{
+    if (!m_ergebnis)
+        return;
+    QPrinter drucker;
+    drucker.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog frage(&drucker, this);
+    if (frage.exec() != QDialog::Accepted)
+        return;
+    QPainter p;
+    if (!p.begin(&drucker)) {
+        m_doc.GetMessages().Notice("Der Drucker kann nicht beginnen.");
+        return;
+    }
+    FitSeitenMalen(p, drucker, FitBericht(*m_ergebnis, m_doc.m_strTitel, m_doc.m_bTage != 0));
+    p.end();
 }

@@ -24,7 +24,9 @@ class Parameter:
     wert: float
     standardfehler: float
     vertrauensbereich: Tuple[float, float]
-    an_grenze: bool = False
+    an_grenze: Optional[str] = None  # None, "unten" or "oben": the bound of the input range it lies on
+    vertrauensbereich_linear: Tuple[float, float] = (np.nan, np.nan)
+    vertrauensbereich_ar1: Optional[Tuple[float, float]] = None
 
 
 class _Ergebnis:
@@ -55,8 +57,11 @@ class FitErgebnis(_Ergebnis):
         aus = {}
         for name, p in self._dict["parameter"].items():
             vb = p.get("vertrauensbereich") or [np.nan, np.nan]
+            lin = p.get("vertrauensbereich_linear") or [np.nan, np.nan]
+            ar1 = p.get("vertrauensbereich_ar1")
             aus[name] = Parameter(name, p.get("start", np.nan), p["wert"], p.get("standardfehler", np.nan),
-                                  (vb[0], vb[1]), bool(p.get("an_grenze", False)))
+                                  (vb[0], vb[1]), p.get("an_grenze"), (lin[0], lin[1]),
+                                  None if ar1 is None else (ar1[0], ar1[1]))
         return aus
 
     @property

@@ -129,7 +129,8 @@ TEST(FitCli, FindsTheTrueValuesWithinThreeStandardErrors)
         EXPECT_EQ(schluessel,
             (std::vector<std::string> { "parameter", "korrelation", "punkte", "freiheitsgrade", "rmse",
                 "standardabweichung", "mittlerer_rest", "autokorrelation_1", "durbin_watson", "iterationen",
-                "abbruchgrund", "reste" }));
+                "abbruchgrund", "reste", "status", "hinweise", "abgeleitet" }));
+        EXPECT_EQ(j["status"], "konvergiert");
         const int n = j["punkte"];
         EXPECT_EQ(j["reste"].size(), static_cast<size_t>(n));
         EXPECT_EQ(j["freiheitsgrade"].get<int>(), n - static_cast<int>(j["parameter"].size()));
@@ -152,7 +153,10 @@ TEST(FitCli, FindsTheTrueValuesWithinThreeStandardErrors)
         for (auto it = j["parameter"].begin(); it != j["parameter"].end(); ++it, ++k) {
             const double soll = Wert(wahr, it.key());
             const double wert = (*it)["wert"], se = (*it)["standardfehler"];
-            EXPECT_EQ((*it)["start"].get<double>(), Wert(start, it.key())) << it.key();
+            // The start as the record holds it, in its shortest form.
+            EXPECT_EQ(static_cast<float>((*it)["start"].get<double>()), Wert(start, it.key())) << it.key();
+            EXPECT_EQ((*it)["start"].get<double>(), std::stod(Format("%g", Wert(start, it.key()))))
+                << it.key();
             EXPECT_LE(std::fabs(wert - soll), 3 * se) << it.key() << " " << wert << " " << soll << " " << se;
             EXPECT_EQ(Wert(angepasst, it.key()), static_cast<float>(wert)) << it.key();
             EXPECT_EQ(j["korrelation"][k][k].get<double>(), 1.0);

@@ -113,8 +113,10 @@ void Wiederfinden(const Fall& f, const KorvelinRecord& rec)
             EXPECT_GT(p.standardfehler, 0) << p.name;
             EXPECT_LE(std::fabs(p.wert - soll), 3 * p.standardfehler)
                 << p.name << " " << p.wert << " " << soll;
-            EXPECT_NEAR(
-                p.vertrauensbereich[1] - p.wert, r.tQuantil * p.standardfehler, 1e-12 * std::fabs(p.wert));
+            EXPECT_NEAR(p.linear[1] - p.wert, r.tQuantil * p.standardfehler, 1e-12 * std::fabs(p.wert));
+            // White noise, many points: the profile is close to the linear interval.
+            EXPECT_NEAR(p.vertrauensbereich[0], p.linear[0], 0.05 * (p.linear[1] - p.linear[0])) << p.name;
+            EXPECT_NEAR(p.vertrauensbereich[1], p.linear[1], 0.05 * (p.linear[1] - p.linear[0])) << p.name;
         }
     }
     EXPECT_EQ(r.punkte, static_cast<int>(t.size()));
@@ -237,7 +239,11 @@ TEST(AnpassungTest, SameBitsForEveryThreadCount)
         ASSERT_EQ(r.status, FitStatus::Konvergiert) << r.meldung;
         std::vector<double> bits = r.rest;
         for (const auto& p : r.parameter)
-            bits.insert(bits.end(), { p.wert, p.standardfehler });
+            bits.insert(bits.end(),
+                { p.wert, p.standardfehler, p.vertrauensbereich[0], p.vertrauensbereich[1], p.linear[0] });
+        for (const auto& d : r.abgeleitet)
+            bits.insert(
+                bits.end(), { d.wert, d.standardfehler, d.vertrauensbereich[0], d.vertrauensbereich[1] });
         for (const auto& z : r.korrelation)
             bits.insert(bits.end(), z.begin(), z.end());
         bits.push_back(r.iterationen);
@@ -247,6 +253,29 @@ TEST(AnpassungTest, SameBitsForEveryThreadCount)
         EXPECT_EQ(std::memcmp(bits.data(), erst.data(), bits.size() * sizeof(double)), 0) << faeden;
     }
     KernelArbeiter::SetzeFaeden(0);
+}
+
+TEST(AnpassungTest, ACancelDuringTheProfilesEndsTheFit)
+{
+    // The solver goes on; the profiles, which ask with the last iteration's
+    // number, are cancelled: the fit ends as cancelled, not half done.
+    Geladen g("pulstest");
+    ASSERT_TRUE(g.ok);
+    const DruckModell m(g.doc);
+    FitEingabe e;
+    e.zeit = Zeiten(m, 200, 3);
+    e.druck = Messung(m, e.zeit, 0.003, 4);
+    e.frei = Frei(m, "Permeabilitaet,Porositaet");
+    int gefragt = 0;
+    e.weiter = [&](int iteration, double) {
+        if (iteration < e.maxIterationen)
+            return true;
+        ++gefragt;
+        return false;
+    };
+    const FitErgebnis r = Anpassen(m, e);
+    EXPECT_EQ(r.status, FitStatus::Abgebrochen);
+    EXPECT_GE(gefragt, 1);
 }
 
 TEST(AnpassungTest, Refusals)
@@ -334,7 +363,7 @@ TEST(AnpassungTest, Refusals)
 
 } // namespace
 
-TEST(AnpassungTest, KeinEnglischerTextDesLoesers)
+TEST(AnpassungTest, NoEnglishTextOfTheSolver)
 {
     // Ceres' messages are English; what reaches the report is German, for
     // every way the solver can stop.

@@ -150,6 +150,22 @@ def test_fit_and_analysis_as_from_the_cli(tmp_path):
     assert (tmp_path / "modul.kor").read_bytes() == (tmp_path / "angepasst.kor").read_bytes()
 
 
+def test_fit_on_a_bound_has_its_status_and_notes(tmp_path):
+    # The pumping test of Oude Korendijk with water's viscosity: k runs to its bound.
+    daten = QUELLE / "tests" / "fit" / "daten"
+    kor = tmp_path / "ok.kor"
+    assert cli("import", daten / "oude_korendijk.json", kor).returncode == 0
+    mess = daten / "oude_korendijk_h30.txt"
+    fit = cli("fit", kor, "--messwerte", mess, "--json", tmp_path / "fit.json")
+    assert fit.returncode == 3, fit.stderr
+    ergebnis = korvelin.Dokument.laden(str(kor)).anpassen(str(mess))
+    assert ergebnis.status == "an_grenze"
+    assert ergebnis.parameter["Permeabilitaet"].an_grenze == "oben"
+    assert "Permeabilitaet endet an der oberen Grenze 10000 des Eingabebereichs." in ergebnis.hinweise
+    assert set(ergebnis.abgeleitet) == {"transmissibilitaet", "speichervermoegen", "diffusivitaet"}
+    assert ergebnis.als_dict() == json.loads((tmp_path / "fit.json").read_text())
+
+
 def test_fit_refuses_as_the_cli_does():
     kor = BAU / "examples" / "pulstest.kor"
     mess = QUELLE / "examples" / "messwerte_pulstest.txt"

@@ -16,11 +16,13 @@
 
 #include "core/CKorvelinDoc.h"
 #include "dialogs/BatchEingabe.h"
+#include "fit/FitBericht.h"
 #include "fit/Modell.h"
 #include "fit/qt/DlgAnpassung.h"
 #include "platform/Format.h"
 #include "platform/qt/QtLaufAusfuehrung.h"
 #include "schnittstelle/FitBefehl.h"
+#include "schnittstelle/JsonRecord.h"
 #include "support/SkriptMeldungen.h"
 
 namespace {
@@ -172,7 +174,9 @@ private slots:
         const double phi = r.parameter[1].wert;
         QVERIFY(std::fabs(k - 80) < 0.5);
         QVERIFY(std::fabs(phi - 0.25) < 0.005);
-        QCOMPARE(dlg.Tabelle()->item(0, 2)->text(), QString::fromStdString(Format("%.8g", k)));
+        // To the digits the standard error warrants.
+        QCOMPARE(dlg.Tabelle()->item(0, 2)->text(),
+            QString::fromStdString(Gerundet(k, r.parameter[0].standardfehler).wert));
         QVERIFY(!dlg.Tabelle()->item(0, 3)->text().isEmpty());
         QVERIFY(dlg.Tabelle()->item(0, 4)->text().contains(QStringLiteral(" .. ")));
         QVERIFY(dlg.Tabelle()->item(2, 2)->text().isEmpty());
@@ -253,9 +257,9 @@ private slots:
             const nlohmann::json& b = j["parameter"][p.name];
             QVERIFY(Relativ(p.wert, b["wert"].get<double>(), 1e-12));
             QVERIFY(Relativ(p.standardfehler, b["standardfehler"].get<double>(), 1e-12));
-            QCOMPARE(dlg.Tabelle()->item(i, 2)->text(), QString::fromStdString(Format("%.8g", p.wert)));
-            QCOMPARE(dlg.Tabelle()->item(i, 3)->text(),
-                QString::fromStdString(Format("%.8g", b["standardfehler"].get<double>())));
+            const GerundeteZahl g = Gerundet(b["wert"].get<double>(), b["standardfehler"].get<double>());
+            QCOMPARE(dlg.Tabelle()->item(i, 2)->text(), QString::fromStdString(g.wert));
+            QCOMPARE(dlg.Tabelle()->item(i, 3)->text(), QString::fromStdString(g.fehler));
             QCOMPARE(dlg.Korrelation()->item(0, i)->text(),
                 QString::fromStdString(Format("%.6f", j["korrelation"][0][i].get<double>())));
         }
@@ -449,6 +453,125 @@ private slots:
         QVERIFY(!DlgAnpassung::Moeglich(doc));
         DlgAnpassung leer(doc);
         QVERIFY(!leer.AnpassenKnopf()->isEnabled());
+        SKRIPT_ERLEDIGT(m);
+    }
+
+    // What a user reads: names with units, values to the digits the error
+    // warrants, no single-precision artefacts; keyboard; saving as text and PDF.
+    void DisplayKeyboardAndSaving()
+    {
+        QTemporaryDir dir;
+        SkriptMeldungen m;
+        CKorvelinDoc doc(m);
+        QVERIFY(Laden(doc, kBeispiel, kMesswerte));
+        doc.m_fPorositaet = 0.3f;
+        DlgAnpassung dlg(doc);
+        SofortAusfuehrung sofort;
+        dlg.SetzeAusfuehrung(&sofort);
+        QCOMPARE(dlg.Tabelle()->item(0, 0)->text(), QStringLiteral("Permeabilität (mD)"));
+        QCOMPARE(dlg.Tabelle()->item(1, 1)->text(), QStringLiteral("0.3"));
+        QVERIFY(!dlg.Tabelle()->tabKeyNavigation());
+        QCOMPARE(dlg.AnpassenKnopf()->text(), QStringLiteral("&Anpassen"));
+        QCOMPARE(dlg.UebernehmenKnopf()->text(), QStringLiteral("Ü&bernehmen"));
+        dlg.show();
+        dlg.Tabelle()->setFocus();
+        // Enter in the table starts the fit.
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        QVERIFY(dlg.Ergebnis() != nullptr);
+        QCOMPARE(dlg.Tabelle()->item(0, 2)->text(), QStringLiteral("99.87"));
+        QCOMPARE(dlg.Tabelle()->item(0, 3)->text(), QStringLiteral("0.21"));
+        QCOMPARE(dlg.Tabelle()->item(1, 2)->text(), QStringLiteral("0.1995"));
+        QCOMPARE(dlg.Tabelle()->item(1, 3)->text(), QStringLiteral("0.0012"));
+        QVERIFY(dlg.Statistik()->text().contains(QStringLiteral("Transmissibilität (mD·m/cP)")));
+        QVERIFY(dlg.findChild<QWidget*>(QStringLiteral("Anpassungsbild")) != nullptr);
+        for (const char* name : { "bericht.txt", "bericht.pdf" }) {
+            const QString pfad = dir.filePath(QString::fromLatin1(name));
+            dlg.SetzeDateiwahl([&] { return pfad.toStdString(); });
+            QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("Speichern")), Qt::LeftButton);
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray inhalt = f.readAll();
+            QVERIFY(pfad.endsWith(QStringLiteral(".pdf"))
+                    ? inhalt.startsWith("%PDF")
+                    : inhalt.startsWith("ANPASSUNG AN DIE MESSWERTE\n"));
+        }
+        // Escape closes, changing nothing.
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(dlg.result(), static_cast<int>(QDialog::Rejected));
+        SKRIPT_ERLEDIGT(m);
+    }
+
+    // "Übernehmen" takes the last fit's values of the rows ticked now.
+    void TakeOverOnlyTheTickedRows()
+    {
+        SkriptMeldungen m;
+        CKorvelinDoc doc(m);
+        QVERIFY(Laden(doc, kBeispiel, kMesswerte));
+        BeobachteterLauf lauf;
+        doc.SetLaufAusfuehrung(&lauf);
+        const float startdruck = doc.m_fStartdruck;
+        DlgAnpassung dlg(doc);
+        SofortAusfuehrung sofort;
+        dlg.SetzeAusfuehrung(&sofort);
+        dlg.Ankreuzen({ "Permeabilitaet", "Porositaet", "Startdruck" });
+        dlg.OnAnpassen();
+        QVERIFY(dlg.Ergebnis() != nullptr);
+        const double k = dlg.Ergebnis()->parameter[0].wert;
+        QVERIFY(static_cast<float>(dlg.Ergebnis()->parameter[2].wert) != startdruck);
+        dlg.Tabelle()->item(3, 0)->setCheckState(Qt::Unchecked);
+        QVERIFY(dlg.Tabelle()->item(3, 2)->text().isEmpty());
+        dlg.OnUebernehmen();
+        QCOMPARE(doc.m_fPermeabilitaet, static_cast<float>(k));
+        QCOMPARE(doc.m_fStartdruck, startdruck);
+        QVERIFY(dlg.Vorher().has_value());
+        QCOMPARE(dlg.Vorher()->m_fPermeabilitaet, 100.0f);
+        doc.SetLaufAusfuehrung(nullptr);
+        SKRIPT_ERLEDIGT(m);
+    }
+
+    // Oude Korendijk with water's viscosity: the permeability ends on its
+    // bound; its row says so, and "Übernehmen" asks first.
+    void OnABoundMarkedAndAsked()
+    {
+        SkriptMeldungen m;
+        CKorvelinDoc doc(m);
+        doc.OnNewDocument();
+        QFile f(QStringLiteral(KORVELIN_SOURCE_DIR "/tests/fit/daten/oude_korendijk.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        std::string fehler;
+        QVERIFY2(JsonTextNachEingabe(f.readAll().toStdString(), doc, fehler), fehler.c_str());
+        QFile mess(QStringLiteral(KORVELIN_SOURCE_DIR "/tests/fit/daten/oude_korendijk_h30.txt"));
+        QVERIFY(mess.open(QIODevice::ReadOnly));
+        doc.m_arrMesswerte.clear();
+        for (const QByteArray& zeile : mess.readAll().split('\n').mid(1))
+            if (!zeile.trimmed().isEmpty())
+                doc.m_arrMesswerte.push_back(zeile.toStdString());
+        doc.Berechnung();
+        doc.SetModifiedFlag(false);
+        BeobachteterLauf lauf;
+        doc.SetLaufAusfuehrung(&lauf);
+        DlgAnpassung dlg(doc);
+        SofortAusfuehrung sofort;
+        dlg.SetzeAusfuehrung(&sofort);
+        dlg.OnAnpassen();
+        QVERIFY(dlg.Ergebnis() != nullptr);
+        QCOMPARE(dlg.Ergebnis()->bewertung, FitBewertung::AnGrenze);
+        QVERIFY(dlg.Tabelle()->item(0, 2)->text().endsWith(QStringLiteral("(obere Grenze)")));
+        QVERIFY(dlg.Tabelle()->item(0, 2)->toolTip().contains(QStringLiteral("an der oberen Grenze 10000")));
+        QVERIFY(dlg.Tabelle()->item(0, 2)->background().color() != QColor(Qt::white));
+        std::string frage = "Die Anpassung endet an einer Grenze des Eingabebereichs:";
+        for (const std::string& h : dlg.Ergebnis()->hinweise)
+            frage += "\n" + h;
+        frage += "\nSollen die Werte trotzdem übernommen werden?";
+        m.Frage(frage, false);
+        dlg.OnUebernehmen();
+        QCOMPARE(doc.m_fPermeabilitaet, 5000.0f);
+        QVERIFY(!doc.IsModified());
+        m.Frage(frage, true);
+        dlg.OnUebernehmen();
+        QCOMPARE(doc.m_fPermeabilitaet, 10000.0f);
+        QVERIFY(doc.IsModified());
+        doc.SetLaufAusfuehrung(nullptr);
         SKRIPT_ERLEDIGT(m);
     }
 };

@@ -114,6 +114,26 @@ private slots:
         m_start.reset();
     }
 
+    // Bearbeiten > Rückgängig after the fit's "Übernehmen": the values before
+    // and a run; only while the document still holds the values taken over.
+    void undoOfAFit()
+    {
+        QVERIFY(!Rahmen().Befehle().Zustand(ID_EDIT_UNDO).aktiv);
+        const KorvelinEingabe vorher = Dok();
+        Dok().m_fPermeabilitaet = 2 * vorher.m_fPermeabilitaet + 1;
+        Dok().SetModifiedFlag(true);
+        Rahmen().AnpassungMerken(vorher, false);
+        QVERIFY(Rahmen().Befehle().Zustand(ID_EDIT_UNDO).aktiv);
+        QVERIFY(Rahmen().Befehle().Ausfuehren(ID_EDIT_UNDO));
+        QCOMPARE(Dok().m_fPermeabilitaet, vorher.m_fPermeabilitaet);
+        QVERIFY(!Dok().IsModified());
+        QVERIFY(!Rahmen().Befehle().Zustand(ID_EDIT_UNDO).aktiv);
+        // Changed since: nothing to undo.
+        Rahmen().AnpassungMerken(vorher, false);
+        Dok().m_fPorositaet = 0.5f;
+        QVERIFY(!Rahmen().Befehle().Zustand(ID_EDIT_UNDO).aktiv);
+    }
+
     void mainMenu()
     {
         QMenuBar* leiste = Rahmen().menuBar();
@@ -126,8 +146,8 @@ private slots:
                 "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
                 "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
                 "Dia&gnose exportieren...", "-", "Letzte Datei", "-", "&Beenden" },
-            { "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern",
-                "&Parameter anpassen..." },
+            { "&Rückgängig\tStrg+Z", "-", "Eingabedaten ändern", "Ergebnisse einlesen",
+                "Ergebnisse speichern", "&Parameter anpassen..." },
             { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse", "Diagnose" },
             { "Inf&o über Korvelin...", "Hilfe" },
         };
