@@ -314,7 +314,7 @@ TEST(ModellTest, DistanceOnlyWhereTheImageWellsSimplyFollowIt)
 
 } // namespace
 
-TEST(ModellTest, AusSchemaTabellenWieAusDenZeilen)
+TEST(ModellTest, FromScheduleTablesAsFromTheLines)
 {
     // The set-up from given tables is the one from the lines they are read
     // from, and a table written by hand gives the model of the lines that

@@ -32,7 +32,7 @@ TEST(ResteBildTest, FrameZeroLineAndMarks)
 
 #include "fit/AnpassungsBild.h"
 
-TEST(AnpassungsBildTest, TeilstricheInSchrittenVonEinsZweiFuenf)
+TEST(AnpassungsBildTest, TicksInStepsOfOneTwoFive)
 {
     EXPECT_EQ(Teilstriche(1.6, 96, 6), (std::vector<double> { 20, 40, 60, 80 }));
     EXPECT_EQ(Teilstriche(-0.0011, 0.0011, 5), (std::vector<double> { -0.001, -0.0005, 0, 0.0005, 0.001 }));
@@ -40,7 +40,7 @@ TEST(AnpassungsBildTest, TeilstricheInSchrittenVonEinsZweiFuenf)
     EXPECT_TRUE(Teilstriche(1, 1, 5).empty());
 }
 
-TEST(AnpassungsBildTest, PunkteKurveAchsenUndEinheiten)
+TEST(AnpassungsBildTest, PointsCurveAxesAndUnits)
 {
     const std::vector<double> t { 1, 2, 3, 4 }, p { 100, 99.5, 99.2, 99.1 }, s { 99.9, 99.6, 99.25, 99.05 };
     const dl::DisplayList d = AnpassungsBild(t, p, s, false, 400, 240);

@@ -154,7 +154,7 @@ def profil_vergleichen(doc, messwerte, frei, j, genau):
     return m, rss, w
 
 
-def test_pulstest_profil_wie_scipy(tmp_path):
+def test_pulse_test_profile_as_scipy(tmp_path):
     doc = beispiel("pulstest")
     mess = BAU / "examples" / "messwerte_pulstest.txt"
     frei = ["Permeabilitaet", "Porositaet"]
@@ -165,7 +165,7 @@ def test_pulstest_profil_wie_scipy(tmp_path):
         assert j["parameter"][name]["an_grenze"] is None
 
 
-def test_startdruck_und_trend_allein_profil_gleich_linear(tmp_path):
+def test_start_pressure_and_trend_alone_profile_equals_linear(tmp_path):
     doc = beispiel("pulstest")
     _, j = anpassen(tmp_path, doc, BAU / "examples" / "messwerte_pulstest.txt", ["Startdruck", "Drucktrend"])
     for p in j["parameter"].values():
@@ -184,7 +184,7 @@ def nichtlinear(tmp_path):
     return doc, mess
 
 
-def test_stark_nichtlinear_profil_wie_scipy_und_anders_als_linear(tmp_path):
+def test_strongly_nonlinear_profile_as_scipy_and_unlike_linear(tmp_path):
     doc, mess = nichtlinear(tmp_path)
     frei = ["Permeabilitaet", "Porositaet"]
     _, j = anpassen(tmp_path, doc, mess, frei)
@@ -220,7 +220,7 @@ def test_stark_nichtlinear_profil_wie_scipy_und_anders_als_linear(tmp_path):
     assert eta["vertrauensbereich"] == pytest.approx(soll, rel=1e-4)
 
 
-def test_delta_methode_wie_zentrale_differenzen(tmp_path):
+def test_delta_method_as_central_differences(tmp_path):
     doc, mess = nichtlinear(tmp_path)
     frei = ["Permeabilitaet", "Porositaet", "Startdruck"]
     _, j = anpassen(tmp_path, doc, mess, frei)
@@ -264,7 +264,7 @@ def oude_korendijk(tmp_path, **aenderung):
     return doc, DATEN / "oude_korendijk_h30.txt"
 
 
-def test_oude_korendijk_wasser_an_der_grenze(tmp_path):
+def test_oude_korendijk_water_on_the_bound(tmp_path):
     doc, mess = oude_korendijk(tmp_path)
     lauf, j = anpassen(tmp_path, doc, mess, ["Permeabilitaet", "Porositaet"])
     assert lauf.returncode == 3
@@ -288,7 +288,7 @@ def test_oude_korendijk_wasser_an_der_grenze(tmp_path):
         assert p["vertrauensbereich"][0] > 0
 
 
-def test_oude_korendijk_das_beschraenkte_optimum(tmp_path):
+def test_oude_korendijk_the_bounded_optimum(tmp_path):
     # k on its bound: porosity optimised on, as scipy finds it with k held there.
     # The readings to three decimals, as the figures quoted for this case were
     # taken (the reader keeps every digit a file has).
@@ -324,7 +324,7 @@ def test_oude_korendijk_nicht_bestimmbar(tmp_path):
     assert any(h.startswith("Porositaet und Startdruck lassen sich") for h in j["hinweise"])
 
 
-def test_oude_korendijk_wasser_mit_startdruck_an_der_grenze(tmp_path):
+def test_oude_korendijk_water_with_start_pressure_on_the_bound(tmp_path):
     # With Startdruck free as well, the bounded optimum (as scipy finds it from
     # several starts) still has k and porosity on their bounds: "an_grenze"
     # takes precedence over the correlation of what is left.
