@@ -59,12 +59,18 @@ std::optional<Trennzeichen> TrennerAus(const std::string& s)
 
 CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
 {
-    auto texte = std::make_shared<Texte>();
-    ImportEinstellungen& e = a.einstellungen;
     CLI::App* c = app.add_subcommand(
         "messwerte-import", "Turn a gauge table (CSV or blank-separated) into a measured-values file");
     c->add_option("IN.csv", a.ein, "Gauge table")->required();
     c->add_option("OUT.txt", a.aus, "Measured-values file to write")->required();
+    MesswerteImportOptionenHinzufuegen(c, a);
+    return c;
+}
+
+void MesswerteImportOptionenHinzufuegen(CLI::App* c, MesswerteImportAufruf& a)
+{
+    auto texte = std::make_shared<Texte>();
+    ImportEinstellungen& e = a.einstellungen;
     auto trenner = Namen(kTrenner);
     trenner.push_back("auto");
     c->add_option("--trenner", texte->trenner, "Separator (default: detected)")
@@ -128,5 +134,4 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
         l.einheit = kEinheit.at(texte->luftEinheit);
         e.ausduennung = kAusduennen.at(texte->ausduennen);
     });
-    return c;
 }

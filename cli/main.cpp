@@ -11,16 +11,19 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/AnalyseOptionen.h"
+#include "cli/AuswertenOptionen.h"
 #include "cli/CliBefehle.h"
 #include "cli/DiagnoseOptionen.h"
 #include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
+#include "cli/NeuOptionen.h"
 #include "platform/Programmfehler.h"
 #include "platform/StderrMessages.h"
 
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>
 
+#include "cli/AuswertenPdf.h"
 #include "core/CKorvelinDoc.h"
 #include "diagnose/qt/CDiagnose.h"
 #include "platform/qt/QtPlatform.h"
@@ -135,6 +138,11 @@ int Hauptprogramm(int argc, char** argv)
     AnalyseAufruf analyseAufruf;
     CLI::App* analyse = AnalyseAnmelden(app, analyseAufruf);
 
+    NeuAufruf neuAufruf;
+    CLI::App* neu = NeuAnmelden(app, neuAufruf);
+    AuswertenAufruf auswertenAufruf;
+    CLI::App* auswerten = AuswertenAnmelden(app, auswertenAufruf);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -171,6 +179,18 @@ int Hauptprogramm(int argc, char** argv)
         return FitBefehl(fitAufruf, messages, stdout);
     if (*analyse)
         return AnalyseBefehl(analyseAufruf, messages, stdout);
+    if (*neu)
+        return NeuBefehl(neuAufruf, messages, stdout);
+    if (*auswerten) {
+#ifdef KORVELIN_CLI_GUI
+        std::unique_ptr<QGuiApplication> qt;
+        if (!auswertenAufruf.pdf.empty()) {
+            qt = GrafikAnwendung(argc, argv);
+            auswertenAufruf.seiten = AuswertenPdfSchreiben;
+        }
+#endif
+        return AuswertenBefehl(auswertenAufruf, messages, stdout);
+    }
     if (*exp)
         return ExportBefehl(exportDatei, messages, stdout);
     return ImportBefehl(importJson, importKor, messages);
