@@ -17,6 +17,18 @@ double RunderZeitschritt(double spanne, int schritte)
     return 10 * zehner;
 }
 
+float StartdruckAusMesswerten(const std::vector<double>& zeit, const std::vector<double>& druck, float start)
+{
+    // The pressure before the first rate began, as near as the readings tell.
+    if (druck.empty())
+        return 100;
+    size_t i = 0;
+    for (size_t k = 0; k < zeit.size() && k < druck.size(); ++k)
+        if (zeit[k] <= static_cast<double>(start))
+            i = k;
+    return static_cast<float>(druck[i]);
+}
+
 namespace {
 
 // The end time at least the last reading, in float as the document holds it.
@@ -27,19 +39,6 @@ float Aufrunden(double ende, double start, double schritt)
     while (static_cast<double>(f) < ende)
         f = std::nextafter(f, 1e30f);
     return f;
-}
-
-// The last reading at or before the start, else the first one: the
-// pressure before the first rate began, as near as the readings tell.
-float StartdruckAusMesswerten(const NeuAngaben& a)
-{
-    if (a.messdruck.empty())
-        return 100;
-    size_t i = 0;
-    for (size_t k = 0; k < a.messzeit.size() && k < a.messdruck.size(); ++k)
-        if (a.messzeit[k] <= static_cast<double>(a.startzeit))
-            i = k;
-    return static_cast<float>(a.messdruck[i]);
 }
 
 bool ZeitenFestlegen(const NeuAngaben& a, DlgInputDaten& d, Messages& messages)
@@ -87,7 +86,8 @@ bool NeuenTestAufbauen(const NeuAngaben& a, DlgInputDaten& d, Messages& messages
     d.m_fKompressibilitaet = a.kompressibilitaet;
     d.m_fFormationsvolumenfaktor = a.formationsvolumenfaktor;
     d.m_fDrucktrend = a.drucktrend;
-    d.m_fStartdruck = a.startdruck >= 0 ? a.startdruck : StartdruckAusMesswerten(a);
+    d.m_fStartdruck
+        = a.startdruck >= 0 ? a.startdruck : StartdruckAusMesswerten(a.messzeit, a.messdruck, a.startzeit);
     d.m_arrMesswerte = a.messzeilen;
     if (!ZeitenFestlegen(a, d, messages))
         return false;

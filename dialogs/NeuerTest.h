@@ -42,6 +42,10 @@ struct NeuAngaben {
 // divides the span into at most `schritte` steps.
 double RunderZeitschritt(double spanne, int schritte);
 
+// The last reading at or before the start time, else the first one; 100
+// bar without readings.
+float StartdruckAusMesswerten(const std::vector<double>& zeit, const std::vector<double>& druck, float start);
+
 // Fills the data and runs the input dialog's OK checks on them. False when a
 // check refuses (its message has gone to messages) or a figure does not fit
 // the measured values (a message naming both).

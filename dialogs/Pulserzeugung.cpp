@@ -119,3 +119,23 @@ double SchemaEnde(const std::vector<std::string>& zeilen)
     }
     return ende;
 }
+
+std::vector<std::string> SchemaMitBohrung(
+    const std::vector<std::string>& alt, int bohrung, const std::vector<std::string>& neu)
+{
+    std::vector<std::string> ergebnis;
+    bool eingefuegt = false;
+    for (const std::string& z : alt) {
+        int b = 0;
+        if (std::sscanf(z.c_str(), "%d", &b) == 1 && b == bohrung)
+            continue;
+        if (!eingefuegt && std::sscanf(z.c_str(), "%d", &b) == 1 && b > bohrung) {
+            ergebnis.insert(ergebnis.end(), neu.begin(), neu.end());
+            eingefuegt = true;
+        }
+        ergebnis.push_back(z);
+    }
+    if (!eingefuegt)
+        ergebnis.insert(ergebnis.end(), neu.begin(), neu.end());
+    return ergebnis;
+}

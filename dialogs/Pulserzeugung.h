@@ -30,3 +30,8 @@ bool KonstanteRate(int bohrung, double rate, double dauer, std::vector<std::stri
 
 // The latest until-time of the lines (0 for none), read as a run reads them.
 double SchemaEnde(const std::vector<std::string>& zeilen);
+
+// The schedule with the lines of well `bohrung` replaced by `neu`: the other
+// wells' lines stay as they are, the wells in ascending order.
+std::vector<std::string> SchemaMitBohrung(
+    const std::vector<std::string>& alt, int bohrung, const std::vector<std::string>& neu);

@@ -51,6 +51,7 @@ private:
     void OnStoerung();
     void OnMesswerte();
     void OnPulsbohrungen();
+    void OnPulseErzeugen();
     void OnKillfocusStoerungen();
     void OnSelchangeZeilen();
     void OnKillfocusZeile();

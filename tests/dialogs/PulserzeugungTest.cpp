@@ -101,3 +101,15 @@ TEST(Pulserzeugung, RefusalsLeaveTheLinesAndSayWhy)
         EXPECT_EQ(zeilen, std::vector<std::string> { "unverändert" });
     }
 }
+
+TEST(Pulserzeugung, GeneratedLinesReplaceOnlyTheirWell)
+{
+    const std::vector<std::string> alt = { "1 100 10", "1 0 20", "2 50 5", "3 10 8" };
+    EXPECT_EQ(SchemaMitBohrung(alt, 2, { "2 7 1", "2 0 2" }),
+        (std::vector<std::string> { "1 100 10", "1 0 20", "2 7 1", "2 0 2", "3 10 8" }));
+    EXPECT_EQ(SchemaMitBohrung(alt, 1, { "1 9 9" }),
+        (std::vector<std::string> { "1 9 9", "2 50 5", "3 10 8" }));
+    EXPECT_EQ(SchemaMitBohrung({}, 1, { "1 9 9" }), (std::vector<std::string> { "1 9 9" }));
+    EXPECT_EQ(SchemaMitBohrung({ "1 100 10" }, 2, { "2 9 9" }),
+        (std::vector<std::string> { "1 100 10", "2 9 9" }));
+}

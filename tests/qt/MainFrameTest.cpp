@@ -122,7 +122,7 @@ private slots:
             titel << a->text();
         QCOMPARE(titel, (QStringList { "&Datei", "&Bearbeiten", "&Ansicht", "&?" }));
         const QList<QStringList> erwartet = {
-            { "&Neu\tStrg+N", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S", "Speichern &unter...", "-",
+            { "&Neu\tStrg+N", "Neuer Test aus &Meßdaten...", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S", "Speichern &unter...", "-",
                 "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
                 "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
                 "Dia&gnose exportieren...", "-", "Letzte Datei", "-", "&Beenden" },
@@ -414,8 +414,8 @@ private slots:
         const auto menue = Rahmen().KontextmenueErstellen();
         QCOMPARE(menue->title(), QStringLiteral("Kontextmenü"));
         QCOMPARE(Eintraege(menue.get()),
-            (QStringList { "Daten ändern", "Parameter anpassen...", "Text", "Grafik", "Datei Neu",
-                "Datei Öffnen", "Speichern unter" }));
+            (QStringList { "Daten ändern", "Parameter anpassen...", "Text", "Grafik", "Pulsanalyse",
+                "Diagnose", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
     }
 
     void contextMenuOverBothViews()
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(wo, erwartet);
         QCOMPARE(gezeigt,
             (QStringList { "Daten ändern", "Parameter anpassen... (grau)", "Text (grau)", "Grafik",
-                "Datei Neu", "Datei Öffnen", "Speichern unter" }));
+                "Pulsanalyse (grau)", "Diagnose (grau)", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
         // "Daten ändern" opens the input dialog as the menu command does.
         QCOMPARE(m_start->eingabe.aufrufe, 1);
 
@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(wo, erwartet);
         QCOMPARE(gezeigt,
             (QStringList { "Daten ändern", "Parameter anpassen... (grau)", "Text", "Grafik (grau)",
-                "Datei Neu", "Datei Öffnen", "Speichern unter" }));
+                "Pulsanalyse (grau)", "Diagnose (grau)", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
         QCOMPARE(GrafikAnsichten(), 1);
         QCOMPARE(m_start->eingabe.aufrufe, 1);
     }
