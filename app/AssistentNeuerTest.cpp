@@ -129,8 +129,7 @@ QWizardPage* AssistentNeuerTest::EigenschaftenSeite()
         zeile->addWidget(feld);
         EingabeBereich b;
         if (EingabeBereichVon(e.id, b))
-            zeile->addWidget(new QLabel(
-                QStringLiteral("(%1 bis %2)").arg(Zahl(b.min), Zahl(b.max)), seite));
+            zeile->addWidget(new QLabel(QStringLiteral("(%1 bis %2)").arg(Zahl(b.min), Zahl(b.max)), seite));
         auto* frei = new QCheckBox(QStringLiteral("anpassen"), seite);
         frei->setChecked(e.frei != nullptr);
         frei->setEnabled(e.frei != nullptr);

@@ -86,7 +86,8 @@ bool AssistentNeuerTest::MessdatenNehmen()
     m_messdruck = r.druck;
     m_tage = m_import->Einstellungen().tage;
     if (m_titel->text().isEmpty())
-        m_titel->setText(QStringLiteral("Pulstest aus %1").arg(QFileInfo(m_import->m_datei->text()).fileName()));
+        m_titel->setText(
+            QStringLiteral("Pulstest aus %1").arg(QFileInfo(m_import->m_datei->text()).fileName()));
     return true;
 }
 
@@ -153,9 +154,9 @@ void AssistentNeuerTest::RechnenUndAnpassen()
     }
     QString kurz;
     for (const FitParameterErgebnis& p : m_fit.parameter)
-        kurz += QString::fromStdString(Format("%s: %.6g %s (95 %%-Vertrauensbereich %.6g bis %.6g)\n",
-            p.name.c_str(), p.wert, FitEinheit(p.parameter, m_tage).c_str(), p.vertrauensbereich[0],
-            p.vertrauensbereich[1]));
+        kurz += QString::fromStdString(
+            Format("%s: %.6g %s (95 %%-Vertrauensbereich %.6g bis %.6g)\n", p.name.c_str(), p.wert,
+                FitEinheit(p.parameter, m_tage).c_str(), p.vertrauensbereich[0], p.vertrauensbereich[1]));
     if (!fehler.empty())
         kurz = QString::fromStdString("Die Anpassung ist nicht gelungen: " + fehler);
     m_kurz->setText(kurz.trimmed());

@@ -261,8 +261,8 @@ void DokumentVerwaltung::OnGrafikExportieren()
 
 void DokumentVerwaltung::OnPulsanalyseExportieren()
 {
-    Exportieren(QStringLiteral("Pulsanalyse exportieren"), { kPdf, kPng, kSvg }, QStringLiteral("-pulsanalyse.pdf"),
-        [this](const std::string& pfad, std::string& fehler) {
+    Exportieren(QStringLiteral("Pulsanalyse exportieren"), { kPdf, kPng, kSvg },
+        QStringLiteral("-pulsanalyse.pdf"), [this](const std::string& pfad, std::string& fehler) {
             return PulsanalyseExportieren(m_doc, pfad, fehler);
         });
 }

@@ -119,7 +119,8 @@ void Analysieren(Auswertung& w)
     an.json = w.Pfad("analyse.json");
     std::string text;
     MerkendeMeldungen m(w.messages);
-    if (Mitschreiben([&](std::FILE* out) { return AnalyseBefehl(an, m, out); }, w.bericht, text) != kAusgangOk)
+    if (Mitschreiben([&](std::FILE* out) { return AnalyseBefehl(an, m, out); }, w.bericht, text)
+        != kAusgangOk)
         std::fprintf(w.bericht, "Keine Pulsanalyse: %s\n", m.letzte.c_str());
     w.json["analyse"] = JsonDateiLesen(an.json);
 }
@@ -149,8 +150,8 @@ bool Ausgeben(Auswertung& w, int status)
 {
     if (!w.a.kor.empty() && w.angepasst != w.test) {
         std::string inhalt;
-        if (const int err = GanzeDateiLesen(w.angepasst, inhalt, size_t(1) << 30); err
-            || SafeWrite(w.a.kor, inhalt) != 0) {
+        if (const int err = GanzeDateiLesen(w.angepasst, inhalt, size_t(1) << 30);
+            err || SafeWrite(w.a.kor, inhalt) != 0) {
             w.messages.Notice(SchreibFehler(w.a.kor, err ? err : EIO));
             return false;
         }
@@ -162,7 +163,9 @@ bool Ausgeben(Auswertung& w, int status)
             return false;
         }
     if (!w.a.pdf.empty()) {
-        const std::string name = !w.a.kor.empty() ? w.a.kor : !w.a.dokument.empty() ? w.a.dokument : w.a.messdaten;
+        const std::string name = !w.a.kor.empty() ? w.a.kor
+            : !w.a.dokument.empty()               ? w.a.dokument
+                                                  : w.a.messdaten;
         AuswertenDateien d { w.angepasst, w.messwerte, w.json["fit"], w.a.aufloesung, AbsoluterPfad(name) };
         if (!w.a.seiten(d, w.a.pdf, w.messages))
             return false;

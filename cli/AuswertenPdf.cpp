@@ -56,8 +56,8 @@ void ResteMalen(QPainter& p, const nlohmann::ordered_json& fit, double s)
     p.save();
     p.translate(b.links * s, b.oben * s);
     p.scale(k, k);
-    DisplayListPainter::Paint(p,
-        ResteBild(Spalte(fit, "zeit"), Spalte(fit, "rest"), 800, static_cast<int>(hoehe / k)));
+    DisplayListPainter::Paint(
+        p, ResteBild(Spalte(fit, "zeit"), Spalte(fit, "rest"), 800, static_cast<int>(hoehe / k)));
     p.restore();
 }
 
@@ -78,12 +78,13 @@ bool Schreiben(const CKorvelinDoc& doc, const AuswertenDateien& d, const std::st
         return false;
     }
     GrafikMalen(p, pdf, doc, d.name);
-    const double s = std::min({ DisplayListPainter::PixelsPerUnitX(pdf), DisplayListPainter::PixelsPerUnitY(pdf),
-        pdf.width() / double(diagnose::kSeitenBreite), pdf.height() / double(diagnose::kSeitenHoehe) });
+    const double s
+        = std::min({ DisplayListPainter::PixelsPerUnitX(pdf), DisplayListPainter::PixelsPerUnitY(pdf),
+            pdf.width() / double(diagnose::kSeitenBreite), pdf.height() / double(diagnose::kSeitenHoehe) });
     std::vector<dl::DisplayList> seiten;
     if (d.fit.is_object())
-        seiten.push_back(auswerten::AnpassungsSeite(Spalte(d.fit, "gemessen"), Spalte(d.fit, "simuliert"),
-            doc.m_strTitel));
+        seiten.push_back(auswerten::AnpassungsSeite(
+            Spalte(d.fit, "gemessen"), Spalte(d.fit, "simuliert"), doc.m_strTitel));
     seiten.push_back(diagnose::Seite(DiagnoseAusRecord(doc), doc.m_strTitel));
     analyse::AnalyseOptionen o;
     o.aufloesung = d.aufloesung;
@@ -100,7 +101,8 @@ bool Schreiben(const CKorvelinDoc& doc, const AuswertenDateien& d, const std::st
             ResteMalen(p, d.fit, s);
     }
     p.end();
-    if (const int err = SafeWrite(pfad, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    if (const int err
+        = SafeWrite(pfad, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
         m.Notice(SchreibFehler(pfad, err));
         return false;
     }

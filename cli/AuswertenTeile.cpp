@@ -1,7 +1,7 @@
 #include "cli/AuswertenTeile.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -103,8 +103,9 @@ int DokumentAnpassenAnMesswerte(const std::string& dokument, const std::string& 
         float ende = static_cast<float>(start + n * schritt);
         while (static_cast<double>(ende) < m.zeit.back())
             ende = std::nextafter(ende, 1e30f);
-        std::fprintf(bericht, "Die letzte Meßzeit %.10g liegt nach der Endzeit %s: die Endzeit wird %s, der "
-                              "Zeitschritt %s.\n",
+        std::fprintf(bericht,
+            "Die letzte Meßzeit %.10g liegt nach der Endzeit %s: die Endzeit wird %s, der "
+            "Zeitschritt %s.\n",
             m.zeit.back(), FloatText(doc.m_fEndzeit).c_str(), FloatText(ende).c_str(),
             FloatText(static_cast<float>(schritt)).c_str());
         doc.m_fEndzeit = ende;
@@ -116,7 +117,7 @@ int DokumentAnpassenAnMesswerte(const std::string& dokument, const std::string& 
 std::string FloatText(float f)
 {
     for (int stellen = 6; stellen < 9; ++stellen) {
-        const std::string t = Format("%.*g", stellen, static_cast<double>(f));
+        std::string t = Format("%.*g", stellen, static_cast<double>(f));
         if (std::strtof(t.c_str(), nullptr) == f)
             return t;
     }

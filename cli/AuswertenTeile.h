@@ -58,7 +58,10 @@ public:
             m_weiter.Notice(text);
     }
     bool Question(const std::string& text) override { return m_weiter.Question(text); }
-    Answer QuestionYesNoCancel(const std::string& text) override { return m_weiter.QuestionYesNoCancel(text); }
+    Answer QuestionYesNoCancel(const std::string& text) override
+    {
+        return m_weiter.QuestionYesNoCancel(text);
+    }
     std::string still;
 
 private:

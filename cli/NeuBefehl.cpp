@@ -100,10 +100,11 @@ bool NeuSpeichern(const DlgInputDaten& d, const std::string& pfad, Messages& mes
 
 std::string NeuZusammenfassung(const DlgInputDaten& d)
 {
-    return "Startdruck " + FloatText(d.m_fStartdruck) + " BAR, Zeit von " + FloatText(d.m_fStartzeit) + " bis "
-        + FloatText(d.m_fEndzeit) + (d.m_bTage ? " Tage" : " Stunden") + " in Schritten von "
-        + FloatText(d.m_fZeitschritt) + Format(", %zu Zeilen im Raten-Zeit-Schema, %zu Meßwerte",
-            d.m_arrRatenZeit.size(), d.m_arrMesswerte.size());
+    return "Startdruck " + FloatText(d.m_fStartdruck) + " BAR, Zeit von " + FloatText(d.m_fStartzeit)
+        + " bis " + FloatText(d.m_fEndzeit) + (d.m_bTage ? " Tage" : " Stunden") + " in Schritten von "
+        + FloatText(d.m_fZeitschritt)
+        + Format(", %zu Zeilen im Raten-Zeit-Schema, %zu Meßwerte", d.m_arrRatenZeit.size(),
+            d.m_arrMesswerte.size());
 }
 
 int NeuBefehl(const NeuAufruf& a, Messages& messages, std::FILE* out)

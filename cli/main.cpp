@@ -107,6 +107,22 @@ CLI::App* LaufAnmelden(CLI::App& app, LaufOptionen& lauf, std::string& grafik, s
     return run;
 }
 
+// auswerten, with the pages of its PDF where the program can draw them.
+int Auswerten(AuswertenAufruf& a, Messages& messages, int& argc, char** argv)
+{
+#ifdef KORVELIN_CLI_GUI
+    std::unique_ptr<QGuiApplication> qt;
+    if (!a.pdf.empty()) {
+        qt = GrafikAnwendung(argc, argv);
+        a.seiten = AuswertenPdfSchreiben;
+    }
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    return AuswertenBefehl(a, messages, stdout);
+}
+
 int Hauptprogramm(int argc, char** argv)
 {
     CLI::App app { "Simulates a stored pulse test without a window and exchanges its input as JSON.",
@@ -181,16 +197,8 @@ int Hauptprogramm(int argc, char** argv)
         return AnalyseBefehl(analyseAufruf, messages, stdout);
     if (*neu)
         return NeuBefehl(neuAufruf, messages, stdout);
-    if (*auswerten) {
-#ifdef KORVELIN_CLI_GUI
-        std::unique_ptr<QGuiApplication> qt;
-        if (!auswertenAufruf.pdf.empty()) {
-            qt = GrafikAnwendung(argc, argv);
-            auswertenAufruf.seiten = AuswertenPdfSchreiben;
-        }
-#endif
-        return AuswertenBefehl(auswertenAufruf, messages, stdout);
-    }
+    if (*auswerten)
+        return Auswerten(auswertenAufruf, messages, argc, argv);
     if (*exp)
         return ExportBefehl(exportDatei, messages, stdout);
     return ImportBefehl(importJson, importKor, messages);

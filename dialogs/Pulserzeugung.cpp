@@ -69,7 +69,8 @@ bool PulseErzeugen(const Pulsfolge& p, std::vector<std::string>& zeilen, std::st
     if (!WellePruefen(p.bohrung, fehler))
         return false;
     if (p.pulse < 1 || p.pulse > kMaxPulse) {
-        fehler = Format("Die Anzahl der Pulse muß zwischen 1 und %d liegen (angegeben: %d).", kMaxPulse, p.pulse);
+        fehler = Format(
+            "Die Anzahl der Pulse muß zwischen 1 und %d liegen (angegeben: %d).", kMaxPulse, p.pulse);
         return false;
     }
     if (!DauerPruefen("Die Pulsdauer", p.pulsdauer, fehler) || !DauerPruefen("Die Pause", p.pause, fehler)
@@ -96,12 +97,14 @@ bool PulseErzeugen(const Pulsfolge& p, std::vector<std::string>& zeilen, std::st
     return true;
 }
 
-bool KonstanteRate(int bohrung, double rate, double dauer, std::vector<std::string>& zeilen, std::string& fehler)
+bool KonstanteRate(
+    int bohrung, double rate, double dauer, std::vector<std::string>& zeilen, std::string& fehler)
 {
     if (!WellePruefen(bohrung, fehler) || !RatePruefen(rate, fehler)
         || !DauerPruefen("Die Dauer", dauer, fehler))
         return false;
-    std::vector<std::string> neu { SchemaZeile(bohrung, static_cast<float>(rate), static_cast<float>(dauer)) };
+    std::vector<std::string> neu { SchemaZeile(
+        bohrung, static_cast<float>(rate), static_cast<float>(dauer)) };
     if (!ZeitenPruefen(neu, fehler))
         return false;
     zeilen = std::move(neu);

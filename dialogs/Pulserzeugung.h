@@ -26,7 +26,8 @@ constexpr int kMaxPulse = 49;
 bool PulseErzeugen(const Pulsfolge& p, std::vector<std::string>& zeilen, std::string& fehler);
 
 // One line: the well at the rate until dauer (and on to the end).
-bool KonstanteRate(int bohrung, double rate, double dauer, std::vector<std::string>& zeilen, std::string& fehler);
+bool KonstanteRate(
+    int bohrung, double rate, double dauer, std::vector<std::string>& zeilen, std::string& fehler);
 
 // The latest until-time of the lines (0 for none), read as a run reads them.
 double SchemaEnde(const std::vector<std::string>& zeilen);

@@ -291,8 +291,26 @@ dl::DisplayList GrafikSeite::draw(
     l.SelectPen(RahmenStift());
     l.Rectangle({ 0, 0 }, { W, -H });
 
-    l.SelectFont(TitelSchrift());
-    l.Text({ W2, 200 }, doc.m_strTitel, dl::Align::Center);
+    // A title wider than the surface is set smaller, down to the axes'
+    // size, and only then shortened with "…" (m_bTitelGekuerzt).
+    const int platz = 2 * std::min(W2 - kSeitenursprung.x, flaeche.cx + kSeitenursprung.x - W2) - 40;
+    dl::Font titel = TitelSchrift();
+    std::string text = doc.m_strTitel;
+    while (titel.height > BeschriftungsSchrift().height && mass.Extent(titel, text).cx > platz)
+        titel.height -= 5;
+    m_bTitelGekuerzt = 0;
+    std::string basis = text;
+    while (!basis.empty() && mass.Extent(titel, text).cx > platz) {
+        // One character (of UTF-8) less, then the ellipsis.
+        while (!basis.empty() && (static_cast<unsigned char>(basis.back()) & 0xc0) == 0x80)
+            basis.pop_back();
+        if (!basis.empty())
+            basis.pop_back();
+        text = basis + "…";
+        m_bTitelGekuerzt = 1;
+    }
+    l.SelectFont(titel);
+    l.Text({ W2, 200 }, text, dl::Align::Center);
 
     l.SelectFont(AchsenSchrift());
     l.Text({ W2, 120 }, "Injektion/Produktion: -/+", dl::Align::Center);

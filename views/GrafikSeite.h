@@ -20,6 +20,9 @@ public:
     int m_bPrint = 0; // a print or print preview is running
     int m_bHochformat = 1; // screen, or a printed page taller than wide
     int m_bGrafiklupe = 0; // magnifier on
+    // Set by draw: the title was shortened to fit (the view then shows it
+    // whole as its tool tip).
+    int m_bTitelGekuerzt = 0;
 
     int breite = 1300;
     int hoehe = 750;

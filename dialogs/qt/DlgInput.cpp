@@ -11,13 +11,13 @@
 
 #include "dialogs/DlgInputAustausch.h"
 #include "dialogs/EingabePruefung.h"
-#include "dialogs/Schemaeditor.h"
-#include "platform/Format.h"
-#include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/Pulserzeugung.h"
+#include "dialogs/Schemaeditor.h"
+#include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
 #include "dialogs/qt/DlgPulsfolge.h"
 #include "faults/qt/DlgStoerung.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -154,17 +154,22 @@ DlgInput::DlgInput(Messages& messages, QWidget* parent)
     Text(QString(), 5, 260, 80, 8, Status);
     Text(QString(), 190, 180, 89, 8, EinheitText);
 
-    // Last in the tab order, so that the template's order stays as it was.
-    QPushButton* pulse = Knopf(PulseErzeugenKnopf, QStringLiteral("Pulse erzeugen…"), 232, 130, 65, 14);
-    pulse->setToolTip(QStringLiteral("Das Raten-Zeit-Schema einer Bohrung aus einer Folge gleicher Pulse"));
-    connect(pulse, &QPushButton::clicked, this, &DlgInput::OnPulseErzeugen);
-
+    PulseKnopfAnlegen();
     zeile->installEventFilter(this);
     Feld<QLineEdit>(Stoerungen)->installEventFilter(this);
     connect(m_lbRatenZeit, &QListWidget::itemSelectionChanged, this, &DlgInput::OnSelchangeZeilen);
 
     m_modalZeigen = [](QDialog& d) { return d.exec(); };
     m_stoerungZeigen = [this](StoerungDaten& s) { return StoerungDialogZeigen(s); };
+}
+
+void DlgInput::PulseKnopfAnlegen()
+{
+    // Last in the tab order, so that the template's order stays as it was.
+    QPushButton* pulse
+        = Knopf(DlgInputId::PulseErzeugenKnopf, QStringLiteral("Pulse erzeugen…"), 232, 130, 65, 14);
+    pulse->setToolTip(QStringLiteral("Das Raten-Zeit-Schema einer Bohrung aus einer Folge gleicher Pulse"));
+    connect(pulse, &QPushButton::clicked, this, &DlgInput::OnPulseErzeugen);
 }
 
 bool DlgInput::UpdateData(bool speichern, Datenaustausch::Anlass anlass)

@@ -52,6 +52,7 @@ private:
     void OnMesswerte();
     void OnPulsbohrungen();
     void OnPulseErzeugen();
+    void PulseKnopfAnlegen();
     void OnKillfocusStoerungen();
     void OnSelchangeZeilen();
     void OnKillfocusZeile();

@@ -61,8 +61,9 @@ PulsfolgeFelder::PulsfolgeFelder(const QString& einheit, QWidget* parent)
 void PulsfolgeFelder::EinheitSetzen(const QString& einheit)
 {
     auto* form = static_cast<QFormLayout*>(layout());
-    const std::pair<QLineEdit*, QString> felder[] = { { m_pulsdauer, QStringLiteral("Puls&dauer (%1)") },
-        { m_pause, QStringLiteral("Pau&se (%1)") }, { m_vorlauf, QStringLiteral("&Vorlauf ohne Rate (%1)") } };
+    const std::pair<QLineEdit*, QString> felder[]
+        = { { m_pulsdauer, QStringLiteral("Puls&dauer (%1)") }, { m_pause, QStringLiteral("Pau&se (%1)") },
+              { m_vorlauf, QStringLiteral("&Vorlauf ohne Rate (%1)") } };
     for (const auto& [feld, text] : felder)
         if (auto* l = qobject_cast<QLabel*>(form->labelForField(feld)))
             l->setText(text.arg(einheit));

@@ -30,7 +30,8 @@ std::vector<std::string> Mit(std::vector<std::string> a, const std::vector<std::
 TEST(NeuCli, WritesADocumentThatRunsAndExportsItsFigures)
 {
     TempVerzeichnis dir;
-    const CliErgebnis e = CliAufrufen(Mit({ "neu", dir / "a.kor", "--titel", "Versuch", "--maechtigkeit", "12" }, kPulse));
+    const CliErgebnis e
+        = CliAufrufen(Mit({ "neu", dir / "a.kor", "--titel", "Versuch", "--maechtigkeit", "12" }, kPulse));
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("Zeit von 0 bis 36 Stunden"), std::string::npos) << e.out;
     const CliErgebnis x = CliAufrufen({ "export", dir / "a.kor" });
@@ -56,7 +57,8 @@ TEST(NeuCli, RefusalsWriteNoFile)
         { { "--pulse", "2", "--rate", "5" }, 2, "Zu --pulse gehören --pulsdauer, --pause und --rate." },
         { { "--dauer", "5" }, 2, "Zu --dauer gehört --rate." },
         { Mit(kPulse, { "--porositaet", "2" }), 1, "\"Porosität ( - )\" einen Wert von 0.0001 bis 1 ein." },
-        { { "--abstand", "0", "--rate", "5", "--dauer", "5" }, 1, "Der Abstand zur 1.Pulsbohrung muß größer Null sein!" },
+        { { "--abstand", "0", "--rate", "5", "--dauer", "5" }, 1,
+            "Der Abstand zur 1.Pulsbohrung muß größer Null sein!" },
         { { "--pulse", "60", "--pulsdauer", "1", "--pause", "1", "--rate", "5" }, 1,
             "Die Anzahl der Pulse muß zwischen 1 und 49 liegen (angegeben: 60)." },
     };
@@ -74,14 +76,16 @@ TEST(NeuCli, RefusalsWriteNoFile)
 TEST(AuswertenCli, BundledGaugeTableInOneCommand)
 {
     TempVerzeichnis dir;
-    const CliErgebnis e = CliAufrufen(Mit(Mit({ "auswerten", Messdaten(), "--maechtigkeit", "12", "--json",
-                                                  dir / "a.json", "--kor", dir / "a.kor", "--pdf", dir / "a.pdf" },
-                                              kImport),
-        kPulse));
+    const CliErgebnis e
+        = CliAufrufen(Mit(Mit({ "auswerten", Messdaten(), "--maechtigkeit", "12", "--json", dir / "a.json",
+                                  "--kor", dir / "a.kor", "--pdf", dir / "a.pdf" },
+                              kImport),
+            kPulse));
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(e.err, "");
-    for (const char* teil : { "MESSWERTE AUS", "481 Meßwerte geschrieben", "EINGABE", "ANPASSUNG AN DIE MESSWERTE",
-             "PULSE DER 1. BOHRUNG, GEMESSEN", "DIAGNOSE", "Ableitung nach der Superpositionszeit" })
+    for (const char* teil :
+        { "MESSWERTE AUS", "481 Meßwerte geschrieben", "EINGABE", "ANPASSUNG AN DIE MESSWERTE",
+            "PULSE DER 1. BOHRUNG, GEMESSEN", "DIAGNOSE", "Ableitung nach der Superpositionszeit" })
         EXPECT_NE(e.out.find(teil), std::string::npos) << teil;
     EXPECT_EQ(e.out.find("ABBRUCH!!"), std::string::npos);
     const nlohmann::json j = nlohmann::json::parse(DateiText(dir / "a.json"));
@@ -104,8 +108,8 @@ TEST(AuswertenCli, DocumentStretchedToTheReadings)
     const CliErgebnis e = CliAufrufen(
         Mit({ "auswerten", Messdaten(), "--dokument", BeispielKor("pulstest_messdaten") }, kImport));
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_NE(e.out.find("Die letzte Meßzeit 48 liegt nach der Endzeit 36: die Endzeit wird 48"),
-        std::string::npos)
+    EXPECT_NE(
+        e.out.find("Die letzte Meßzeit 48 liegt nach der Endzeit 36: die Endzeit wird 48"), std::string::npos)
         << e.out;
     EXPECT_NE(e.out.find("Startdruck (BAR)"), std::string::npos);
 }

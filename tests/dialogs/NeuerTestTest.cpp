@@ -25,8 +25,8 @@ TEST(NeuerTest, RoundStepDividesTheSpanIntoAtMostSoManySteps)
     struct Fall {
         double spanne, schritt;
     };
-    const Fall faelle[] = { { 40, 0.1 }, { 48, 0.2 }, { 60, 0.2 }, { 100, 0.25 }, { 1000, 2.5 },
-        { 3000, 10 }, { 0.1, 0.001 }, { 1e-6, 0.001 } };
+    const Fall faelle[] = { { 40, 0.1 }, { 48, 0.2 }, { 60, 0.2 }, { 100, 0.25 }, { 1000, 2.5 }, { 3000, 10 },
+        { 0.1, 0.001 }, { 1e-6, 0.001 } };
     for (const Fall& f : faelle) {
         const double s = RunderZeitschritt(f.spanne, 400);
         EXPECT_DOUBLE_EQ(s, f.schritt) << f.spanne;

@@ -88,9 +88,11 @@ TEST(Pulserzeugung, RefusalsLeaveTheLinesAndSayWhy)
         { { 1, 2, 10, 10, 0, 0 }, "Die Rate muß eine Zahl ungleich 0 sein (angegeben: 0 m3/Tag)." },
         { { 12, 2, 10, 10, 100, 0 }, "Die Pulsbohrung muß zwischen 1 und 11 liegen (angegeben: 12)." },
         { { 1, 2, 10, 10, 100, -3 }, "Der Vorlauf darf nicht negativ sein (angegeben: -3)." },
-        { { 1, 49, 110, 110, 100, 0 }, "Die Pulsfolge endet erst bei 10780; die Endzeit kann höchstens 10000 sein." },
+        { { 1, 49, 110, 110, 100, 0 },
+            "Die Pulsfolge endet erst bei 10780; die Endzeit kann höchstens 10000 sein." },
         { { 1, 2, 1e-4, 1e-4, 100, 5000 },
-            "Die Zeiten der Pulsfolge steigen mit sechs Stellen nicht an (bei 5000); bitte längere Pulse oder "
+            "Die Zeiten der Pulsfolge steigen mit sechs Stellen nicht an (bei 5000); bitte längere Pulse "
+            "oder "
             "Pausen wählen." },
     };
     for (const Fall& f : faelle) {
@@ -107,9 +109,9 @@ TEST(Pulserzeugung, GeneratedLinesReplaceOnlyTheirWell)
     const std::vector<std::string> alt = { "1 100 10", "1 0 20", "2 50 5", "3 10 8" };
     EXPECT_EQ(SchemaMitBohrung(alt, 2, { "2 7 1", "2 0 2" }),
         (std::vector<std::string> { "1 100 10", "1 0 20", "2 7 1", "2 0 2", "3 10 8" }));
-    EXPECT_EQ(SchemaMitBohrung(alt, 1, { "1 9 9" }),
-        (std::vector<std::string> { "1 9 9", "2 50 5", "3 10 8" }));
+    EXPECT_EQ(
+        SchemaMitBohrung(alt, 1, { "1 9 9" }), (std::vector<std::string> { "1 9 9", "2 50 5", "3 10 8" }));
     EXPECT_EQ(SchemaMitBohrung({}, 1, { "1 9 9" }), (std::vector<std::string> { "1 9 9" }));
-    EXPECT_EQ(SchemaMitBohrung({ "1 100 10" }, 2, { "2 9 9" }),
-        (std::vector<std::string> { "1 100 10", "2 9 9" }));
+    EXPECT_EQ(
+        SchemaMitBohrung({ "1 100 10" }, 2, { "2 9 9" }), (std::vector<std::string> { "1 100 10", "2 9 9" }));
 }

@@ -52,7 +52,8 @@ private slots:
         SkriptStart start;
         QVERIFY(start.app.InitInstance({}));
         DokumentVerwaltung& v = start.app.Verwaltung();
-        v.messdatenWaehlen = [] { return std::string(KORVELIN_SOURCE_DIR) + "/examples/pulstest_messdaten.csv"; };
+        v.messdatenWaehlen
+            = [] { return std::string(KORVELIN_SOURCE_DIR) + "/examples/pulstest_messdaten.csv"; };
         QStringList seiten;
         QString kurz;
         v.assistentZeigen = [&](AssistentNeuerTest& a) {
@@ -86,7 +87,8 @@ private slots:
         for (const std::string& t : start.meldungen.texte)
             meldungen += t + "\n";
         QVERIFY2(start.meldungen.texte.empty(), meldungen.c_str());
-        QVERIFY2(kurz.contains(QStringLiteral("Permeabilitaet: 85.0")) || kurz.contains(QStringLiteral("Permeabilitaet: 84.9")),
+        QVERIFY2(kurz.contains(QStringLiteral("Permeabilitaet: 85.0"))
+                || kurz.contains(QStringLiteral("Permeabilitaet: 84.9")),
             qPrintable(kurz));
         QVERIFY(kurz.contains(QStringLiteral("95 %-Vertrauensbereich")));
         const CKorvelinDoc& doc = start.app.Dokument();
@@ -103,7 +105,8 @@ private slots:
         SkriptStart start;
         QVERIFY(start.app.InitInstance({}));
         DokumentVerwaltung& v = start.app.Verwaltung();
-        v.messdatenWaehlen = [] { return std::string(KORVELIN_SOURCE_DIR) + "/examples/pulstest_messdaten.csv"; };
+        v.messdatenWaehlen
+            = [] { return std::string(KORVELIN_SOURCE_DIR) + "/examples/pulstest_messdaten.csv"; };
         v.assistentZeigen = [&](AssistentNeuerTest& a) {
             a.show();
             Enter(&a);

@@ -122,10 +122,11 @@ private slots:
             titel << a->text();
         QCOMPARE(titel, (QStringList { "&Datei", "&Bearbeiten", "&Ansicht", "&?" }));
         const QList<QStringList> erwartet = {
-            { "&Neu\tStrg+N", "Neuer Test aus &Meßdaten...", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S", "Speichern &unter...", "-",
-                "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
-                "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
-                "Dia&gnose exportieren...", "-", "Letzte Datei", "-", "&Beenden" },
+            { "&Neu\tStrg+N", "Neuer Test aus &Meßdaten...", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S",
+                "Speichern &unter...", "-", "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...",
+                "-", "Grafik e&xportieren...", "Be&richt als PDF exportieren...",
+                "P&ulsanalyse exportieren...", "Dia&gnose exportieren...", "-", "Letzte Datei", "-",
+                "&Beenden" },
             { "Eingabedaten ändern", "Ergebnisse einlesen", "Ergebnisse speichern",
                 "&Parameter anpassen..." },
             { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse", "Diagnose" },
