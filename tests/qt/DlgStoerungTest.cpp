@@ -369,8 +369,7 @@ private slots:
                                                                   << "50.6"
                                                                   << zwei_drei
                 + QStringList { "Der Abstand der Messbohrung zur 4.Störung\nwurde von 50 nach 50.6 "
-                                "korrigiert" }
-                                                                  << zwei_drei;
+                                "korrigiert" } << zwei_drei;
     }
 
     void CorrectionsStayInTheFieldsWhileMessagesAreShown()

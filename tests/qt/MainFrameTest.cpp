@@ -410,6 +410,19 @@ private slots:
         QCOMPARE(dialoge, 1);
     }
 
+    // Greyed, "Parameter anpassen..." says in its status text what is missing.
+    void greyedFitSaysWhy()
+    {
+        Rahmen().BefehleAktualisieren();
+        QAction* a = Aktion(ID_PARAMETER_ANPASSEN);
+        QVERIFY(!a->isEnabled());
+        QVERIFY2(a->statusTip().startsWith(QStringLiteral("Nicht möglich: es ist noch kein Test eingegeben")),
+            qPrintable(a->statusTip()));
+        Dok().m_arrRatenZeit = { "    1           100             10" };
+        Rahmen().BefehleAktualisieren();
+        QVERIFY(a->statusTip().contains(QStringLiteral("keine Meßwerte")));
+    }
+
     void contextMenu()
     {
         const auto menue = Rahmen().KontextmenueErstellen();
