@@ -85,6 +85,28 @@ nlohmann::ordered_json JsonDateiLesen(const std::string& pfad)
     return j.is_discarded() ? nlohmann::ordered_json() : j;
 }
 
+namespace {
+
+// A start pressure farther from the reading at the start than the readings
+// spread (the default 1 bar against a gauge at 150 bar) would stop the run
+// with a negative pressure: it is taken from the readings, as neu takes it.
+void StartdruckAnMesswerte(CKorvelinDoc& doc, const Messdatei& m, std::FILE* bericht)
+{
+    if (m.druck.empty())
+        return;
+    const auto [lo, hi] = std::minmax_element(m.druck.begin(), m.druck.end());
+    const float p0 = StartdruckAusMesswerten(m.zeit, m.druck, doc.m_fStartzeit);
+    const double abstand = std::fabs(static_cast<double>(doc.m_fStartdruck) - p0);
+    if (abstand <= std::max(*hi - *lo, 1.0))
+        return;
+    std::fprintf(bericht,
+        "Der Startdruck %s BAR liegt weit neben den Meßwerten (%.6g bis %.6g BAR): er wird %s BAR.\n",
+        FloatText(doc.m_fStartdruck).c_str(), *lo, *hi, FloatText(p0).c_str());
+    doc.m_fStartdruck = p0;
+}
+
+} // namespace
+
 int DokumentAnpassenAnMesswerte(const std::string& dokument, const std::string& messwerte,
     const std::string& ziel, Messages& messages, std::FILE* bericht)
 {
@@ -111,6 +133,7 @@ int DokumentAnpassenAnMesswerte(const std::string& dokument, const std::string& 
         doc.m_fEndzeit = ende;
         doc.m_fZeitschritt = static_cast<float>(schritt);
     }
+    StartdruckAnMesswerte(doc, m, bericht);
     return doc.OnSaveDocument(AbsoluterPfad(ziel)) ? kAusgangOk : kAusgangAbgelehnt;
 }
 

@@ -124,3 +124,24 @@ TEST(AuswertenCli, RefusedTableOrTestEndsBeforeTheFit)
     EXPECT_EQ(e.status, 2) << e.err;
     EXPECT_EQ(e.out.find("ANPASSUNG"), std::string::npos);
 }
+
+// Both traps of the plain commands: a start pressure of 1 bar against a
+// gauge at 152 bar stops fit's run ("ABBRUCH!! DER DRUCK WIRD NEGATIV"), and
+// readings past the end time refuse the fit; auswerten takes both from the
+// readings and says so.
+TEST(AuswertenCli, StartPressureAndEndTimeFromTheReadings)
+{
+    TempVerzeichnis dir;
+    ASSERT_EQ(CliAufrufen(Mit({ "neu", dir / "eins.kor", "--startdruck", "1" }, kPulse)).status, 0);
+    ASSERT_EQ(CliAufrufen(Mit({ "messwerte-import", Messdaten(), dir / "mw.txt" }, kImport)).status, 0);
+    const CliErgebnis fit = CliAufrufen({ "fit", dir / "eins.kor", "--messwerte", dir / "mw.txt" });
+    EXPECT_NE(fit.status, 0);
+    EXPECT_NE(fit.err.find("ABBRUCH!! DER DRUCK WIRD NEGATIV"), std::string::npos) << fit.err;
+
+    const CliErgebnis e
+        = CliAufrufen(Mit({ "auswerten", Messdaten(), "--dokument", dir / "eins.kor" }, kImport));
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.err.find("ABBRUCH"), std::string::npos) << e.err;
+    EXPECT_NE(e.out.find("Der Startdruck 1 BAR liegt weit neben den Meßwerten"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("die Endzeit wird 48"), std::string::npos) << e.out;
+}
