@@ -38,6 +38,10 @@ public:
     // saved); flaeche the size of the surface in list units.
     dl::DisplayList draw(
         const KorvelinRecord& doc, const std::string& pfad, const dl::TextMeasure& mass, dl::Size flaeche);
+    // The title as it fits into platz: the font made smaller, down to the
+    // labels' size, then the text shortened with "…" (m_bTitelGekuerzt).
+    std::string TitelEinpassen(
+        const std::string& titel, const dl::TextMeasure& mass, int platz, dl::Font& schrift);
 
     static constexpr dl::Point kSeitenursprung { -400, 300 };
 
