@@ -46,8 +46,8 @@ void NeuOptionenHinzufuegen(CLI::App* c, NeuAufruf& a, bool zeiteinheit)
     Zahl(c, "--kompressibilitaet", n.kompressibilitaet, "Total compressibility in 1/10^5 bar");
     Zahl(c, "--formationsvolumenfaktor", n.formationsvolumenfaktor, "Formation volume factor");
     Zahl(c, "--drucktrend", n.drucktrend, "Pressure trend in bar per time unit");
-    c->add_option(
-        "--startdruck", n.startdruck, "Initial pressure in bar (default: the first reading, else 100)");
+    c->add_option("--startdruck", n.startdruck,
+        "Initial pressure in bar (default: the reading at the start time, else 100)");
     Zahl(c, "--startzeit", n.startzeit, "Start time");
     c->add_option("--endzeit", n.endzeit, "End time (default: the schedule's end or the last reading)");
     c->add_option("--zeitschritt", n.zeitschritt, "Time step (default: a round step, about 400 steps)");
@@ -60,7 +60,8 @@ CLI::App* NeuAnmelden(CLI::App& app, NeuAufruf& a)
         "neu", "Write a new document file from a few figures, the schedule from a file or generated");
     c->add_option("OUT.kor", a.aus, "Document file to write")->required();
     c->add_option("--messwerte", a.messwerte,
-        "Measured-values file: the start pressure from its first reading, the end time at least its last");
+        "Measured-values file: the start pressure from its reading at the start, the end time at least its "
+        "last");
     NeuOptionenHinzufuegen(c, a, true);
     return c;
 }
