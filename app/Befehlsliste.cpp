@@ -6,6 +6,8 @@ const std::vector<BefehlText>& Befehlstexte()
 {
     static const std::vector<BefehlText> tabelle = {
         { ID_FILE_NEW, "ID_FILE_NEW", "&Neu\tStrg+N", "Datei Neu", "Erstellt ein neues Dokument.\nNeu" },
+        { ID_NEUER_TEST_MESSDATEN, "ID_NEUER_TEST_MESSDATEN", "Neuer Test aus &Meßdaten...", "",
+            "Legt einen Test aus einer Meßdatei an, rechnet ihn und paßt ihn an\nNeuer Test aus Meßdaten" },
         { ID_FILE_OPEN, "ID_FILE_OPEN", "Ö&ffnen...\tStrg+O", "Datei Öffnen",
             "Öffnet ein bestehendes Dokument.\nÖffnen" },
         { ID_FILE_SAVE, "ID_FILE_SAVE", "S&peichern\tStrg+S", "",
@@ -47,10 +49,10 @@ const std::vector<BefehlText>& Befehlstexte()
             "Zeigt die Ergebnisse als Grafik an\nGrafik" },
         { ID_ANSICHT_TEXT, "ID_ANSICHT_TEXT", "Text", "Text",
             "Zeigt die Ergebnisse als Text mit Tabelle an\nText" },
-        { ID_ANSICHT_PULSANALYSE, "ID_ANSICHT_PULSANALYSE", "Pulsanalyse", "",
+        { ID_ANSICHT_PULSANALYSE, "ID_ANSICHT_PULSANALYSE", "Pulsanalyse", "Pulsanalyse",
             "Zeigt Zeitverzug und Amplitude der Pulse, die harmonische Antwort und die Auslegung "
             "an\nPulsanalyse" },
-        { ID_ANSICHT_DIAGNOSE, "ID_ANSICHT_DIAGNOSE", "Diagnose", "",
+        { ID_ANSICHT_DIAGNOSE, "ID_ANSICHT_DIAGNOSE", "Diagnose", "Diagnose",
             "Zeigt Druckänderung und Bourdet-Ableitung doppelt logarithmisch an\nDiagnose" },
         { ID_APP_ABOUT, "ID_APP_ABOUT", "Inf&o über Korvelin...", "",
             "Zeigt Programminformationen, Versionsnummer und Copyright an.\nInfo" },
@@ -130,6 +132,8 @@ const std::vector<int>& Kontextmenue()
         ID_PARAMETER_ANPASSEN,
         ID_ANSICHT_TEXT,
         ID_ANSICHT_GRAFIK,
+        ID_ANSICHT_PULSANALYSE,
+        ID_ANSICHT_DIAGNOSE,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE_AS,
@@ -141,9 +145,10 @@ const std::vector<Menue>& Hauptmenue()
 {
     static const std::vector<Menue> menue = {
         { "&Datei",
-            { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT,
-                ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0, ID_GRAFIK_EXPORTIEREN, ID_BERICHT_EXPORTIEREN,
-                ID_PULSANALYSE_EXPORTIEREN, ID_DIAGNOSE_EXPORTIEREN, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT } },
+            { ID_FILE_NEW, ID_NEUER_TEST_MESSDATEN, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0,
+                ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0, ID_GRAFIK_EXPORTIEREN,
+                ID_BERICHT_EXPORTIEREN, ID_PULSANALYSE_EXPORTIEREN, ID_DIAGNOSE_EXPORTIEREN, 0,
+                ID_FILE_MRU_FILE1, 0, ID_APP_EXIT } },
         { "&Bearbeiten",
             { ID_EDIT_UNDO, 0, ID_DATEN_AENDERN, ID_ERGEBNISSE_EINLESEN, ID_ERGEBNISSE_SPEICHERN,
                 ID_PARAMETER_ANPASSEN } },

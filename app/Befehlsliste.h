@@ -46,6 +46,7 @@ enum : int {
     ID_DIAGNOSE_EXPORTIEREN = 32813,
     // The fit of the parameters to the measured values.
     ID_PARAMETER_ANPASSEN = 32820,
+    ID_NEUER_TEST_MESSDATEN = 32830, // the assistant for a test from a gauge table
 };
 constexpr int kLetzteDateien = 4;
 } // namespace Befehl

@@ -118,11 +118,36 @@ void CMainFrame::BefehleEinrichten()
                 m_rueckgaengig
                     = AnpassungRueckgaengig { *dlg.Vorher(), m_doc, m_doc.GetPathName(), warGeaendert };
         },
-        [this](BefehlsZustand& z) { z.aktiv = DlgAnpassung::Moeglich(m_doc); });
+        [this](BefehlsZustand& z) {
+            z.aktiv = DlgAnpassung::Moeglich(m_doc);
+            AnpassenStatus(z.aktiv);
+        });
     m_befehle.Behandeln(
         ID_EDIT_UNDO, [this] { OnRueckgaengig(); },
         [this](BefehlsZustand& z) { z.aktiv = RueckgaengigMoeglich(); });
     m_befehle.Behandeln(ID_APP_EXIT, [this] { close(); });
+}
+
+void CMainFrame::AnpassenStatus(bool aktiv)
+{
+    // Greyed, the status line says what is missing.
+    QAction* a = m_befehle.Aktion(ID_PARAMETER_ANPASSEN);
+    const BefehlText* t = BefehlTextVon(ID_PARAMETER_ANPASSEN);
+    if (!a || !t)
+        return;
+    QString text = QString::fromUtf8(t->prompt).section(QLatin1Char('\n'), 0, 0);
+    if (!aktiv) {
+        if (m_doc.m_arrRatenZeit.empty())
+            text = QStringLiteral("Nicht möglich: es ist noch kein Test eingegeben (Eingabedaten ändern "
+                                  "oder Neuer Test aus Meßdaten).");
+        else if (m_doc.m_arrMesswerte.empty())
+            text = QStringLiteral("Nicht möglich: der Test hat keine Meßwerte (Eingabedaten ändern, "
+                                  "Druckmeßwerte einlesen).");
+        else
+            text = QStringLiteral("Nicht möglich: der Test ist noch nicht gerechnet (Eingabedaten ändern, "
+                                  "OK).");
+    }
+    a->setStatusTip(text);
 }
 
 void CMainFrame::SymbolleisteAufbauen()

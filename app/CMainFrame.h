@@ -54,6 +54,8 @@ public:
     void OnUpdateViewDiagnose(BefehlsZustand& z) const;
     void OnUpdateGrafiklupe(BefehlsZustand& z) const;
     void OnHilfe();
+    // The status text of "Parameter anpassen…": why it is greyed.
+    void AnpassenStatus(bool aktiv);
 
     // The context menu at a screen point; nothing unless one of the two
     // views is active.

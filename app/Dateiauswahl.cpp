@@ -36,6 +36,8 @@ QString QtDateiauswahl::Oeffnen(QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({ QString::fromUtf8(kDokumentFilter), QStringLiteral("Alle Dateien (*)") });
+    if (!startordner.isEmpty())
+        dialog.setDirectory(startordner);
     return Ausfuehren(dialog, QString());
 }
 

@@ -9,6 +9,9 @@ class QWidget;
 class Dateiauswahl {
 public:
     virtual ~Dateiauswahl() = default;
+    // The folder Oeffnen starts in (the open document's); empty: the
+    // dialog's own choice.
+    QString startordner;
     // Each returns the chosen path, empty when cancelled.
     virtual QString Oeffnen(QWidget* parent) = 0;
     virtual QString SpeichernUnter(QWidget* parent, const QString& vorschlag) = 0;

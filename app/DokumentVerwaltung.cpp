@@ -10,12 +10,14 @@
 
 #include "analysis/qt/CPulsanalyse.h"
 #include "app/Ansichten.h"
+#include "app/AssistentNeuerTest.h"
 #include "app/BefehlsVerteiler.h"
 #include "app/Befehlsliste.h"
 #include "app/Dateiauswahl.h"
 #include "app/LetzteDateien.h"
 #include "core/CKorvelinDoc.h"
 #include "diagnose/qt/CDiagnose.h"
+#include "messdaten/qt/DlgMesswerteImport.h"
 #include "platform/Format.h"
 #include "views/BerichtPdf.h"
 #include "views/qt/Export.h"
@@ -72,6 +74,7 @@ DokumentVerwaltung::DokumentVerwaltung(CKorvelinDoc& doc, LetzteDateien& letzte,
 void DokumentVerwaltung::BefehleEinrichten(BefehlsVerteiler& befehle)
 {
     befehle.Behandeln(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    befehle.Behandeln(ID_NEUER_TEST_MESSDATEN, [this] { OnNeuerTestAusMessdaten(); });
     befehle.Behandeln(ID_FILE_SAVE, [this] { OnFileSave(); });
     befehle.Behandeln(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     befehle.Behandeln(ID_GRAFIK_EXPORTIEREN, [this] { OnGrafikExportieren(); });
@@ -160,6 +163,9 @@ bool DokumentVerwaltung::OnFileSaveAs()
 
 void DokumentVerwaltung::OnFileOpen()
 {
+    // The dialog starts in the open document's folder.
+    const QString dokument = Text(m_doc.GetPathName());
+    m_pAuswahl->startordner = dokument.isEmpty() ? QString() : QFileInfo(dokument).absolutePath();
     const QString pfad = m_pAuswahl->Oeffnen(m_pFenster);
     if (!pfad.isEmpty())
         OpenDocumentFile(pfad);
@@ -201,6 +207,25 @@ bool DokumentVerwaltung::DateiOeffnen(const std::string& pfad)
     return Oeffnen(pfad) == Oeffnung::Geoeffnet;
 }
 
+void DokumentVerwaltung::OnNeuerTestAusMessdaten()
+{
+    if (!SaveModified())
+        return;
+    const QString dokument = Text(m_doc.GetPathName());
+    AssistentNeuerTest a(
+        m_doc, dokument.isEmpty() ? std::string() : Bytes(QFileInfo(dokument).absolutePath()), m_pFenster);
+    // The gauge file first: the assistant opens on its preview.
+    const std::string datei = messdatenWaehlen ? messdatenWaehlen() : a.m_dateiWaehlen();
+    if (datei.empty() || !a.m_import->DateiLaden(datei))
+        return;
+    if ((assistentZeigen ? assistentZeigen(a) : a.exec()) != QDialog::Accepted)
+        return;
+    m_doc.SetPathName("");
+    if (geoeffnet)
+        geoeffnet(true);
+    Gemeldet();
+}
+
 void DokumentVerwaltung::OnOpenRecentFile(int index)
 {
     if (index < 0 || index >= m_letzte.Eintraege().size())
@@ -228,22 +253,23 @@ void DokumentVerwaltung::Exportieren(const QString& titel, const QStringList& fi
 
 void DokumentVerwaltung::OnGrafikExportieren()
 {
-    Exportieren(QStringLiteral("Grafik exportieren"), { kPng, kSvg, kPdf }, QStringLiteral(".png"),
+    // The names say what the files hold: "pulstest-grafik.png".
+    Exportieren(QStringLiteral("Grafik exportieren"), { kPng, kSvg, kPdf }, QStringLiteral("-grafik.png"),
         [this](
             const std::string& pfad, std::string& fehler) { return GrafikExportieren(m_doc, pfad, fehler); });
 }
 
 void DokumentVerwaltung::OnPulsanalyseExportieren()
 {
-    Exportieren(QStringLiteral("Pulsanalyse exportieren"), { kPdf, kPng, kSvg }, QStringLiteral(".pdf"),
-        [this](const std::string& pfad, std::string& fehler) {
+    Exportieren(QStringLiteral("Pulsanalyse exportieren"), { kPdf, kPng, kSvg },
+        QStringLiteral("-pulsanalyse.pdf"), [this](const std::string& pfad, std::string& fehler) {
             return PulsanalyseExportieren(m_doc, pfad, fehler);
         });
 }
 
 void DokumentVerwaltung::OnDiagnoseExportieren()
 {
-    Exportieren(QStringLiteral("Diagnose exportieren"), { kPdf, kPng, kSvg }, QStringLiteral(".pdf"),
+    Exportieren(QStringLiteral("Diagnose exportieren"), { kPdf, kPng, kSvg }, QStringLiteral("-diagnose.pdf"),
         [this](const std::string& pfad, std::string& fehler) {
             // The data may have gone while the name was chosen.
             return Ansichten::DiagnoseMoeglich(m_doc)

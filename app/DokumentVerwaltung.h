@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class AssistentNeuerTest;
 class BefehlsVerteiler;
 class CKorvelinDoc;
 class Dateiauswahl;
@@ -44,6 +45,14 @@ public:
     void OnBerichtExportieren();
     void OnPulsanalyseExportieren();
     void OnDiagnoseExportieren();
+    // "Neuer Test aus Meßdaten…": after the question for a modified
+    // document, the gauge file, then the assistant; on "Fertig" the document
+    // holds the new, fitted test, without a file yet.
+    void OnNeuerTestAusMessdaten();
+    // Shows the assistant (exec() unless replaced by a test).
+    std::function<int(AssistentNeuerTest&)> assistentZeigen;
+    // Chooses the gauge file (the file dialog unless replaced by a test).
+    std::function<std::string()> messdatenWaehlen;
     // One export: asks for a name under the filters (the document's name
     // with endung offered), writes under the name's bytes, and says why when
     // that failed or memory ran out. A writer that fails without a reason

@@ -82,12 +82,18 @@ void LuftdruckAnmelden(
 
 CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
 {
-    auto texte = std::make_shared<Texte>();
-    ImportEinstellungen& e = a.einstellungen;
     CLI::App* c = app.add_subcommand(
         "messwerte-import", "Turn a gauge table (CSV or blank-separated) into a measured-values file");
     c->add_option("IN.csv", a.ein, "Gauge table (- for stdin)")->required();
     c->add_option("OUT.txt", a.aus, "Measured-values file to write (- for stdout)")->required();
+    MesswerteImportOptionenHinzufuegen(c, a);
+    return c;
+}
+
+void MesswerteImportOptionenHinzufuegen(CLI::App* c, MesswerteImportAufruf& a)
+{
+    auto texte = std::make_shared<Texte>();
+    ImportEinstellungen& e = a.einstellungen;
     auto trenner = Namen(kTrenner);
     trenner.push_back("auto");
     c->add_option("--trenner", texte->trenner, "Separator (default: detected)")->check(Auswahl(trenner));
@@ -146,5 +152,4 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
         l.einheit = kEinheit.at(texte->luftEinheit);
         e.ausduennung = kAusduennen.at(texte->ausduennen);
     });
-    return c;
 }

@@ -13,9 +13,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/AnalyseOptionen.h"
+#include "cli/AuswertenOptionen.h"
 #include "cli/DiagnoseOptionen.h"
 #include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
+#include "cli/NeuOptionen.h"
 #include "cli/Zahlenoptionen.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
@@ -28,6 +30,7 @@
 #ifdef KORVELIN_CLI_GUI
 #include <QGuiApplication>
 
+#include "cli/AuswertenPdf.h"
 #include "core/CKorvelinDoc.h"
 #include "diagnose/qt/CDiagnose.h"
 #include "platform/qt/QtPlatform.h"
@@ -193,6 +196,23 @@ int Diagnostizieren(DiagnoseAufruf& diagnose, Messages& messages, int argc, char
     return DiagnoseBefehl(diagnose, messages, stdout);
 }
 
+// auswerten, with the pages of its PDF where the program can draw them.
+int Auswerten(AuswertenAufruf& a, Messages& messages, int& argc, char** argv)
+{
+#ifdef KORVELIN_CLI_GRAFIKHELFER
+    if (!a.pdf.empty())
+        return GrafikHelferStarten(argv);
+#elif defined(KORVELIN_CLI_GUI)
+    std::unique_ptr<QGuiApplication> qt;
+    if (!a.pdf.empty()) {
+        qt = GrafikAnwendung(argc, argv);
+        a.seiten = AuswertenPdfSchreiben;
+    }
+#endif
+    (void)argc, (void)argv;
+    return AuswertenBefehl(a, messages, stdout);
+}
+
 int Hauptprogramm(int argc, char** argv)
 {
     CLI::App app { "Simulates a stored pulse test without a window and exchanges its input as JSON.",
@@ -224,6 +244,11 @@ int Hauptprogramm(int argc, char** argv)
     AnalyseAufruf analyseAufruf;
     CLI::App* analyse = AnalyseAnmelden(app, analyseAufruf);
 
+    NeuAufruf neuAufruf;
+    CLI::App* neu = NeuAnmelden(app, neuAufruf);
+    AuswertenAufruf auswertenAufruf;
+    CLI::App* auswerten = AuswertenAnmelden(app, auswertenAufruf);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -241,6 +266,10 @@ int Hauptprogramm(int argc, char** argv)
         return FitBefehl(fitAufruf, messages, stdout);
     if (*analyse)
         return AnalyseBefehl(analyseAufruf, messages, stdout);
+    if (*neu)
+        return NeuBefehl(neuAufruf, messages, stdout);
+    if (*auswerten)
+        return Auswerten(auswertenAufruf, messages, argc, argv);
     if (*exp)
         return ExportBefehl(exportDatei, messages, stdout);
     return ImportBefehl(importJson, importKor, messages);

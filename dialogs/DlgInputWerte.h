@@ -69,5 +69,6 @@ enum : int {
     Detail = 1047,
     MesswerteKnopf = 1048,
     PulsbohrungenKnopf = 1051,
+    PulseErzeugenKnopf = 1052,
 };
 }

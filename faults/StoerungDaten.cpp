@@ -181,8 +181,11 @@ std::string VierStoerungenPruefen(StoerungDaten& d, Messages& messages)
     float& wert = messKorrigieren ? m[3] : p[3];
     const float alt = wert;
     wert = messKorrigieren ? a - m[1] : b - p[1];
-    messages.Notice(Format("Der Abstand der %s zur 4.Störung\nwurde von %g nach %g korrigiert",
-        messKorrigieren ? "Messbohrung" : "Pulsbohrung", double(alt), double(wert)));
+    // A correction that the message would show as "von 400 nach 400" (none,
+    // or below the six digits) is not announced.
+    if (Format("%g", double(wert)) != Format("%g", double(alt)))
+        messages.Notice(Format("Der Abstand der %s zur 4.Störung\nwurde von %g nach %g korrigiert",
+            messKorrigieren ? "Messbohrung" : "Pulsbohrung", double(alt), double(wert)));
     return {};
 }
 

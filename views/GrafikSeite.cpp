@@ -274,6 +274,28 @@ void GrafikSeite::markers(dl::DisplayList& l, const std::vector<dl::Point>& pts,
     }
 }
 
+std::string GrafikSeite::TitelEinpassen(
+    const std::string& titel, const dl::TextMeasure& mass, int platz, dl::Font& schrift)
+{
+    // A title wider than the surface is set smaller, down to the labels'
+    // size, and only then shortened with "…".
+    std::string text = titel;
+    while (schrift.height > BeschriftungsSchrift().height && mass.Extent(schrift, text).cx > platz)
+        schrift.height -= 5;
+    m_bTitelGekuerzt = 0;
+    std::string basis = text;
+    while (!basis.empty() && mass.Extent(schrift, text).cx > platz) {
+        // One character (of UTF-8) less, then the ellipsis.
+        while (!basis.empty() && (static_cast<unsigned char>(basis.back()) & 0xc0) == 0x80)
+            basis.pop_back();
+        if (!basis.empty())
+            basis.pop_back();
+        text = basis + "…";
+        m_bTitelGekuerzt = 1;
+    }
+    return text;
+}
+
 dl::DisplayList GrafikSeite::draw(
     const KorvelinRecord& doc, const std::string& pfad, const dl::TextMeasure& mass, dl::Size flaeche)
 {
@@ -291,8 +313,11 @@ dl::DisplayList GrafikSeite::draw(
     l.SelectPen(RahmenStift());
     l.Rectangle({ 0, 0 }, { W, -H });
 
-    l.SelectFont(TitelSchrift());
-    l.Text({ W2, 200 }, doc.m_strTitel, dl::Align::Center);
+    const int platz = 2 * std::min(W2 - kSeitenursprung.x, flaeche.cx + kSeitenursprung.x - W2) - 40;
+    dl::Font titel = TitelSchrift();
+    const std::string text = TitelEinpassen(doc.m_strTitel, mass, platz, titel);
+    l.SelectFont(titel);
+    l.Text({ W2, 200 }, text, dl::Align::Center);
 
     l.SelectFont(AchsenSchrift());
     l.Text({ W2, 120 }, "Injektion/Produktion: -/+", dl::Align::Center);

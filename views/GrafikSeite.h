@@ -20,6 +20,9 @@ public:
     int m_bPrint = 0; // a print or print preview is running
     int m_bHochformat = 1; // screen, or a printed page taller than wide
     int m_bGrafiklupe = 0; // magnifier on
+    // Set by draw: the title was shortened to fit (the view then shows it
+    // whole as its tool tip).
+    int m_bTitelGekuerzt = 0;
 
     int breite = 1300;
     int hoehe = 750;
@@ -35,6 +38,10 @@ public:
     // saved); flaeche the size of the surface in list units.
     dl::DisplayList draw(
         const KorvelinRecord& doc, const std::string& pfad, const dl::TextMeasure& mass, dl::Size flaeche);
+    // The title as it fits into platz: the font made smaller, down to the
+    // labels' size, then the text shortened with "…" (m_bTitelGekuerzt).
+    std::string TitelEinpassen(
+        const std::string& titel, const dl::TextMeasure& mass, int platz, dl::Font& schrift);
 
     static constexpr dl::Point kSeitenursprung { -400, 300 };
 

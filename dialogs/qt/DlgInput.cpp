@@ -11,10 +11,13 @@
 
 #include "dialogs/DlgInputAustausch.h"
 #include "dialogs/EingabePruefung.h"
+#include "dialogs/Pulserzeugung.h"
 #include "dialogs/Schemaeditor.h"
 #include "dialogs/qt/DlgMesswerte.h"
 #include "dialogs/qt/DlgPulsbohrungen.h"
+#include "dialogs/qt/DlgPulsfolge.h"
 #include "faults/qt/DlgStoerung.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -151,12 +154,22 @@ DlgInput::DlgInput(Messages& messages, QWidget* parent)
     Text(QString(), 5, 260, 80, 8, Status);
     Text(QString(), 190, 180, 89, 8, EinheitText);
 
+    PulseKnopfAnlegen();
     zeile->installEventFilter(this);
     Feld<QLineEdit>(Stoerungen)->installEventFilter(this);
     connect(m_lbRatenZeit, &QListWidget::itemSelectionChanged, this, &DlgInput::OnSelchangeZeilen);
 
     m_modalZeigen = [](QDialog& d) { return d.exec(); };
     m_stoerungZeigen = [this](StoerungDaten& s) { return StoerungDialogZeigen(s); };
+}
+
+void DlgInput::PulseKnopfAnlegen()
+{
+    // Last in the tab order, so that the template's order stays as it was.
+    QPushButton* pulse
+        = Knopf(DlgInputId::PulseErzeugenKnopf, QStringLiteral("Pulse erzeugen…"), 232, 130, 65, 14);
+    pulse->setToolTip(QStringLiteral("Das Raten-Zeit-Schema einer Bohrung aus einer Folge gleicher Pulse"));
+    connect(pulse, &QPushButton::clicked, this, &DlgInput::OnPulseErzeugen);
 }
 
 bool DlgInput::UpdateData(bool speichern, Datenaustausch::Anlass anlass)
@@ -326,6 +339,24 @@ void DlgInput::OnMesswerte()
             Feld<QLineEdit>(DlgInputId::Drucktrend)->setText(QString::number(double(m_fDrucktrend), 'g', 6));
         }
     }
+}
+
+void DlgInput::OnPulseErzeugen()
+{
+    Handler h(m_bImHandler);
+    UpdateData(true);
+    DlgPulsfolge dlg(m_messages, m_bTage ? QStringLiteral("Tage") : QStringLiteral("Stunden"), this);
+    if (m_modalZeigen(dlg) != QDialog::Accepted)
+        return;
+    // The well's lines are replaced, the other wells' stay.
+    m_lbZeilen = SchemaMitBohrung(m_lbZeilen, dlg.m_bohrung, dlg.m_zeilen);
+    m_arrRatenZeit = m_lbZeilen;
+    m_nListAuswahl = -1;
+    m_bGeaendert = 1;
+    m_strStatus = Format("%zu Zeilen erzeugt", dlg.m_zeilen.size());
+    ListeAnzeigen();
+    UpdateData(false);
+    SchemaPruefen(m_lbZeilen, m_messages);
 }
 
 void DlgInput::OnKillfocusStoerungen()

@@ -51,6 +51,8 @@ private:
     void OnStoerung();
     void OnMesswerte();
     void OnPulsbohrungen();
+    void OnPulseErzeugen();
+    void PulseKnopfAnlegen();
     void OnKillfocusStoerungen();
     void OnSelchangeZeilen();
     void OnKillfocusZeile();

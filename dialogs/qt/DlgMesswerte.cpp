@@ -39,7 +39,9 @@ DlgMesswerte::DlgMesswerte(Messages& messages, QWidget* parent)
         &QDialog::reject);
     connect(Knopf(kDateiOeffnen, QStringLiteral("Meßwertdatei öffnen"), 10, 5, 75, 14), &QPushButton::clicked,
         this, &DlgMesswerte::FileOpen);
-    Text(QString(), 10, 25, 100, 8, kStatus);
+    // Wide enough for the most lines a file gives ("1000000 Zeilen wurden
+    // eingelesen"), up to the buttons on the right.
+    Text(QString(), 10, 25, 145, 8, kStatus);
     connect(Knopf(kLoeschen, QStringLiteral("Messwerte löschen"), 90, 5, 65, 14), &QPushButton::clicked, this,
         &DlgMesswerte::OnMesswerteLoeschen);
     // Beside the reading buttons, in the free room right of the list.

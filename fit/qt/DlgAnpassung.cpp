@@ -25,6 +25,25 @@
 
 namespace {
 
+// The correlation table's head of a parameter: "k", "phi", "c", "p0",
+// "Trend", "r2" for the distance of well 2.
+QString KurzerName(const std::string& name)
+{
+    if (name == "Permeabilitaet")
+        return QStringLiteral("k");
+    if (name == "Porositaet")
+        return QStringLiteral("phi");
+    if (name == "Kompressibilitaet")
+        return QStringLiteral("c");
+    if (name == "Startdruck")
+        return QStringLiteral("p0");
+    if (name == "Drucktrend")
+        return QStringLiteral("Trend");
+    if (name.rfind("Abstand.", 0) == 0)
+        return QStringLiteral("r") + QString::fromStdString(name.substr(8));
+    return QString::fromStdString(name);
+}
+
 // One of the last fit's pictures, painted from its display list: the match
 // of measured and fitted pressures, or the residuals.
 class FitBildAnsicht : public QWidget {
@@ -379,14 +398,22 @@ void DlgAnpassung::Anzeigen()
 
     // The correlation in the order of the ticked rows.
     const int n = static_cast<int>(r.parameter.size());
-    QStringList namen;
-    for (const FitParameterErgebnis& p : r.parameter)
-        namen << Q(p.name);
+    // Short names in the heads (the whole one as the tool tip), so that five
+    // parameters fit the table's width.
+    QStringList namen, kurz;
+    for (const FitParameterErgebnis& p : r.parameter) {
+        namen << QString::fromStdString(p.name);
+        kurz << KurzerName(p.name);
+    }
     m_korrelation->clear();
     m_korrelation->setRowCount(n);
     m_korrelation->setColumnCount(n);
-    m_korrelation->setHorizontalHeaderLabels(namen);
-    m_korrelation->setVerticalHeaderLabels(namen);
+    m_korrelation->setHorizontalHeaderLabels(kurz);
+    m_korrelation->setVerticalHeaderLabels(kurz);
+    for (int i = 0; i < n; ++i) {
+        m_korrelation->horizontalHeaderItem(i)->setToolTip(namen[i]);
+        m_korrelation->verticalHeaderItem(i)->setToolTip(namen[i]);
+    }
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             auto* zelle = new QTableWidgetItem(
@@ -395,6 +422,7 @@ void DlgAnpassung::Anzeigen()
             m_korrelation->setItem(i, j, zelle);
         }
     m_korrelation->resizeColumnsToContents();
+    m_korrelation->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     StatistikAnzeigen();
     static_cast<FitBildAnsicht*>(m_reste)->Setzen(m_ergebnis.get());
     static_cast<FitBildAnsicht*>(m_bild)->Setzen(m_ergebnis.get());

@@ -167,16 +167,16 @@ TEST(Pruefen, FourFaultsCorrectTheFourthDistance)
                  "Der Abstand der Messbohrung zur 4.Störung\nwurde von 70 nach 70.6 korrigiert" },
              Fall { 29.4f, 70, 30, 70,
                  "Der Abstand der Pulsbohrung zur 4.Störung\nwurde von 29.4 nach 30 korrigiert" },
-             Fall { 30, 70, 30, 70,
-                 "Der Abstand der Pulsbohrung zur 4.Störung\nwurde von 30 nach 30 korrigiert" },
+             // Already parallel: the value stays and nothing is announced.
+             Fall { 30, 70, 30, 70, "" },
          }) {
         RecordingMessages messages;
         StoerungDaten d = Daten(4, 1, 50, 0, { 40, 60, 60, f.p4 }, { 10, 20, 90, f.m4 });
         EXPECT_EQ(d.Pruefen(messages), 0) << f.text;
         EXPECT_FLOAT_EQ(d.m_fAbstandPuls[3], f.neuP4);
         EXPECT_FLOAT_EQ(d.m_fAbstandMess[3], f.neuM4);
-        ASSERT_EQ(messages.texts.size(), 3u);
-        EXPECT_EQ(messages.texts[2], f.text);
+        ASSERT_EQ(messages.texts.size(), f.text.empty() ? 2u : 3u);
+        EXPECT_EQ(f.text.empty() ? std::string() : messages.texts[2], f.text);
     }
 }
 

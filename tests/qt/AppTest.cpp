@@ -411,7 +411,7 @@ private slots:
             (QStringList { "PNG-Bild (*.png)", "SVG-Grafik (*.svg)", "PDF-Dokument (*.pdf)" }));
         QVERIFY(App().Rahmen().Befehle().Ausfuehren(ID_BERICHT_EXPORTIEREN));
         QCOMPARE(m_start->auswahl.filterListe, QStringList { "PDF-Dokument (*.pdf)" });
-        QCOMPARE(m_start->auswahl.vorschlaege, (QStringList { "Unbenannt.png", "Unbenannt.pdf" }));
+        QCOMPARE(m_start->auswahl.vorschlaege, (QStringList { "Unbenannt-grafik.png", "Unbenannt.pdf" }));
         QVERIFY(QFileInfo(Datei("grafik.png")).size() > 0);
         QVERIFY(QFileInfo(Datei("bericht.pdf")).size() > 0);
         QVERIFY(m_start->meldungen.texte.empty());

@@ -263,7 +263,7 @@ private slots:
             dlg.m_arrMesswerte.push_back(Format("%10.3f   %18.3f  ", 9999.999 - i, 10000.0 - i));
         AlleZustaende(dlg, QStringLiteral("messwerte.png"), { [&] {
             dlg.findChild<QLabel*>(QStringLiteral("1039"))
-                ->setText(QStringLiteral("12345 Zeilen wurden eingelesen"));
+                ->setText(QStringLiteral("1000000 Zeilen wurden eingelesen"));
         } });
         dlg.reject();
     }

@@ -183,8 +183,11 @@ private slots:
         QTableWidget* korr = dlg.Korrelation();
         QCOMPARE(korr->rowCount(), 2);
         QCOMPARE(korr->columnCount(), 2);
-        QCOMPARE(korr->horizontalHeaderItem(0)->text(), QStringLiteral("Permeabilitaet"));
-        QCOMPARE(korr->verticalHeaderItem(1)->text(), QStringLiteral("Porositaet"));
+        // Short heads, the whole name as their tool tip.
+        QCOMPARE(korr->horizontalHeaderItem(0)->text(), QStringLiteral("k"));
+        QCOMPARE(korr->horizontalHeaderItem(0)->toolTip(), QStringLiteral("Permeabilitaet"));
+        QCOMPARE(korr->verticalHeaderItem(1)->text(), QStringLiteral("phi"));
+        QCOMPARE(korr->verticalHeaderItem(1)->toolTip(), QStringLiteral("Porositaet"));
         QCOMPARE(korr->item(0, 1)->text(), QString::fromStdString(Format("%.6f", r.korrelation[0][1])));
         QCOMPARE(korr->item(1, 1)->text(), QStringLiteral("1.000000"));
         QVERIFY(std::fabs(r.korrelation[0][1]) > 0.01);

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(dlg.Feld<QPushButton>(1049)->text(), QStringLiteral("Meßwertdatei öffnen"));
         QCOMPARE(dlg.Feld<QPushButton>(1050)->text(), QStringLiteral("Messwerte löschen"));
         QCOMPARE(dlg.Feld<QPushButton>(1050)->geometry(), de.Rechteck(90, 5, 65, 14));
-        QCOMPARE(dlg.Feld<QLabel>(1039)->geometry(), de.Rechteck(10, 25, 100, 8));
+        QCOMPARE(dlg.Feld<QLabel>(1039)->geometry(), de.Rechteck(10, 25, 145, 8));
         QCOMPARE(Zeilen(dlg), QStringList { "     1.000              100.000  " });
         // Lines 2 pixels higher than the font's.
         QCOMPARE(dlg.m_lbMesswerte->visualItemRect(dlg.m_lbMesswerte->item(0)).height(),

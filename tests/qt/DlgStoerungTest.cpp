@@ -361,18 +361,15 @@ private slots:
         QTest::newRow("three faults: pulse well to fault 2") << 3 << "1026"
                                                              << "60.1"
                                                              << "60" << zwei_drei << zwei_drei;
-        // On OK the corrected rectangle is exact: the check says so for the
-        // pulse well.
+        // On OK the corrected rectangle is exact: the pulse well's distance
+        // stays as it is, and a correction to the value already there is
+        // not announced.
         QTest::newRow("four faults: observation well to fault 4") << 4 << "1032"
                                                                   << "50"
                                                                   << "50.6"
                                                                   << zwei_drei
                 + QStringList { "Der Abstand der Messbohrung zur 4.Störung\nwurde von 50 nach 50.6 "
-                                "korrigiert" }
-                                                                  << zwei_drei
-                + QStringList {
-                      "Der Abstand der Pulsbohrung zur 4.Störung\nwurde von 10.6 nach 10.6 korrigiert"
-                  };
+                                "korrigiert" } << zwei_drei;
     }
 
     void CorrectionsStayInTheFieldsWhileMessagesAreShown()

@@ -142,10 +142,11 @@ private slots:
             titel << a->text();
         QCOMPARE(titel, (QStringList { "&Datei", "&Bearbeiten", "&Ansicht", "&?" }));
         const QList<QStringList> erwartet = {
-            { "&Neu\tStrg+N", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S", "Speichern &unter...", "-",
-                "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...", "-",
-                "Grafik e&xportieren...", "Be&richt als PDF exportieren...", "P&ulsanalyse exportieren...",
-                "Dia&gnose exportieren...", "-", "Letzte Datei", "-", "&Beenden" },
+            { "&Neu\tStrg+N", "Neuer Test aus &Meßdaten...", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S",
+                "Speichern &unter...", "-", "&Drucken...\tStrg+P", "Sei&tenansicht", "Drucker&einrichtung...",
+                "-", "Grafik e&xportieren...", "Be&richt als PDF exportieren...",
+                "P&ulsanalyse exportieren...", "Dia&gnose exportieren...", "-", "Letzte Datei", "-",
+                "&Beenden" },
             { "&Rückgängig\tStrg+Z", "-", "Eingabedaten ändern", "Ergebnisse einlesen",
                 "Ergebnisse speichern", "&Parameter anpassen..." },
             { "&Symbolleiste", "S&tatusleiste", "Grafik", "Text", "Pulsanalyse", "Diagnose" },
@@ -429,13 +430,26 @@ private slots:
         QCOMPARE(dialoge, 1);
     }
 
+    // Greyed, "Parameter anpassen..." says in its status text what is missing.
+    void greyedFitSaysWhy()
+    {
+        Rahmen().BefehleAktualisieren();
+        QAction* a = Aktion(ID_PARAMETER_ANPASSEN);
+        QVERIFY(!a->isEnabled());
+        QVERIFY2(a->statusTip().startsWith(QStringLiteral("Nicht möglich: es ist noch kein Test eingegeben")),
+            qPrintable(a->statusTip()));
+        Dok().m_arrRatenZeit = { "    1           100             10" };
+        Rahmen().BefehleAktualisieren();
+        QVERIFY(a->statusTip().contains(QStringLiteral("keine Meßwerte")));
+    }
+
     void contextMenu()
     {
         const auto menue = Rahmen().KontextmenueErstellen();
         QCOMPARE(menue->title(), QStringLiteral("Kontextmenü"));
         QCOMPARE(Eintraege(menue.get()),
-            (QStringList { "Daten ändern", "Parameter anpassen...", "Text", "Grafik", "Datei Neu",
-                "Datei Öffnen", "Speichern unter" }));
+            (QStringList { "Daten ändern", "Parameter anpassen...", "Text", "Grafik", "Pulsanalyse",
+                "Diagnose", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
     }
 
     void contextMenuOverBothViews()
@@ -463,7 +477,7 @@ private slots:
         QCOMPARE(wo, erwartet);
         QCOMPARE(gezeigt,
             (QStringList { "Daten ändern", "Parameter anpassen... (grau)", "Text (grau)", "Grafik",
-                "Datei Neu", "Datei Öffnen", "Speichern unter" }));
+                "Pulsanalyse (grau)", "Diagnose (grau)", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
         // "Daten ändern" opens the input dialog as the menu command does.
         QCOMPARE(m_start->eingabe.aufrufe, 1);
 
@@ -478,7 +492,7 @@ private slots:
         QCOMPARE(wo, erwartet);
         QCOMPARE(gezeigt,
             (QStringList { "Daten ändern", "Parameter anpassen... (grau)", "Text", "Grafik (grau)",
-                "Datei Neu", "Datei Öffnen", "Speichern unter" }));
+                "Pulsanalyse (grau)", "Diagnose (grau)", "Datei Neu", "Datei Öffnen", "Speichern unter" }));
         QCOMPARE(GrafikAnsichten(), 1);
         QCOMPARE(m_start->eingabe.aufrufe, 1);
     }

@@ -527,3 +527,40 @@ TEST(GrafikSeite, ScaledFromTheRecordEndToEnd)
     EXPECT_NE(Text(l, "   1.0"), nullptr);
     EXPECT_EQ(Polylinien(l)[0]->pts[48], (dl::Point { 1248, -625 }));
 }
+
+// A title wider than the surface is set smaller and, only when that is not
+// enough, shortened with "…"; a title that fits stays as it was.
+TEST(GrafikSeite, LongTitleFitsTheSurface)
+{
+    struct Fall {
+        std::string titel;
+        bool verkleinert, gekuerzt;
+    };
+    const Fall faelle[] = {
+        { "Test", false, false },
+        { "Pulstest in einem Rechteck aus vier Störungen (1000 m × 1000 m)", true, false },
+        { std::string(200, 'x'), true, true },
+    };
+    for (const Fall& f : faelle) {
+        auto r = Record();
+        r->m_strTitel = f.titel;
+        GrafikSeite s;
+        Skala(s);
+        s.worldtrans(*r);
+        const dl::DisplayList l = Zeichnen(s, *r);
+        const dl::Item* titel = nullptr;
+        for (const dl::Item& it : l.items)
+            if (it.kind == dl::Kind::Text && it.pts[0].y == 200)
+                titel = &it;
+        ASSERT_NE(titel, nullptr) << f.titel;
+        const dl::Font& font = *l.FontOf(*titel);
+        EXPECT_EQ(font.height < GrafikSeite::TitelSchrift().height, f.verkleinert) << f.titel;
+        EXPECT_EQ(s.m_bTitelGekuerzt == 1, f.gekuerzt) << f.titel;
+        EXPECT_EQ(titel->text == f.titel, !f.gekuerzt) << f.titel;
+        // Centred on the frame, within the surface of 2500 from x = -400.
+        const int breite = FesteSchrift().Extent(font, titel->text).cx;
+        EXPECT_GE(titel->pts[0].x - breite / 2, -400) << f.titel;
+        EXPECT_LE(titel->pts[0].x + breite / 2, 2100) << f.titel;
+        EXPECT_EQ(titel->text.substr(titel->text.size() - 3) == "…", f.gekuerzt) << f.titel;
+    }
+}

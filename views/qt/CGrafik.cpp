@@ -65,6 +65,9 @@ void CGrafik::Zeichnen(QPainter& painter, QPointF topLeft, dl::Size flaeche)
     const QtTextMeasure mass(painter.device());
     const dl::DisplayList liste = m_seite.draw(m_doc, m_doc.GetPathName(), mass, flaeche);
     DisplayListPainter::Paint(painter, liste, topLeft);
+    // A shortened title is shown whole as the tool tip (on screen only).
+    if (m_seite.m_bPrint == 0)
+        setToolTip(m_seite.m_bTitelGekuerzt ? QString::fromStdString(m_doc.m_strTitel) : QString());
 }
 
 void CGrafik::OnDraw(QPainter& painter, QPointF topLeft, QRect)
