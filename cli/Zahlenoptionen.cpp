@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "messdaten/Importangaben.h"
 #include "platform/Format.h"
 #include "platform/Zahlentext.h"
 
@@ -90,16 +91,11 @@ CLI::Validator SpaltenAngabe()
 {
     return CLI::Validator(
         [](std::string& s) {
-            if (s.empty())
-                return std::string("die Spalte fehlt");
-            if (s.find_first_not_of("0123456789") != std::string::npos)
-                return std::string();
-            int64_t v = 0;
-            if (!Ganzzahl(s, v) || v < 1 || v > std::numeric_limits<int32_t>::max())
-                return Format("»%s« ist keine Spaltennummer (1 bis %d)", s.c_str(),
-                    std::numeric_limits<int32_t>::max());
-            s = std::to_string(v);
-            return std::string();
+            Spalte spalte;
+            std::string fehler = SpalteAusText(s, spalte);
+            if (fehler.empty() && spalte.name.empty())
+                s = std::to_string(spalte.nummer);
+            return fehler;
         },
         "N|NAME");
 }
