@@ -101,27 +101,12 @@ bool DezimalFloatLesen(const char*& p, float& out)
     const size_t n = DezimalLaenge(p);
     if (n == 0)
         return false;
-    const char* first = p;
-    bool negativ = false;
-    if (*first == '+' || *first == '-') {
-        negativ = *first == '-';
-        ++first;
-    }
     // Read as double and narrow, as the field exchange always did; a value
     // beyond the float range is no number for a float field.
     double d = 0;
-    const auto r = std::from_chars(first, p + n, d, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow is refused.
-        const std::string_view s(first, static_cast<size_t>(p + n - first));
-        const size_t e = s.find_first_of("eE");
-        if (e == std::string_view::npos || e + 1 >= s.size() || s[e + 1] != '-')
-            return false;
-        d = 0;
-    } else if (r.ec != std::errc() || r.ptr != p + n) {
+    if (!DezimalDouble(p, n, d))
         return false;
-    }
-    const float f = static_cast<float>(negativ ? -d : d);
+    const float f = static_cast<float>(d);
     if (!std::isfinite(f))
         return false;
     out = f;
