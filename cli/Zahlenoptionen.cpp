@@ -39,32 +39,35 @@ bool Ganzzahl(std::string text, int64_t& out)
 
 } // namespace
 
-CLI::Validator DezimalZahl()
-{
-    return CLI::Validator(
-        [](std::string& s) {
-            double v = 0;
-            if (!TextIstDouble(s, v))
-                return Format("»%s« ist keine Zahl", s.c_str());
-            s = Exakt(v);
-            return std::string();
-        },
-        "ZAHL");
-}
+namespace {
 
-CLI::Validator PositiveDezimalZahl()
+// A number of the dialog's syntax, above 0 where nurPositiv; written back
+// with every digit.
+CLI::Validator Dezimal(bool nurPositiv, const char* beschreibung)
 {
     return CLI::Validator(
-        [](std::string& s) {
+        [nurPositiv](std::string& s) {
             double v = 0;
             if (!TextIstDouble(s, v))
                 return Format("»%s« ist keine Zahl", s.c_str());
-            if (!(v > 0))
+            if (nurPositiv && !(v > 0))
                 return Format("»%s« ist nicht größer als 0", s.c_str());
             s = Exakt(v);
             return std::string();
         },
-        "ZAHL > 0");
+        beschreibung);
+}
+
+} // namespace
+
+CLI::Validator DezimalZahl()
+{
+    return Dezimal(false, "ZAHL");
+}
+
+CLI::Validator PositiveDezimalZahl()
+{
+    return Dezimal(true, "ZAHL > 0");
 }
 
 CLI::Validator GanzeZahl(int64_t min, int64_t max)

@@ -142,15 +142,25 @@ bool DezimalIntLesen(const char*& p, int32_t& out)
     return true;
 }
 
-bool TextIstFloat(std::string_view text, float& out)
+namespace {
+
+// The whole text, blanks around it aside, read by lesen.
+template <class T> bool GanzerText(std::string_view text, T& out, bool (*lesen)(const char*&, T&))
 {
     const std::string s(OhneRand(text));
     const char* p = s.c_str();
-    float v = 0;
-    if (!DezimalFloatLesen(p, v) || *p != '\0')
+    T v = 0;
+    if (!lesen(p, v) || *p != '\0')
         return false;
     out = v;
     return true;
+}
+
+} // namespace
+
+bool TextIstFloat(std::string_view text, float& out)
+{
+    return GanzerText(text, out, DezimalFloatLesen);
 }
 
 bool TextIstDouble(std::string_view text, double& out)
@@ -166,13 +176,7 @@ bool TextIstDouble(std::string_view text, double& out)
 
 bool TextIstInt(std::string_view text, int32_t& out)
 {
-    const std::string s(OhneRand(text));
-    const char* p = s.c_str();
-    int32_t v = 0;
-    if (!DezimalIntLesen(p, v) || *p != '\0')
-        return false;
-    out = v;
-    return true;
+    return GanzerText(text, out, DezimalIntLesen);
 }
 
 std::string BereichMeldungFloat(const std::string& feld, float min, float max)
