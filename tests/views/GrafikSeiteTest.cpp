@@ -96,6 +96,15 @@ dl::DisplayList Zeichnen(GrafikSeite& s, const KorvelinRecord& r, const std::str
     return s.draw(r, pfad, FesteSchrift(), { 2500, 2200 });
 }
 
+// The page of r on the test's scale.
+dl::DisplayList Gezeichnet(const KorvelinRecord& r, const std::string& pfad = "")
+{
+    GrafikSeite s;
+    Skala(s);
+    s.worldtrans(r);
+    return Zeichnen(s, r, pfad);
+}
+
 } // namespace
 
 TEST(GrafikSeite, FrameSizeFollowsTheFlags)
@@ -155,10 +164,7 @@ TEST(GrafikSeite, WorldtransMapsAndTruncatesTowardZero)
 TEST(GrafikSeite, FrameTitlesAndOrigin)
 {
     auto r = Record();
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r, "/tmp/probe.kor");
+    const dl::DisplayList l = Gezeichnet(*r, "/tmp/probe.kor");
     EXPECT_EQ(l.units, dl::Units::Metric);
     EXPECT_EQ(l.origin, (dl::Point { -400, 300 }));
     ASSERT_FALSE(l.items.empty());
@@ -197,10 +203,7 @@ TEST(GrafikSeite, FrameTitlesAndOrigin)
 TEST(GrafikSeite, PressureAxis99To105TicksLabelsAndGrid)
 {
     auto r = Record();
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     const int H = 750;
     for (int t = 99; t <= 105; ++t) {
         const int p = H * (t - 99) / 6;
@@ -227,10 +230,7 @@ TEST(GrafikSeite, PressureAxis99To105TicksLabelsAndGrid)
 TEST(GrafikSeite, TimeAndRateTicks)
 {
     auto r = Record();
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     for (int k = 0; k <= 5; ++k) {
         const int p = 1300 * k / 5;
         EXPECT_NE(Linie(l, { p, -750 }, { p, -770 }), nullptr) << k;
@@ -307,10 +307,7 @@ TEST(GrafikSeite, LegendLinesSitBehindTheirTexts)
 {
     auto r = Record();
     r->m_nBohrungen = 2;
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     const int cw = FesteSchrift::Breite(GrafikSeite::BeschriftungsSchrift()); // 27
     const int H = 750, W2 = 650;
     const int w0 = 11 * cw, w1 = 23 * cw, w2 = 23 * cw;
@@ -369,10 +366,7 @@ TEST(GrafikSeite, SecondRateCurveOnlyWithTwoWellsOrTwoWellFaultMode)
         auto r = Record();
         r->m_nBohrungen = f.bohrungen;
         r->m_nSpiegelModus = f.modus;
-        GrafikSeite s;
-        Skala(s);
-        s.worldtrans(*r);
-        const dl::DisplayList l = Zeichnen(s, *r);
+        const dl::DisplayList l = Gezeichnet(*r);
         EXPECT_EQ(Polylinien(l).size(), f.kurve ? 3u : 2u) << f.bohrungen << "/" << f.modus;
         EXPECT_EQ(Text(l, "Rate 2.Bohrung (m3/Tag)") != nullptr, f.kurve);
         EXPECT_TRUE(HatStift(l, GrafikSeite::Rate2Stift())); // selected all the same
@@ -466,10 +460,7 @@ TEST(GrafikSeite, NoMeasuredValuesNoMarkersNoLegendRow)
     r->m_fYMess[0] = 100;
     r->m_Max3Werte = 1;
     r->m_bMesswerte = 0;
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     EXPECT_EQ(Text(l, "Messwerte"), nullptr);
     EXPECT_FALSE(HatStift(l, GrafikSeite::MarkenStift()));
 }
@@ -477,10 +468,7 @@ TEST(GrafikSeite, NoMeasuredValuesNoMarkersNoLegendRow)
 TEST(GrafikSeite, NoPointsStillFrameAxesGridAndLegend)
 {
     auto r = Record(0);
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     const auto kurven = Polylinien(l);
     ASSERT_EQ(kurven.size(), 2u);
     for (const dl::Item* k : kurven)
