@@ -6,6 +6,7 @@
 
 #include "FesteSchrift.h"
 #include "core/KorvelinRecord.h"
+#include "support/Anzeigeliste.h"
 #include "views/GrafikSeite.h"
 
 namespace {
@@ -66,15 +67,6 @@ const dl::Item* Text(const dl::DisplayList& l, const std::string& text)
         if (it.kind == dl::Kind::Text && it.text == text)
             return &it;
     return nullptr;
-}
-
-std::vector<const dl::Item*> Polylinien(const dl::DisplayList& l)
-{
-    std::vector<const dl::Item*> v;
-    for (const dl::Item& it : l.items)
-        if (it.kind == dl::Kind::Polyline)
-            v.push_back(&it);
-    return v;
 }
 
 int Linien(const dl::DisplayList& l, const dl::Pen& pen)
@@ -344,7 +336,7 @@ TEST(GrafikSeite, CurvesInOrderWithTheirPens)
     Skala(s);
     s.worldtrans(*r);
     const dl::DisplayList l = Zeichnen(s, *r);
-    const auto kurven = Polylinien(l);
+    const auto kurven = Elemente(l, dl::Kind::Polyline);
     ASSERT_EQ(kurven.size(), 3u);
     EXPECT_EQ(*l.PenOf(*kurven[0]), GrafikSeite::DruckStift());
     EXPECT_EQ(*l.PenOf(*kurven[1]), GrafikSeite::Rate1Stift());
@@ -367,7 +359,7 @@ TEST(GrafikSeite, SecondRateCurveOnlyWithTwoWellsOrTwoWellFaultMode)
         r->m_nBohrungen = f.bohrungen;
         r->m_nSpiegelModus = f.modus;
         const dl::DisplayList l = Gezeichnet(*r);
-        EXPECT_EQ(Polylinien(l).size(), f.kurve ? 3u : 2u) << f.bohrungen << "/" << f.modus;
+        EXPECT_EQ(Elemente(l, dl::Kind::Polyline).size(), f.kurve ? 3u : 2u) << f.bohrungen << "/" << f.modus;
         EXPECT_EQ(Text(l, "Rate 2.Bohrung (m3/Tag)") != nullptr, f.kurve);
         EXPECT_TRUE(HatStift(l, GrafikSeite::Rate2Stift())); // selected all the same
         // The document line is a row of its own, a text height below the
@@ -469,7 +461,7 @@ TEST(GrafikSeite, NoPointsStillFrameAxesGridAndLegend)
 {
     auto r = Record(0);
     const dl::DisplayList l = Gezeichnet(*r);
-    const auto kurven = Polylinien(l);
+    const auto kurven = Elemente(l, dl::Kind::Polyline);
     ASSERT_EQ(kurven.size(), 2u);
     for (const dl::Item* k : kurven)
         EXPECT_TRUE(k->pts.empty());
@@ -490,7 +482,8 @@ TEST(GrafikSeite, LandscapeDrawMapsFirst)
     EXPECT_EQ(s.breite, 2200);
     EXPECT_EQ(s.hoehe, 1300);
     EXPECT_EQ(l.items[0].pts[1], (dl::Point { 2200, -1300 }));
-    EXPECT_EQ(Polylinien(l)[0]->pts[2], (dl::Point { 880, -1516 })); // 20 h, 98 bar: below the axis
+    EXPECT_EQ(Elemente(l, dl::Kind::Polyline)[0]->pts[2],
+        (dl::Point { 880, -1516 })); // 20 h, 98 bar: below the axis
 }
 
 TEST(GrafikSeite, ScaledFromTheRecordEndToEnd)
@@ -513,5 +506,5 @@ TEST(GrafikSeite, ScaledFromTheRecordEndToEnd)
     EXPECT_NE(Text(l, "   100"), nullptr);
     EXPECT_NE(Text(l, "   105"), nullptr);
     EXPECT_NE(Text(l, "   1.0"), nullptr);
-    EXPECT_EQ(Polylinien(l)[0]->pts[48], (dl::Point { 1248, -625 }));
+    EXPECT_EQ(Elemente(l, dl::Kind::Polyline)[0]->pts[48], (dl::Point { 1248, -625 }));
 }
