@@ -14,11 +14,11 @@
 
 #include "analysis/AnalyseBericht.h"
 #include "analysis/Pulsanalyse.h"
-#include "schnittstelle/AnalyseBefehl.h"
-#include "schnittstelle/FitBefehl.h"
 #include "fit/Anpassung.h"
 #include "fuzz/Ziele.h"
 #include "messdaten/MesswertImport.h"
+#include "schnittstelle/AnalyseBefehl.h"
+#include "schnittstelle/FitBefehl.h"
 
 namespace robust {
 
