@@ -1,10 +1,9 @@
 #include "cli/MesswerteImportOptionen.h"
 
-#include <charconv>
 #include <map>
-#include <system_error>
 
 #include "cli/Zahlenoptionen.h"
+#include "messdaten/Importangaben.h"
 
 namespace {
 
@@ -17,29 +16,13 @@ struct Texte {
     bool druckAufGesetzt = false;
 };
 
-// A number beyond int stays a name, which no header has: the import then
-// says that the column is missing, naming it.
+// The texts were checked by SpaltenAngabe: they name a column.
 Spalte SpalteAus(const std::string& s)
 {
-    int n = 0;
-    const char* ende = s.data() + s.size();
-    if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos
-        && std::from_chars(s.data(), ende, n).ec == std::errc())
-        return { n, {} };
-    return { 0, s };
+    Spalte spalte;
+    SpalteAusText(s, spalte);
+    return spalte;
 }
-
-const std::map<std::string, Trennzeichen> kTrenner
-    = { { "komma", Trennzeichen::Komma }, { "semikolon", Trennzeichen::Semikolon },
-          { "tab", Trennzeichen::Tab }, { "leer", Trennzeichen::Leerzeichen } };
-const std::map<std::string, Zeitform> kZeit = { { "datum", Zeitform::DatumZeit }, { "s", Zeitform::Sekunden },
-    { "min", Zeitform::Minuten }, { "h", Zeitform::Stunden }, { "d", Zeitform::Tage } };
-const std::map<std::string, Werteinheit> kEinheit
-    = { { "bar", Werteinheit::Bar }, { "kPa", Werteinheit::KPa }, { "MPa", Werteinheit::MPa },
-          { "psi", Werteinheit::Psi }, { "m", Werteinheit::Meter } };
-const std::map<std::string, Ausduennung> kAusduennen
-    = { { "log", Ausduennung::Logarithmisch }, { "intervall", Ausduennung::Intervall },
-          { "mittelwert", Ausduennung::Mittelwert }, { "keine", Ausduennung::Keine } };
 
 template <class T> std::vector<std::string> Namen(const std::map<std::string, T>& m)
 {
@@ -54,7 +37,7 @@ std::optional<Trennzeichen> TrennerAus(const std::string& s)
 {
     if (s == "auto")
         return std::nullopt;
-    return kTrenner.at(s);
+    return kImportTrenner.at(s);
 }
 
 // The air-pressure table's options: its own columns, unit and layout.
@@ -69,7 +52,7 @@ void LuftdruckAnmelden(
     c.add_option("--luftdruck-wertspalte", texte.luftWertspalte, "Its value column (default 2)")
         ->transform(SpaltenAngabe());
     c.add_option("--luftdruck-einheit", texte.luftEinheit, "Its unit (default bar)")
-        ->check(Auswahl(Namen(kEinheit)));
+        ->check(Auswahl(Namen(kImportEinheit)));
     c.add_option(
          "--luftdruck-kopfzeilen", e.luftdruckTabelle.kopfzeilen, "Its lines before the data (default 1)")
         ->transform(GanzeZahl(0, 1000))
@@ -94,7 +77,7 @@ void MesswerteImportOptionenHinzufuegen(CLI::App* c, MesswerteImportAufruf& a)
 {
     auto texte = std::make_shared<Texte>();
     ImportEinstellungen& e = a.einstellungen;
-    auto trenner = Namen(kTrenner);
+    auto trenner = Namen(kImportTrenner);
     trenner.push_back("auto");
     c->add_option("--trenner", texte->trenner, "Separator (default: detected)")->check(Auswahl(trenner));
     c->add_flag("--dezimalkomma", e.tabelle.dezimalkomma, "Numbers with a decimal comma");
@@ -106,11 +89,11 @@ void MesswerteImportOptionenHinzufuegen(CLI::App* c, MesswerteImportAufruf& a)
     c->add_option("--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)")
         ->transform(SpaltenAngabe());
     c->add_option("--zeit", texte->zeit, "Time form: datum (ISO 8601 or dd.mm.yyyy hh:mm:ss), s, min, h, d")
-        ->check(Auswahl(Namen(kZeit)));
+        ->check(Auswahl(Namen(kImportZeit)));
     c->add_option("--teststart", e.teststart,
         "Test start: a date-time for --zeit datum (required), else a time in the column's unit (default 0)");
     c->add_option("--einheit", texte->einheit, "Value unit: bar, kPa, MPa, psi, m (water level)")
-        ->check(Auswahl(Namen(kEinheit)));
+        ->check(Auswahl(Namen(kImportEinheit)));
     c->add_flag("--absenkung", e.tabelle.absenkung, "With --einheit m: the value is a drawdown");
     c->add_option("--zeiteinheit", texte->zeiteinheit, "Time unit of the test for the output: h or d")
         ->check(Auswahl({ "h", "d" }));
@@ -126,7 +109,7 @@ void MesswerteImportOptionenHinzufuegen(CLI::App* c, MesswerteImportAufruf& a)
         ->transform(DezimalZahl())
         ->default_val(1);
     c->add_option("--ausduennen", texte->ausduennen, "Thinning: log (default), intervall, mittelwert, keine")
-        ->check(Auswahl(Namen(kAusduennen)));
+        ->check(Auswahl(Namen(kImportAusduennen)));
     c->add_option("--anzahl", e.anzahl, "Readings kept by log thinning (default 2000)")
         ->transform(GanzeZahl(0, 1000000000))
         ->default_val(2000);
@@ -136,8 +119,8 @@ void MesswerteImportOptionenHinzufuegen(CLI::App* c, MesswerteImportAufruf& a)
         e.tabelle.trenner = TrennerAus(texte->trenner);
         e.tabelle.zeit = SpalteAus(texte->zeitspalte);
         e.tabelle.wert = SpalteAus(texte->wertspalte);
-        e.tabelle.zeitform = kZeit.at(texte->zeit);
-        e.tabelle.einheit = kEinheit.at(texte->einheit);
+        e.tabelle.zeitform = kImportZeit.at(texte->zeit);
+        e.tabelle.einheit = kImportEinheit.at(texte->einheit);
         e.tage = texte->zeiteinheit == "d";
         if (texte->druckAufGesetzt)
             e.druckAuf = texte->druckAuf;
@@ -149,7 +132,7 @@ void MesswerteImportOptionenHinzufuegen(CLI::App* c, MesswerteImportAufruf& a)
         l.zeitform = e.tabelle.zeitform;
         l.zeit = SpalteAus(texte->luftZeitspalte);
         l.wert = SpalteAus(texte->luftWertspalte);
-        l.einheit = kEinheit.at(texte->luftEinheit);
-        e.ausduennung = kAusduennen.at(texte->ausduennen);
+        l.einheit = kImportEinheit.at(texte->luftEinheit);
+        e.ausduennung = kImportAusduennen.at(texte->ausduennen);
     });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "messdaten/Importangaben.h"
 #include "platform/Format.h"
 #include "platform/Zahlentext.h"
 
@@ -38,32 +39,35 @@ bool Ganzzahl(std::string text, int64_t& out)
 
 } // namespace
 
-CLI::Validator DezimalZahl()
-{
-    return CLI::Validator(
-        [](std::string& s) {
-            double v = 0;
-            if (!TextIstDouble(s, v))
-                return Format("»%s« ist keine Zahl", s.c_str());
-            s = Exakt(v);
-            return std::string();
-        },
-        "ZAHL");
-}
+namespace {
 
-CLI::Validator PositiveDezimalZahl()
+// A number of the dialog's syntax, above 0 where nurPositiv; written back
+// with every digit.
+CLI::Validator Dezimal(bool nurPositiv, const char* beschreibung)
 {
     return CLI::Validator(
-        [](std::string& s) {
+        [nurPositiv](std::string& s) {
             double v = 0;
             if (!TextIstDouble(s, v))
                 return Format("»%s« ist keine Zahl", s.c_str());
-            if (!(v > 0))
+            if (nurPositiv && !(v > 0))
                 return Format("»%s« ist nicht größer als 0", s.c_str());
             s = Exakt(v);
             return std::string();
         },
-        "ZAHL > 0");
+        beschreibung);
+}
+
+} // namespace
+
+CLI::Validator DezimalZahl()
+{
+    return Dezimal(false, "ZAHL");
+}
+
+CLI::Validator PositiveDezimalZahl()
+{
+    return Dezimal(true, "ZAHL > 0");
 }
 
 CLI::Validator GanzeZahl(int64_t min, int64_t max)
@@ -90,16 +94,11 @@ CLI::Validator SpaltenAngabe()
 {
     return CLI::Validator(
         [](std::string& s) {
-            if (s.empty())
-                return std::string("die Spalte fehlt");
-            if (s.find_first_not_of("0123456789") != std::string::npos)
-                return std::string();
-            int64_t v = 0;
-            if (!Ganzzahl(s, v) || v < 1 || v > std::numeric_limits<int32_t>::max())
-                return Format("»%s« ist keine Spaltennummer (1 bis %d)", s.c_str(),
-                    std::numeric_limits<int32_t>::max());
-            s = std::to_string(v);
-            return std::string();
+            Spalte spalte;
+            std::string fehler = SpalteAusText(s, spalte);
+            if (fehler.empty() && spalte.name.empty())
+                s = std::to_string(spalte.nummer);
+            return fehler;
         },
         "N|NAME");
 }

@@ -3,7 +3,8 @@
 // schedule lines parsed into the tables, the entries grouped by well, the
 // fault mode and the image wells. The run (CKorvelinDoc::Berechnung), the
 // fit's model (fit/Modell.h) and through it the analysis take their wells
-// and rate changes from here, so all superpose the same ones.
+// from here and their rate changes from RatenwechselAufstellen
+// (core/kernel/KernelScheibe.h), so all superpose the same ones.
 #include "core/KorvelinRecord.h"
 
 class Messages;

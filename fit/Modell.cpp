@@ -71,42 +71,37 @@ void DruckModell::Aufbauen(KorvelinRecord& lauf)
 
 void DruckModell::BohrungenAufstellen(const KorvelinRecord& lauf)
 {
-    const int nb = std::clamp(static_cast<int>(lauf.m_nBohrungen), 0, KorvelinRecord::kMaxBohrungen);
-    int laufend = 0;
-    KernelScheibe s;
-    for (int k = 0; k < nb
-         && KernelScheibeDerBohrung(
-             lauf.m_nSpiegelModus, lauf.m_nBohrungen, lauf.m_nRatenwechsel, k, laufend, s);
-         ++k)
-        BohrungAufnehmen(lauf, k, s.quelle, s.erster, s.ende);
+    // The run's rate changes, with the rates' differences in double.
+    const RatenwechselTabelle<double> r = RatenwechselAufstellen<double>(
+        lauf.m_nSpiegelModus, lauf.m_nBohrungen, lauf.m_nRatenwechsel, lauf.m_fRate, lauf.m_fBisZeit);
+    m_zeiten = r.zeiten;
+    m_eintraege.reserve(r.wechsel.size());
+    for (const Ratenwechsel<double>& w : r.wechsel)
+        m_eintraege.push_back({ w.dq, w.zeit });
+    for (const RatenwechselBohrung& rb : r.bohrungen)
+        BohrungAufnehmen(lauf, r, rb);
 }
 
-void DruckModell::BohrungAufnehmen(const KorvelinRecord& lauf, int k, int quelle, int erster, int ende)
+void DruckModell::BohrungAufnehmen(
+    const KorvelinRecord& lauf, const RatenwechselTabelle<double>& r, const RatenwechselBohrung& rb)
 {
-    const double r = lauf.m_fAbstand[k];
+    const int k = static_cast<int>(m_bohrungen.size());
+    const int quelle = rb.scheibe.quelle;
+    const double abstand = lauf.m_fAbstand[k];
     ModellBohrung mb;
     mb.puls = quelle + 1;
     mb.spiegel = quelle != k;
-    mb.rr = r * r;
-    mb.eintraege = ende - erster;
+    mb.rr = abstand * abstand;
+    mb.eintraege = rb.ende - rb.erster;
+    for (int32_t j = rb.erster; j < rb.ende; ++j) {
+        mb.zeit.push_back(r.wechsel[j].bisVorher);
+        mb.dq.push_back(r.wechsel[j].dq);
+    }
+    mb.letzteBisZeit = rb.scheibe.ende > rb.scheibe.erster ? lauf.m_fBisZeit[rb.scheibe.ende - 1] : 0.0;
     ModellBlockBohrung ib;
     ib.rr = mb.rr;
-    ib.erster = static_cast<int32_t>(m_eintraege.size());
-    for (int j = erster; j < ende; ++j) {
-        const double zeit = j == erster ? 0.0 : lauf.m_fBisZeit[j - 1];
-        const double dq = j == erster ? static_cast<double>(lauf.m_fRate[j])
-                                      : static_cast<double>(lauf.m_fRate[j]) - lauf.m_fRate[j - 1];
-        // Entries of equal until-times share their 1 / (t - t_j).
-        auto gleich = std::find(m_zeiten.begin(), m_zeiten.end(), zeit);
-        const auto z = static_cast<int32_t>(gleich - m_zeiten.begin());
-        if (gleich == m_zeiten.end())
-            m_zeiten.push_back(zeit);
-        m_eintraege.push_back({ dq, z });
-        mb.zeit.push_back(zeit);
-        mb.dq.push_back(dq);
-    }
-    mb.letzteBisZeit = ende > erster ? lauf.m_fBisZeit[ende - 1] : 0.0;
-    ib.ende = static_cast<int32_t>(m_eintraege.size());
+    ib.erster = rb.erster;
+    ib.ende = rb.ende;
     ib.gruppe = quelle < m_nPuls ? quelle : -1;
     const double rq = quelle < m_nPuls ? m_werte.abstand[quelle] * m_werte.abstand[quelle] : 0.0;
     m_cSpiegel.push_back(mb.spiegel ? mb.rr - rq : 0.0);

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "core/KorvelinRecord.h"
+#include "core/kernel/KernelScheibe.h"
 #include "fit/ModellDaten.h"
 
 // E(u) of the kernel (the bits of kernel_ei::Ei) and u E'(u) (core/kernel/EiAbleitung.h),
@@ -164,7 +165,8 @@ private:
     // From the run's record after the schedule parse: the wells with their
     // rate changes, then which distances may be fitted and how small.
     void BohrungenAufstellen(const KorvelinRecord& lauf);
-    void BohrungAufnehmen(const KorvelinRecord& lauf, int k, int quelle, int erster, int ende);
+    void BohrungAufnehmen(
+        const KorvelinRecord& lauf, const RatenwechselTabelle<double>& r, const RatenwechselBohrung& rb);
     void AbstandGrenzenSetzen(const KorvelinRecord& lauf);
     void Neu(); // derived quantities from m_werte
     ModellBlockDaten Daten() const;

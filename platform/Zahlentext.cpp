@@ -101,27 +101,12 @@ bool DezimalFloatLesen(const char*& p, float& out)
     const size_t n = DezimalLaenge(p);
     if (n == 0)
         return false;
-    const char* first = p;
-    bool negativ = false;
-    if (*first == '+' || *first == '-') {
-        negativ = *first == '-';
-        ++first;
-    }
     // Read as double and narrow, as the field exchange always did; a value
     // beyond the float range is no number for a float field.
     double d = 0;
-    const auto r = std::from_chars(first, p + n, d, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow is refused.
-        const std::string_view s(first, static_cast<size_t>(p + n - first));
-        const size_t e = s.find_first_of("eE");
-        if (e == std::string_view::npos || e + 1 >= s.size() || s[e + 1] != '-')
-            return false;
-        d = 0;
-    } else if (r.ec != std::errc() || r.ptr != p + n) {
+    if (!DezimalDouble(p, n, d))
         return false;
-    }
-    const float f = static_cast<float>(negativ ? -d : d);
+    const float f = static_cast<float>(d);
     if (!std::isfinite(f))
         return false;
     out = f;
@@ -157,15 +142,25 @@ bool DezimalIntLesen(const char*& p, int32_t& out)
     return true;
 }
 
-bool TextIstFloat(std::string_view text, float& out)
+namespace {
+
+// The whole text, blanks around it aside, read by lesen.
+template <class T> bool GanzerText(std::string_view text, T& out, bool (*lesen)(const char*&, T&))
 {
     const std::string s(OhneRand(text));
     const char* p = s.c_str();
-    float v = 0;
-    if (!DezimalFloatLesen(p, v) || *p != '\0')
+    T v = 0;
+    if (!lesen(p, v) || *p != '\0')
         return false;
     out = v;
     return true;
+}
+
+} // namespace
+
+bool TextIstFloat(std::string_view text, float& out)
+{
+    return GanzerText(text, out, DezimalFloatLesen);
 }
 
 bool TextIstDouble(std::string_view text, double& out)
@@ -181,13 +176,7 @@ bool TextIstDouble(std::string_view text, double& out)
 
 bool TextIstInt(std::string_view text, int32_t& out)
 {
-    const std::string s(OhneRand(text));
-    const char* p = s.c_str();
-    int32_t v = 0;
-    if (!DezimalIntLesen(p, v) || *p != '\0')
-        return false;
-    out = v;
-    return true;
+    return GanzerText(text, out, DezimalIntLesen);
 }
 
 std::string BereichMeldungFloat(const std::string& feld, float min, float max)

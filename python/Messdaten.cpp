@@ -12,6 +12,7 @@
 #include "Pfade.h"
 #include "messdaten/Dateilesen.h"
 #include "messdaten/Grundlinie.h"
+#include "messdaten/Importangaben.h"
 #include "messdaten/MesswertImport.h"
 #include "platform/GanzeDatei.h"
 #include "platform/SafeWrite.h"
@@ -20,19 +21,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// The option values of messwerte-import.
-const std::map<std::string, Trennzeichen> kTrenner
-    = { { "komma", Trennzeichen::Komma }, { "semikolon", Trennzeichen::Semikolon },
-          { "tab", Trennzeichen::Tab }, { "leer", Trennzeichen::Leerzeichen } };
-const std::map<std::string, Zeitform> kZeit = { { "datum", Zeitform::DatumZeit }, { "s", Zeitform::Sekunden },
-    { "min", Zeitform::Minuten }, { "h", Zeitform::Stunden }, { "d", Zeitform::Tage } };
-const std::map<std::string, Werteinheit> kEinheit
-    = { { "bar", Werteinheit::Bar }, { "kPa", Werteinheit::KPa }, { "MPa", Werteinheit::MPa },
-          { "psi", Werteinheit::Psi }, { "m", Werteinheit::Meter } };
-const std::map<std::string, Ausduennung> kAusduennen
-    = { { "log", Ausduennung::Logarithmisch }, { "intervall", Ausduennung::Intervall },
-          { "mittelwert", Ausduennung::Mittelwert }, { "keine", Ausduennung::Keine } };
 
 template <class T> T Wahl(const std::map<std::string, T>& m, const std::string& wert, const char* option)
 {
@@ -50,19 +38,25 @@ std::optional<Trennzeichen> TrennerAus(const std::string& s)
 {
     if (s == "auto")
         return std::nullopt;
-    return Wahl(kTrenner, s, "trenner");
+    return Wahl(kImportTrenner, s, "trenner");
 }
 
-// A column: a number from 1 or a header name.
-Spalte SpalteAus(const py::handle& s)
+// A column: a number from 1 or a header name (digits in a text are its
+// number, as on the command line).
+Spalte SpalteAus(const py::handle& s, const char* option)
 {
+    Spalte spalte;
+    std::string fehler;
     if (py::isinstance<py::int_>(s)) {
-        const long n = s.cast<long>();
-        if (n < 1 || n > 1000000)
-            throw Eingabefehler("Eine Spaltennummer zählt ab 1 (angegeben: " + std::to_string(n) + ").");
-        return { static_cast<int>(n), {} };
+        // Its digits, however large: SpalteAusText says when they are too many.
+        const std::string zahl = py::str(py::int_(py::reinterpret_borrow<py::object>(s))).cast<std::string>();
+        fehler = zahl[0] == '-' ? KeineSpaltennummer(zahl) : SpalteAusText(zahl, spalte);
+    } else {
+        fehler = SpalteAusText(s.cast<std::string>(), spalte);
     }
-    return { 0, s.cast<std::string>() };
+    if (!fehler.empty())
+        throw Eingabefehler(std::string(option) + ": " + fehler + ".");
+    return spalte;
 }
 
 std::string Lesen(const std::string& pfad)
@@ -105,17 +99,17 @@ void MessdatenBinden(py::module_& m)
             e.tabelle.trenner = TrennerAus(trenner);
             e.tabelle.dezimalkomma = dezimalkomma;
             e.tabelle.kopfzeilen = kopfzeilen;
-            e.tabelle.zeit = SpalteAus(zeitspalte);
-            e.tabelle.wert = SpalteAus(wertspalte);
-            e.tabelle.zeitform = Wahl(kZeit, zeit, "zeit");
-            e.tabelle.einheit = Wahl(kEinheit, einheit, "einheit");
+            e.tabelle.zeit = SpalteAus(zeitspalte, "zeitspalte");
+            e.tabelle.wert = SpalteAus(wertspalte, "wertspalte");
+            e.tabelle.zeitform = Wahl(kImportZeit, zeit, "zeit");
+            e.tabelle.einheit = Wahl(kImportEinheit, einheit, "einheit");
             e.tabelle.absenkung = absenkung;
             e.teststart = teststart;
             e.tage = zeiteinheit == "d";
             e.druckAuf = druckAuf;
             e.grundlinie = grundlinie;
             e.effizienz = effizienz;
-            e.ausduennung = Wahl(kAusduennen, ausduennen, "ausduennen");
+            e.ausduennung = Wahl(kImportAusduennen, ausduennen, "ausduennen");
             e.anzahl = anzahl;
             e.intervall = intervall;
             const std::string datei = PfadAusPython(ein);

@@ -3,12 +3,9 @@
 #include "OhneGil.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include "core/kernel/KernelArbeiter.h"
+#include "platform/EigenerFaden.h"
 
 namespace py = pybind11;
 
@@ -29,37 +26,24 @@ bool SignalGekommen(PyObject*& typ, PyObject*& wert, PyObject*& spur)
 bool PythonLauf::Ausfuehren(const std::function<void(LaufSteuerung&)>& arbeit)
 {
     LaufSteuerung steuerung;
-    std::exception_ptr fehler;
-    std::mutex m;
-    std::condition_variable fertigSignal;
-    bool fertig = false;
     const int vorschlag = Gleichzeitig::Vorschlag();
-    std::thread faden([&] {
-        const CZahlen zahlen;
-        KernelArbeiter::SchlageFaedenVor(vorschlag);
-        try {
+    const bool eigener = AufEigenemFaden(
+        steuerung,
+        [&] {
+            const CZahlen zahlen;
+            KernelArbeiter::SchlageFaedenVor(vorschlag);
             arbeit(steuerung);
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-        std::lock_guard<std::mutex> lock(m);
-        fertig = true;
-        fertigSignal.notify_one();
-    });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        while (!fertigSignal.wait_for(lock, std::chrono::milliseconds(50), [&] { return fertig; })) {
-            if (m_typ != nullptr)
-                continue;
-            lock.unlock();
-            if (SignalGekommen(m_typ, m_wert, m_spur))
+        },
+        std::chrono::milliseconds(50),
+        [&] {
+            if (m_typ == nullptr && SignalGekommen(m_typ, m_wert, m_spur))
                 steuerung.Abbrechen();
-            lock.lock();
-        }
+        });
+    if (!eigener) {
+        // No thread to be had: the run goes on here, deaf to signals.
+        const CZahlen zahlen;
+        arbeit(steuerung);
     }
-    faden.join();
-    if (fehler)
-        std::rethrow_exception(fehler);
     return !steuerung.Abgebrochen();
 }
 

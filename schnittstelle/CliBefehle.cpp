@@ -4,16 +4,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <unistd.h>
 
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
 #include "dialogs/BatchEingabe.h"
+#include "platform/EigenerFaden.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/LaufAusfuehrung.h"
@@ -153,51 +150,13 @@ public:
     bool Ausfuehren(const std::function<void(LaufSteuerung&)>& arbeit) override
     {
         LaufSteuerung steuerung;
-        std::exception_ptr fehler;
-        std::mutex m;
-        std::condition_variable fertigSignal;
-        bool fertig = false;
-        std::thread faden;
-        try {
-            faden = std::thread([&] {
-                try {
-                    arbeit(steuerung);
-                } catch (...) {
-                    fehler = std::current_exception();
-                }
-                std::lock_guard<std::mutex> lock(m);
-                fertig = true;
-                fertigSignal.notify_one();
-            });
-        } catch (const std::exception&) { // std::system_error, std::bad_alloc
-            // No thread to be had (no address space left for its stack): the
-            // run goes on here, without the progress line.
+        Fortschrittszeile zeile("Berechnung"); // wiped when it goes
+        const bool eigener = AufEigenemFaden(
+            steuerung, [&] { arbeit(steuerung); }, std::chrono::milliseconds(100),
+            [&] { zeile.Melden(steuerung.Fortschritt()); });
+        // No thread to be had: the run goes on here, without the progress line.
+        if (!eigener)
             arbeit(steuerung);
-            return true;
-        }
-        try {
-            Fortschrittszeile zeile("Berechnung");
-            {
-                std::unique_lock<std::mutex> lock(m);
-                while (!fertigSignal.wait_for(lock, std::chrono::milliseconds(100), [&] { return fertig; })) {
-                    lock.unlock();
-                    zeile.Melden(steuerung.Fortschritt());
-                    lock.lock();
-                }
-            }
-            faden.join();
-            zeile.Ende();
-        } catch (...) {
-            // No memory for the progress line: the run, which works on what
-            // lives here, is stopped and waited for first.
-            if (faden.joinable()) {
-                steuerung.Abbrechen();
-                faden.join();
-            }
-            throw;
-        }
-        if (fehler)
-            std::rethrow_exception(fehler);
         return true;
     }
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/kernel/Ei.h"
 #include "core/kernel/KernelBlock.h"
@@ -17,28 +18,23 @@ static_assert(KernelEingabe::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-ti
 KernelDruck::KernelDruck(const KernelEingabe& eingabe)
 {
     WerteSetzen(eingabe);
-    const int n = std::clamp(eingabe.m_nBohrungen, 0, KernelEingabe::kMaxBohrungen);
-    const int c0 = std::max(eingabe.m_nRatenwechsel[0], 0);
-    const int c1 = std::max(eingabe.m_nRatenwechsel[1], 0);
-    int laufend = 0; // running entry index of mode 0
-    int32_t zeitVonPlatz[KernelEingabe::kMaxSchema];
-    std::fill(std::begin(zeitVonPlatz), std::end(zeitVonPlatz), -1);
-    m_bohrungen.reserve(static_cast<size_t>(n));
-    m_eintraege.reserve(static_cast<size_t>(n) * static_cast<size_t>(std::max(c0, c1)));
-    for (int k = 0; k < n; ++k) {
-        KernelScheibe s;
-        if (!KernelScheibeDerBohrung(
-                eingabe.m_nSpiegelModus, eingabe.m_nBohrungen, eingabe.m_nRatenwechsel, k, laufend, s))
-            break;
-        const int erster = s.erster;
-        const int ende = s.ende;
+    // The rate changes in single precision: the reports' digits depend on
+    // the float differences of the rates.
+    RatenwechselTabelle<float> r = RatenwechselAufstellen<float>(eingabe.m_nSpiegelModus,
+        eingabe.m_nBohrungen, eingabe.m_nRatenwechsel, eingabe.m_fRate, eingabe.m_fBisZeit);
+    m_zeiten = std::move(r.zeiten);
+    m_eintraege.reserve(r.wechsel.size());
+    for (const Ratenwechsel<float>& w : r.wechsel)
+        m_eintraege.push_back({ w.bisVorher, w.dq, w.zeit });
+    m_bohrungen.reserve(r.bohrungen.size());
+    for (const RatenwechselBohrung& rb : r.bohrungen) {
+        const int k = static_cast<int>(m_bohrungen.size());
         KernelBohrung b;
         b.rr = static_cast<double>(eingabe.m_fAbstand[k]) * eingabe.m_fAbstand[k];
-        b.erster = static_cast<int32_t>(m_eintraege.size());
-        b.tabelleErster = erster;
-        b.tabelleEnde = ende;
-        EintraegeAnfuegen(eingabe, erster, ende, zeitVonPlatz);
-        b.ende = static_cast<int32_t>(m_eintraege.size());
+        b.erster = rb.erster;
+        b.ende = rb.ende;
+        b.tabelleErster = rb.scheibe.erster;
+        b.tabelleEnde = rb.scheibe.ende;
         m_bohrungen.push_back(b);
     }
 }
@@ -66,35 +62,6 @@ void KernelDruck::WerteSetzen(const KernelEingabe& eingabe)
     m_T = T;
     m_trend = eingabe.m_fDrucktrend;
     m_start = eingabe.m_fStartdruck;
-}
-
-void KernelDruck::EintraegeAnfuegen(const KernelEingabe& eingabe, int erster, int ende, int32_t* zeitVonPlatz)
-{
-    for (int j = erster; j < ende; ++j) {
-        KernelEintrag e;
-        if (j == erster) {
-            e.bisVorher = 0.0f; // t - 0 is t, bit for bit
-            e.dq = eingabe.m_fRate[j];
-        } else {
-            e.bisVorher = eingabe.m_fBisZeit[j - 1];
-            e.dq = eingabe.m_fRate[j] - eingabe.m_fRate[j - 1];
-        }
-        // Entries with the same until-time share t - until-time and the
-        // denominator of u in every step (the image wells of one pulse
-        // well share all of them). The until-time comes from the table
-        // place (or is 0 for a slice's first entry): each place is
-        // looked up once.
-        int32_t& zeit = zeitVonPlatz[j == erster ? 0 : j];
-        if (zeit < 0) {
-            const auto gleich = std::find_if(m_zeiten.begin(), m_zeiten.end(),
-                [&](float z) { return std::memcmp(&z, &e.bisVorher, sizeof z) == 0; });
-            zeit = static_cast<int32_t>(gleich - m_zeiten.begin());
-            if (gleich == m_zeiten.end())
-                m_zeiten.push_back(e.bisVorher);
-        }
-        e.zeit = zeit;
-        m_eintraege.push_back(e);
-    }
 }
 
 int64_t KernelDruck::Auswertungen(float t) const

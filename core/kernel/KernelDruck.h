@@ -63,10 +63,6 @@ private:
     // The working values of the superposition, in the precision the reports
     // depend on.
     void WerteSetzen(const KernelEingabe& eingabe);
-    // The entries of the slice [erster, ende), each with the index of its
-    // until-time among the run's distinct ones (zeitVonPlatz: the index of a
-    // table place found so far, -1 before).
-    void EintraegeAnfuegen(const KernelEingabe& eingabe, int erster, int ende, int32_t* zeitVonPlatz);
     void BlockSkalar(const float* t, int n, float* p, float* dp, int spalten) const;
     void BlockAvx2(const float* t, int n, float* p, float* dp, int spalten) const;
 

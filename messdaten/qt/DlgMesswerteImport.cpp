@@ -11,10 +11,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include <charconv>
-#include <system_error>
-
 #include "messdaten/Dateilesen.h"
+#include "messdaten/Importangaben.h"
 #include "messdaten/Importvorschlag.h"
 #include "messdaten/VorschauGrafik.h"
 #include "messdaten/Zahlenlesen.h"
@@ -25,18 +23,17 @@
 
 namespace {
 
-// "3 – Druck [kPa]" or a typed header name.
+// "3 – Druck [kPa]" (the number before the blank) or a typed header name.
+// A text that names no column stays a name, which the import reports
+// missing.
 Spalte SpalteAus(const QComboBox* c)
 {
     const std::string s = c->currentText().toStdString();
-    size_t i = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        ++i;
-    // A number beyond int stays a name, which the import reports missing.
-    int n = 0;
-    if (i > 0 && (i == s.size() || s[i] == ' ')
-        && std::from_chars(s.data(), s.data() + i, n).ec == std::errc())
-        return { n, {} };
+    const size_t ziffern = s.find_first_not_of("0123456789");
+    Spalte spalte;
+    if (ziffern > 0 && (ziffern == std::string::npos || s[ziffern] == ' ')
+        && SpalteAusText(s.substr(0, ziffern), spalte).empty())
+        return spalte;
     return { 0, s };
 }
 

@@ -8,18 +8,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::string Quoted(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-} // namespace
-
 TempVerzeichnis::TempVerzeichnis()
 {
     std::string muster = (std::filesystem::temp_directory_path() / "korvelin-cli-XXXXXX").string();
@@ -58,17 +46,19 @@ std::string BeispielKor(const std::string& name)
     return std::string(KORVELIN_BINARY_DIR) + "/examples/" + name + ".kor";
 }
 
-CliErgebnis CliAufrufen(const std::vector<std::string>& argumente, const std::string& arbeitsverzeichnis)
+std::string ShellWort(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliErgebnis ShellAufrufen(const std::string& zeile)
 {
     TempVerzeichnis ablage;
-    std::string befehl;
-    if (!arbeitsverzeichnis.empty())
-        befehl = "cd " + Quoted(arbeitsverzeichnis) + " && ";
-    // As on a machine without a display.
-    befehl += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quoted(CliProgramm());
-    for (const std::string& a : argumente)
-        befehl += " " + Quoted(a);
-    befehl += " </dev/null >" + Quoted(ablage / "out") + " 2>" + Quoted(ablage / "err");
+    const std::string befehl
+        = "( " + zeile + " ) </dev/null >" + ShellWort(ablage / "out") + " 2>" + ShellWort(ablage / "err");
     const int roh = std::system(befehl.c_str());
     CliErgebnis e;
     e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
@@ -77,6 +67,18 @@ CliErgebnis CliAufrufen(const std::vector<std::string>& argumente, const std::st
     for (const char* bericht : { "Sanitizer", "runtime error:" })
         EXPECT_EQ(e.err.find(bericht), std::string::npos) << befehl << "\n" << e.err;
     return e;
+}
+
+CliErgebnis CliAufrufen(const std::vector<std::string>& argumente, const std::string& arbeitsverzeichnis)
+{
+    std::string befehl;
+    if (!arbeitsverzeichnis.empty())
+        befehl = "cd " + ShellWort(arbeitsverzeichnis) + " && ";
+    // As on a machine without a display.
+    befehl += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ShellWort(CliProgramm());
+    for (const std::string& a : argumente)
+        befehl += " " + ShellWort(a);
+    return ShellAufrufen(befehl);
 }
 
 std::string DateiText(const std::string& pfad)

@@ -39,6 +39,12 @@ private:
 std::string BeispielJson(const std::string& name); // examples/<name>.json
 std::string BeispielKor(const std::string& name); // the built examples/<name>.kor
 
+// s as one word of a shell command line.
+std::string ShellWort(const std::string& s);
+// Runs a shell command line with stdin from /dev/null and collects what it
+// wrote; a sanitizer's report in its stderr fails the test.
+CliErgebnis ShellAufrufen(const std::string& zeile);
+
 // Runs korvelin-cli with the arguments (each quoted for the shell) in the
 // directory arbeitsverzeichnis (the current one when empty), with no stdin
 // and no display.

@@ -13,26 +13,14 @@ namespace {
 
 std::string Q(const std::string& s)
 {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+    return ShellWort(s);
 }
 
 // A shell command line in which K stands for the program, with no display.
 CliErgebnis Shell(const std::string& zeile)
 {
-    TempVerzeichnis ablage;
-    std::string befehl = "K=" + Q(CliProgramm())
-        + "; unset "
-          "DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ( "
-        + zeile + " ) </dev/null >" + Q(ablage / "out") + " 2>" + Q(ablage / "err");
-    const int roh = std::system(befehl.c_str());
-    CliErgebnis e;
-    e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
-    e.out = DateiText(ablage / "out");
-    e.err = DateiText(ablage / "err");
-    return e;
+    return ShellAufrufen(
+        "K=" + Q(CliProgramm()) + "; unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; " + zeile);
 }
 
 std::string Messwerte()

@@ -3,7 +3,9 @@
 // mirroring them directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,17 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The faults' geometry: the pulse well's and the measuring well's distance
+// to each fault, one value per fault.
+SpiegelGeometrie Geometrie(std::initializer_list<float> puls, std::initializer_list<float> mess)
+{
+    SpiegelGeometrie g;
+    g.nStoerungen = static_cast<int>(puls.size());
+    std::copy(puls.begin(), puls.end(), g.abstandPuls);
+    std::copy(mess.begin(), mess.end(), g.abstandMess);
+    return g;
+}
 
 class SpiegelWellTest : public ::testing::Test {
 protected:
@@ -75,10 +88,7 @@ TEST(SpiegelAbstand, MirrorsAcrossOneFault)
 TEST_F(SpiegelWellTest, OneFaultGivesOneImage)
 {
     for (auto [p1, m1] : { std::pair { 30.0f, 10.0f }, std::pair { 10.0f, 30.0f } }) {
-        SpiegelGeometrie g;
-        g.nStoerungen = 1;
-        g.abstandPuls[0] = p1;
-        g.abstandMess[0] = m1;
+        const SpiegelGeometrie g = Geometrie({ p1 }, { m1 });
         EineBohrung(g, 20, 4);
         Von1();
         ASSERT_EQ(b.anzahl, 2);
@@ -90,12 +100,7 @@ TEST_F(SpiegelWellTest, OneFaultGivesOneImage)
 
 TEST_F(SpiegelWellTest, ParallelFaultsTenImagesInTableOrder)
 {
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = 20;
-    g.abstandPuls[1] = 80;
-    g.abstandMess[0] = 50;
-    g.abstandMess[1] = 50;
+    const SpiegelGeometrie g = Geometrie({ 20, 80 }, { 50, 50 });
     EineBohrung(g, 30);
     Von1();
     const std::vector<float> erwartet = { 30, 70, 130, 230, 170, 270, 330, 430, 370, 470, 530 };
@@ -109,12 +114,7 @@ TEST_F(SpiegelWellTest, ParallelFaultsAlongTheFaults)
 {
     // Fault 1 on x = 0, fault 2 on x = 100; pulse well (20, 0), observation
     // well (50, 40): images at the mirrored x with the same y offset 40.
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = 20;
-    g.abstandPuls[1] = 80;
-    g.abstandMess[0] = 50;
-    g.abstandMess[1] = 50;
+    const SpiegelGeometrie g = Geometrie({ 20, 80 }, { 50, 50 });
     EineBohrung(g, 50);
     Von1();
     ASSERT_EQ(b.anzahl, 11);
@@ -134,12 +134,7 @@ TEST_F(SpiegelWellTest, ParallelTestBoundary)
     const float knappDrueber = std::nextafter(80.1f, 100.0f), knappDrunter = std::nextafter(79.9f, 0.0f);
     for (Fall f : { Fall { 80.1f, 11 }, Fall { knappDrueber, 7 }, Fall { 80.2f, 7 }, Fall { 79.9f, 11 },
              Fall { knappDrunter, 7 } }) {
-        SpiegelGeometrie g;
-        g.nStoerungen = 2;
-        g.abstandPuls[0] = 20;
-        g.abstandPuls[1] = f.p2;
-        g.abstandMess[0] = 50;
-        g.abstandMess[1] = 50;
+        const SpiegelGeometrie g = Geometrie({ 20, f.p2 }, { 50, 50 });
         EineBohrung(g, 100);
         Von1();
         EXPECT_EQ(b.anzahl, f.bohrungen) << f.p2;
@@ -148,12 +143,7 @@ TEST_F(SpiegelWellTest, ParallelTestBoundary)
 
 TEST_F(SpiegelWellTest, RightAngleWedge)
 {
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = 56;
-    g.abstandPuls[1] = 63;
-    g.abstandMess[0] = 16;
-    g.abstandMess[1] = 33;
+    const SpiegelGeometrie g = Geometrie({ 56, 63 }, { 16, 33 });
     EineBohrung(g, 50);
     const KeilWinkel k = KeilWinkelBerechnen(56, 63, 16, 33, 50);
     EXPECT_FLOAT_EQ(k.cosbeta, 0);
@@ -195,12 +185,9 @@ TEST_P(KeilTest, ImagesMatchDirectReflections)
     const double mx = f.rm * std::cos(fm), my = f.rm * std::sin(fm);
     auto bild = [&](double phi) { return std::hypot(f.rp * std::cos(phi) - mx, f.rp * std::sin(phi) - my); };
 
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = static_cast<float>(f.rp * std::sin(fp));
-    g.abstandPuls[1] = static_cast<float>(f.rp * std::sin(w - fp));
-    g.abstandMess[0] = static_cast<float>(f.rm * std::sin(fm));
-    g.abstandMess[1] = static_cast<float>(f.rm * std::sin(w - fm));
+    const SpiegelGeometrie g
+        = Geometrie({ static_cast<float>(f.rp * std::sin(fp)), static_cast<float>(f.rp * std::sin(w - fp)) },
+            { static_cast<float>(f.rm * std::sin(fm)), static_cast<float>(f.rm * std::sin(w - fm)) });
     EineBohrung(g, static_cast<float>(bild(fp)));
     Von1();
 
@@ -222,12 +209,7 @@ TEST_F(SpiegelWellTest, WedgeMessagesForContradictoryDistances)
 {
     // Difference of distances to fault 1 (20) larger than the well distance
     // (10), and (m2 - p2)/r0 = -2.
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = 30;
-    g.abstandPuls[1] = 40;
-    g.abstandMess[0] = 10;
-    g.abstandMess[1] = 20;
+    const SpiegelGeometrie g = Geometrie({ 30, 40 }, { 10, 20 });
     EineBohrung(g, 10);
     Von1();
     const std::vector<std::string> erwartet = { "Negatives Argument", "SINUSWERT AUSSERHALB DER GRENZEN" };
@@ -253,12 +235,7 @@ TEST_F(SpiegelWellTest, WedgeNeverYieldsNotANumber)
             for (float p2 : werte)
                 for (float m1 : werte)
                     for (float m2 : werte) {
-                        SpiegelGeometrie g;
-                        g.nStoerungen = 2;
-                        g.abstandPuls[0] = p1;
-                        g.abstandPuls[1] = p2;
-                        g.abstandMess[0] = m1;
-                        g.abstandMess[1] = m2;
+                        const SpiegelGeometrie g = Geometrie({ p1, p2 }, { m1, m2 });
                         EineBohrung(g, r0);
                         Von1();
                         ASSERT_GE(b.anzahl, 2);
@@ -275,12 +252,7 @@ TEST_F(SpiegelWellTest, WedgeNeverYieldsNotANumber)
 
 TEST_F(SpiegelWellTest, ParallelNegativeArgument)
 {
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = 20;
-    g.abstandPuls[1] = 80;
-    g.abstandMess[0] = 50;
-    g.abstandMess[1] = 50;
+    const SpiegelGeometrie g = Geometrie({ 20, 80 }, { 50, 50 });
     EineBohrung(g, 10); // |m1 - p1| = 30 > 10
     Von1();
     EXPECT_EQ(messages.texts, std::vector<std::string> { "NEGATIVES ARGUMENT IN SQRT() IN Parallel()" });
@@ -303,14 +275,7 @@ struct Rechteck {
 TEST_F(SpiegelWellTest, ThreeFaultsTwoRows)
 {
     const Rechteck q { 100, 0, 30, 20, 60, 45 };
-    SpiegelGeometrie g;
-    g.nStoerungen = 3;
-    g.abstandPuls[0] = 30;
-    g.abstandPuls[1] = 20;
-    g.abstandPuls[2] = 70;
-    g.abstandMess[0] = 60;
-    g.abstandMess[1] = 45;
-    g.abstandMess[2] = 40;
+    const SpiegelGeometrie g = Geometrie({ 30, 20, 70 }, { 60, 45, 40 });
     EineBohrung(g, static_cast<float>(q.Abstand(q.p1, q.p2)), 5);
     Von1();
     ASSERT_EQ(b.anzahl, 22);
@@ -327,16 +292,7 @@ TEST_F(SpiegelWellTest, ThreeFaultsTwoRows)
 TEST_F(SpiegelWellTest, FourFaultsSevenRows)
 {
     const Rechteck q { 100, 80, 30, 20, 60, 45 };
-    SpiegelGeometrie g;
-    g.nStoerungen = 4;
-    g.abstandPuls[0] = 30;
-    g.abstandPuls[1] = 20;
-    g.abstandPuls[2] = 70;
-    g.abstandPuls[3] = 60;
-    g.abstandMess[0] = 60;
-    g.abstandMess[1] = 45;
-    g.abstandMess[2] = 40;
-    g.abstandMess[3] = 35;
+    const SpiegelGeometrie g = Geometrie({ 30, 20, 70, 60 }, { 60, 45, 40, 35 });
     EineBohrung(g, static_cast<float>(q.Abstand(q.p1, q.p2)));
     Von1();
     ASSERT_EQ(b.anzahl, 77);
@@ -355,14 +311,8 @@ TEST_F(SpiegelWellTest, FourFaultsSevenRows)
 
 TEST_F(SpiegelWellTest, ThreeFaultsNegativeArgument)
 {
-    SpiegelGeometrie g;
-    g.nStoerungen = 3;
-    g.abstandPuls[0] = 30;
-    g.abstandPuls[1] = -20; // negative distance: R² + 4·m2·p2 far below 0
-    g.abstandPuls[2] = 70;
-    g.abstandMess[0] = 30;
-    g.abstandMess[1] = 45;
-    g.abstandMess[2] = 70;
+    // A negative distance to fault 2: R² + 4·m2·p2 far below 0.
+    const SpiegelGeometrie g = Geometrie({ 30, -20, 70 }, { 30, 45, 70 });
     EineBohrung(g, 1);
     b.abstand[11] = 123;
     Von1();
@@ -379,10 +329,7 @@ TEST_F(SpiegelWellTest, TwoWellsOneFaultScalesTheMeasuringWell)
     const double laengs = std::sqrt(100.0 * 100 - 40 * 40) * 0.005;
     const double bild1 = std::hypot(60.0, std::sqrt(100.0 * 100 - 40 * 40));
     const double bild2 = std::hypot(20.2, laengs);
-    SpiegelGeometrie g;
-    g.nStoerungen = 1;
-    g.abstandPuls[0] = 50;
-    g.abstandMess[0] = 10;
+    const SpiegelGeometrie g = Geometrie({ 50 }, { 10 });
 
     ZweiBohrungen(g, 100, 0.5f, 2, 3);
     Von2();
@@ -404,11 +351,7 @@ TEST_F(SpiegelWellTest, TwoWellsOneFaultScalesTheMeasuringWell)
 
 TEST_F(SpiegelWellTest, TwoWellsFourFaults)
 {
-    SpiegelGeometrie g;
-    g.nStoerungen = 4;
-    const float puls[4] = { 30, 20, 70, 60 }, mess[4] = { 60, 45, 40, 35 };
-    std::copy(puls, puls + 4, g.abstandPuls);
-    std::copy(mess, mess + 4, g.abstandMess);
+    const SpiegelGeometrie g = Geometrie({ 30, 20, 70, 60 }, { 60, 45, 40, 35 });
     const float r = static_cast<float>(std::hypot(30.0, 25.0));
     ZweiBohrungen(g, r, 3, 4, 6);
     Von2();
@@ -434,12 +377,7 @@ TEST_F(SpiegelWellTest, TwoWellsNearlyParallelFaultsGetEqualHalves)
     // The pulse well proper sees |p1 + p2 - m1 - m2| = 1 (a wedge); scaled to
     // the measuring well 5 m away the difference shrinks to 0.05, which alone
     // would count as parallel.
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = 20;
-    g.abstandPuls[1] = 81;
-    g.abstandMess[0] = 50;
-    g.abstandMess[1] = 50;
+    const SpiegelGeometrie g = Geometrie({ 20, 81 }, { 50, 50 });
     for (auto [r0, r1] : { std::pair { 100.0f, 5.0f }, std::pair { 5.0f, 100.0f } }) {
         ZweiBohrungen(g, r0, r1);
         Von2();
@@ -455,12 +393,7 @@ TEST_F(SpiegelWellTest, TwoWellsNearlyParallelFaultsGetEqualHalves)
 
 TEST_F(SpiegelWellTest, TwoWellsParallelFaults)
 {
-    SpiegelGeometrie g;
-    g.nStoerungen = 2;
-    g.abstandPuls[0] = 20;
-    g.abstandPuls[1] = 80;
-    g.abstandMess[0] = 50;
-    g.abstandMess[1] = 50;
+    const SpiegelGeometrie g = Geometrie({ 20, 80 }, { 50, 50 });
     ZweiBohrungen(g, 50, 2);
     Von2();
     EXPECT_EQ(b.anzahl, 22);

@@ -10,18 +10,11 @@
 
 #include "messdaten/MesswertImport.h"
 #include "platform/Zeilenlesen.h"
+#include "support/Sekundentabelle.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
-
-ImportEinstellungen Sekunden()
-{
-    ImportEinstellungen e;
-    e.tabelle.zeitform = Zeitform::Sekunden;
-    e.ausduennung = Ausduennung::Keine;
-    return e;
-}
 
 bool Enthaelt(const std::string& text, const std::string& teil)
 {
@@ -56,7 +49,7 @@ TEST(MesswertImportGrenzen, ValuesTheFileCannotHoldAreRefused)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        ImportEinstellungen e = Sekunden();
+        ImportEinstellungen e = Sekundentabelle();
         e.tabelle.zeitform = f.zeit;
         e.druckAuf = f.druckAuf;
         const ImportErgebnis r = MesswerteImportieren(f.text, "m.csv", e);
@@ -78,7 +71,7 @@ TEST(MesswertImportGrenzen, WrittenTimesAndPressuresKeepTheirDigits)
         std::string text = "t p\n";
         for (size_t i = 0; i < std::size(sekunden); ++i)
             text += std::string(sekunden[i]) + " " + druecke[i % std::size(druecke)] + "\n";
-        ImportEinstellungen e = Sekunden();
+        ImportEinstellungen e = Sekundentabelle();
         e.tage = tage;
         const ImportErgebnis r = MesswerteImportieren(text, "m.csv", e);
         ASSERT_EQ(r.fehler, "");
@@ -122,7 +115,7 @@ TEST(MesswertImportGrenzen, ADecimalCommaIsNeverTakenForASeparator)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        ImportEinstellungen e = Sekunden();
+        ImportEinstellungen e = Sekundentabelle();
         e.tabelle.dezimalkomma = f.komma;
         e.tabelle.trenner = f.trenner;
         const ImportErgebnis r = MesswerteImportieren(f.text, "m.csv", e);
@@ -148,12 +141,12 @@ TEST(MesswertImportGrenzen, EncodingsAndControlCharactersAreNamed)
     static const char grossEndig[] = "\xFE\xFF\0t\0 \0p";
     for (const std::string& text : { std::string(mitMarke, sizeof mitMarke - 1),
              std::string(ohneMarke, sizeof ohneMarke - 1), std::string(grossEndig, sizeof grossEndig - 1) }) {
-        const ImportErgebnis r = MesswerteImportieren(text, "m.csv", Sekunden());
+        const ImportErgebnis r = MesswerteImportieren(text, "m.csv", Sekundentabelle());
         EXPECT_TRUE(Enthaelt(r.fehler, "UTF-16")) << r.fehler;
     }
     static const char mitNul[] = "t p\n0 100\na\0b 1\n1 99\n";
     const ImportErgebnis r
-        = MesswerteImportieren(std::string(mitNul, sizeof mitNul - 1), "m\n0 1.csv", Sekunden());
+        = MesswerteImportieren(std::string(mitNul, sizeof mitNul - 1), "m\n0 1.csv", Sekundentabelle());
     EXPECT_EQ(r.fehler, "");
     EXPECT_TRUE(Enthaelt(r.hinweis, "Zeile 3: a\\x00b 1")) << r.hinweis;
     EXPECT_EQ(r.kopf.find('\n'), std::string::npos) << r.kopf;

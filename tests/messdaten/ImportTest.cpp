@@ -4,19 +4,12 @@
 #include <cstdio>
 
 #include "messdaten/MesswertImport.h"
+#include "support/Sekundentabelle.h"
 
 // The tables of cases leave trailing fields at their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
-
-ImportEinstellungen Sekundentabelle()
-{
-    ImportEinstellungen e;
-    e.tabelle.zeitform = Zeitform::Sekunden;
-    e.ausduennung = Ausduennung::Keine;
-    return e;
-}
 
 double Zeit(const std::string& zeile)
 {

@@ -185,6 +185,15 @@ def test_gauge_import_as_from_the_cli(tmp_path):
     np.testing.assert_allclose(r["druck"], 100 - r["zeit"] / 10, atol=1e-9)
     with pytest.raises(korvelin.Eingabefehler, match="einheit"):
         korvelin.messdaten_importieren(gauge, einheit="atm")
+    # A column by number, by digits or by header name, refused as the command line refuses it.
+    for spalte in (2, "2", "Druck"):
+        s = korvelin.messdaten_importieren(gauge, trenner="semikolon", zeit="h", ausduennen="keine",
+                                           wertspalte=spalte)
+        np.testing.assert_array_equal(s["druck"], r["druck"])
+    for spalte, grund in ((0, "»0« ist keine Spaltennummer"), (-1, "»-1« ist keine Spaltennummer"),
+                          (2**70, "ist keine Spaltennummer"), ("", "die Spalte fehlt")):
+        with pytest.raises(korvelin.Eingabefehler, match="wertspalte: .*" + grund):
+            korvelin.messdaten_importieren(gauge, trenner="semikolon", zeit="h", wertspalte=spalte)
 
 
 def test_tables_and_plots_of_the_results():

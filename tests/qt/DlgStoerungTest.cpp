@@ -38,7 +38,7 @@ public:
 // Each notice as a real message box over the active dialog, shown and closed
 // again without waiting on it: the dialog beneath repaints and loses the
 // focus, as it does while a modal box is open.
-class Meldungsfenster : public Messages {
+class Meldungsfenster : public Aufzeichnung {
 public:
     void Notice(const std::string& text) override
     {
@@ -54,14 +54,6 @@ public:
         box.close();
         QCoreApplication::processEvents();
     }
-    bool Question(const std::string& text) override
-    {
-        texte.push_back(text);
-        unerwartet.push_back(text);
-        return false;
-    }
-    std::vector<std::string> texte;
-    std::vector<std::string> unerwartet;
 };
 
 QStringList Liste(const std::vector<std::string>& v)

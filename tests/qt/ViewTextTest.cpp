@@ -11,6 +11,7 @@
 
 #include "ViewTestDaten.h"
 #include "platform/qt/DisplayListPainter.h"
+#include "support/Anzeigeliste.h"
 #include "views/Berichtsseiten.h"
 #include "views/qt/CKorvelinView.h"
 
@@ -20,15 +21,6 @@ void A4(QPagedPaintDevice& geraet, QPageLayout::Orientation lage)
 {
     geraet.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), lage, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
-}
-
-std::vector<const dl::Item*> Texte(const dl::DisplayList& l)
-{
-    std::vector<const dl::Item*> v;
-    for (const dl::Item& it : l.items)
-        if (it.kind == dl::Kind::Text)
-            v.push_back(&it);
-    return v;
 }
 
 } // namespace
@@ -156,7 +148,7 @@ private slots:
         view.resize(600, 400);
         view.OnInitialUpdate();
         const dl::DisplayList l = view.BildschirmListe();
-        const auto t = Texte(l);
+        const auto t = Elemente(l, dl::Kind::Text);
         QCOMPARE(t.size(), size_t(5));
         QCOMPARE(*l.FontOf(*t[0]), Berichtsseiten::BildschirmSchrift());
         const QtTextMeasure mass(view.viewport());
@@ -178,7 +170,7 @@ private slots:
         CKorvelinView view(doc);
         view.resize(400, 300);
         view.OnInitialUpdate();
-        QVERIFY(Texte(view.BildschirmListe()).empty());
+        QVERIFY(Elemente(view.BildschirmListe(), dl::Kind::Text).empty());
         const QImage bild = view.viewport()->grab().toImage();
         for (int y = 0; y < bild.height(); y += 3)
             for (int x = 0; x < bild.width(); x += 3)
@@ -200,7 +192,7 @@ private slots:
         QCOMPARE(view.ScrollGroesse().cy, 1000001 * h);
         v->setValue(v->maximum());
         const dl::DisplayList liste = view.BildschirmListe();
-        const auto t = Texte(liste);
+        const auto t = Elemente(liste, dl::Kind::Text);
         QVERIFY(!t.empty());
         QVERIFY(t.size() < 60);
         QCOMPARE(t.back()->text, doc.m_arrErgebnis.at(999999));

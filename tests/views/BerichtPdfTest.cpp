@@ -47,6 +47,28 @@ std::vector<std::string> Stroeme(const std::string& pdf)
     return s;
 }
 
+// The text pdftotext (with its option) reads from pdf, through a file of
+// its own; false when the file cannot be written.
+bool PdfAlsText(const std::string& pdf, const char* option, std::string& text)
+{
+    char name[] = "/tmp/korvelin-pdf-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        return false;
+    const bool geschrieben = write(fd, pdf.data(), pdf.size()) == static_cast<ssize_t>(pdf.size());
+    close(fd);
+    if (geschrieben)
+        if (std::FILE* p = popen(("pdftotext " + std::string(option) + " '" + name + "' -").c_str(), "r")) {
+            char b[4096];
+            size_t n;
+            while ((n = std::fread(b, 1, sizeof b, p)) > 0)
+                text.append(b, n);
+            pclose(p);
+        }
+    unlink(name);
+    return geschrieben;
+}
+
 } // namespace
 
 TEST(BerichtPdf, WellFormedWithAPagePerFiftyNineLines)
@@ -109,21 +131,8 @@ TEST(BerichtPdf, APdfReaderExtractsTheLines)
     TextLines zeilen;
     for (int i = 0; i < 70; ++i)
         zeilen.push_back(Format("    %6.1f   %9.3f", 0.5 * i, 99.0 - 0.01 * i));
-    char name[] = "/tmp/korvelin-pdf-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    const std::string pdf = Pdf(zeilen, "Versuch");
-    ASSERT_EQ(write(fd, pdf.data(), pdf.size()), static_cast<ssize_t>(pdf.size()));
-    close(fd);
     std::string text;
-    if (std::FILE* p = popen(("pdftotext -layout '" + std::string(name) + "' -").c_str(), "r")) {
-        char b[4096];
-        size_t n;
-        while ((n = std::fread(b, 1, sizeof b, p)) > 0)
-            text.append(b, n);
-        pclose(p);
-    }
-    unlink(name);
+    ASSERT_TRUE(PdfAlsText(Pdf(zeilen, "Versuch"), "-layout", text));
     for (size_t i = 0; i < zeilen.size(); ++i) {
         std::string z(zeilen[i]);
         z.erase(0, z.find_first_not_of(' '));
@@ -142,21 +151,8 @@ TEST(BerichtPdf, ControlCharactersAndDelDrawNothing)
                                               "b\x1b"
                                               "c\x01"
                                               "d") };
-    char name[] = "/tmp/korvelin-pdf-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    const std::string pdf = Pdf(zeilen, "T\x7f");
-    ASSERT_EQ(write(fd, pdf.data(), pdf.size()), static_cast<ssize_t>(pdf.size()));
-    close(fd);
     std::string text;
-    if (std::FILE* p = popen(("pdftotext -raw '" + std::string(name) + "' -").c_str(), "r")) {
-        char b[4096];
-        size_t n;
-        while ((n = std::fread(b, 1, sizeof b, p)) > 0)
-            text.append(b, n);
-        pclose(p);
-    }
-    unlink(name);
+    ASSERT_TRUE(PdfAlsText(Pdf(zeilen, "T\x7f"), "-raw", text));
     EXPECT_EQ(text.find("\xe2\x80\xa2"), std::string::npos) << text;
     EXPECT_NE(text.find('a'), std::string::npos) << text;
     EXPECT_NE(text.find('d'), std::string::npos) << text;

@@ -5,6 +5,7 @@
 #include "FesteSchrift.h"
 #include "platform/Format.h"
 #include "platform/TextLines.h"
+#include "support/Anzeigeliste.h"
 #include "views/Berichtsseiten.h"
 
 namespace {
@@ -15,15 +16,6 @@ TextLines Zeilen(int n)
     for (int i = 1; i <= n; ++i)
         z.push_back(Format("Zeile %d", i));
     return z;
-}
-
-std::vector<const dl::Item*> Texte(const dl::DisplayList& l)
-{
-    std::vector<const dl::Item*> v;
-    for (const dl::Item& it : l.items)
-        if (it.kind == dl::Kind::Text)
-            v.push_back(&it);
-    return v;
 }
 
 const dl::Size kHoch { 1900, 2770 };
@@ -64,7 +56,7 @@ TEST(Berichtsseiten, PrintedPageHeaderAndRows)
     const TextLines z = Zeilen(60);
 
     const dl::DisplayList erste = Berichtsseiten::Druckseite(z, "/home/a/test.kor", 1, 59, kHoch, mass);
-    auto t = Texte(erste);
+    auto t = Elemente(erste, dl::Kind::Text);
     ASSERT_EQ(t.size(), 60u);
     EXPECT_EQ(t[0]->text, "Dokument:/home/a/test.kor");
     EXPECT_EQ(t[0]->pts[0], (dl::Point { w, -h })); // row 1, row 0 empty
@@ -78,7 +70,7 @@ TEST(Berichtsseiten, PrintedPageHeaderAndRows)
     }
 
     const dl::DisplayList zweite = Berichtsseiten::Druckseite(z, "", 2, 59, kHoch, mass);
-    t = Texte(zweite);
+    t = Elemente(zweite, dl::Kind::Text);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0]->text, "Dokument:");
     EXPECT_EQ(t[1]->text, "Zeile 60");
@@ -88,7 +80,7 @@ TEST(Berichtsseiten, PrintedPageHeaderAndRows)
 TEST(Berichtsseiten, EmptyReportPrintsTheHeaderOnly)
 {
     const dl::DisplayList l = Berichtsseiten::Druckseite(TextLines {}, "", 1, 59, kHoch, FesteSchrift());
-    const auto t = Texte(l);
+    const auto t = Elemente(l, dl::Kind::Text);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0]->text, "Dokument:");
 }
@@ -100,13 +92,13 @@ TEST(Berichtsseiten, ScreenLinesFromTheTopEdge)
     const int w = FesteSchrift::Breite(f), h = f.height;
     const TextLines z = Zeilen(3);
     const dl::DisplayList l = Berichtsseiten::Bildschirm(z, mass, 0, 11000);
-    const auto t = Texte(l);
+    const auto t = Elemente(l, dl::Kind::Text);
     ASSERT_EQ(t.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(t[i]->pts[0], (dl::Point { w, -i * h }));
         EXPECT_EQ(*l.FontOf(*t[i]), f);
     }
-    EXPECT_TRUE(Texte(Berichtsseiten::Bildschirm(TextLines {}, mass, 0, 11000)).empty());
+    EXPECT_TRUE(Elemente(Berichtsseiten::Bildschirm(TextLines {}, mass, 0, 11000), dl::Kind::Text).empty());
 }
 
 TEST(Berichtsseiten, ScreenBuildsOnlyTheVisibleBand)
@@ -116,15 +108,15 @@ TEST(Berichtsseiten, ScreenBuildsOnlyTheVisibleBand)
     const TextLines z = Zeilen(1000000);
     const long long oben = 500000LL * h + h / 2; // half into line 500001
     const dl::DisplayList l = Berichtsseiten::Bildschirm(z, mass, oben, oben + 10 * h);
-    const auto t = Texte(l);
+    const auto t = Elemente(l, dl::Kind::Text);
     ASSERT_EQ(t.size(), 11u);
     EXPECT_EQ(t.front()->text, "Zeile 500001");
     EXPECT_EQ(t.front()->pts[0].y, -500000 * h);
     EXPECT_EQ(t.back()->text, "Zeile 500011");
 
     const dl::DisplayList ende = Berichtsseiten::Bildschirm(z, mass, 999990LL * h, 1000100LL * h);
-    EXPECT_EQ(Texte(ende).size(), 10u);
-    EXPECT_EQ(Texte(ende).back()->text, "Zeile 1000000");
+    EXPECT_EQ(Elemente(ende, dl::Kind::Text).size(), 10u);
+    EXPECT_EQ(Elemente(ende, dl::Kind::Text).back()->text, "Zeile 1000000");
 }
 
 TEST(Berichtsseiten, ScreenPageHoldsEveryLine)

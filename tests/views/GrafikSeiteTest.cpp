@@ -6,6 +6,7 @@
 
 #include "FesteSchrift.h"
 #include "core/KorvelinRecord.h"
+#include "support/Anzeigeliste.h"
 #include "views/GrafikSeite.h"
 
 namespace {
@@ -68,15 +69,6 @@ const dl::Item* Text(const dl::DisplayList& l, const std::string& text)
     return nullptr;
 }
 
-std::vector<const dl::Item*> Polylinien(const dl::DisplayList& l)
-{
-    std::vector<const dl::Item*> v;
-    for (const dl::Item& it : l.items)
-        if (it.kind == dl::Kind::Polyline)
-            v.push_back(&it);
-    return v;
-}
-
 int Linien(const dl::DisplayList& l, const dl::Pen& pen)
 {
     int n = 0;
@@ -94,6 +86,15 @@ bool HatStift(const dl::DisplayList& l, const dl::Pen& pen)
 dl::DisplayList Zeichnen(GrafikSeite& s, const KorvelinRecord& r, const std::string& pfad = "")
 {
     return s.draw(r, pfad, FesteSchrift(), { 2500, 2200 });
+}
+
+// The page of r on the test's scale.
+dl::DisplayList Gezeichnet(const KorvelinRecord& r, const std::string& pfad = "")
+{
+    GrafikSeite s;
+    Skala(s);
+    s.worldtrans(r);
+    return Zeichnen(s, r, pfad);
 }
 
 } // namespace
@@ -155,10 +156,7 @@ TEST(GrafikSeite, WorldtransMapsAndTruncatesTowardZero)
 TEST(GrafikSeite, FrameTitlesAndOrigin)
 {
     auto r = Record();
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r, "/tmp/probe.kor");
+    const dl::DisplayList l = Gezeichnet(*r, "/tmp/probe.kor");
     EXPECT_EQ(l.units, dl::Units::Metric);
     EXPECT_EQ(l.origin, (dl::Point { -400, 300 }));
     ASSERT_FALSE(l.items.empty());
@@ -197,10 +195,7 @@ TEST(GrafikSeite, FrameTitlesAndOrigin)
 TEST(GrafikSeite, PressureAxis99To105TicksLabelsAndGrid)
 {
     auto r = Record();
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     const int H = 750;
     for (int t = 99; t <= 105; ++t) {
         const int p = H * (t - 99) / 6;
@@ -227,10 +222,7 @@ TEST(GrafikSeite, PressureAxis99To105TicksLabelsAndGrid)
 TEST(GrafikSeite, TimeAndRateTicks)
 {
     auto r = Record();
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     for (int k = 0; k <= 5; ++k) {
         const int p = 1300 * k / 5;
         EXPECT_NE(Linie(l, { p, -750 }, { p, -770 }), nullptr) << k;
@@ -307,10 +299,7 @@ TEST(GrafikSeite, LegendLinesSitBehindTheirTexts)
 {
     auto r = Record();
     r->m_nBohrungen = 2;
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     const int cw = FesteSchrift::Breite(GrafikSeite::BeschriftungsSchrift()); // 27
     const int H = 750, W2 = 650;
     const int w0 = 11 * cw, w1 = 23 * cw, w2 = 23 * cw;
@@ -347,7 +336,7 @@ TEST(GrafikSeite, CurvesInOrderWithTheirPens)
     Skala(s);
     s.worldtrans(*r);
     const dl::DisplayList l = Zeichnen(s, *r);
-    const auto kurven = Polylinien(l);
+    const auto kurven = Elemente(l, dl::Kind::Polyline);
     ASSERT_EQ(kurven.size(), 3u);
     EXPECT_EQ(*l.PenOf(*kurven[0]), GrafikSeite::DruckStift());
     EXPECT_EQ(*l.PenOf(*kurven[1]), GrafikSeite::Rate1Stift());
@@ -369,11 +358,8 @@ TEST(GrafikSeite, SecondRateCurveOnlyWithTwoWellsOrTwoWellFaultMode)
         auto r = Record();
         r->m_nBohrungen = f.bohrungen;
         r->m_nSpiegelModus = f.modus;
-        GrafikSeite s;
-        Skala(s);
-        s.worldtrans(*r);
-        const dl::DisplayList l = Zeichnen(s, *r);
-        EXPECT_EQ(Polylinien(l).size(), f.kurve ? 3u : 2u) << f.bohrungen << "/" << f.modus;
+        const dl::DisplayList l = Gezeichnet(*r);
+        EXPECT_EQ(Elemente(l, dl::Kind::Polyline).size(), f.kurve ? 3u : 2u) << f.bohrungen << "/" << f.modus;
         EXPECT_EQ(Text(l, "Rate 2.Bohrung (m3/Tag)") != nullptr, f.kurve);
         EXPECT_TRUE(HatStift(l, GrafikSeite::Rate2Stift())); // selected all the same
         // The document line is a row of its own, a text height below the
@@ -466,10 +452,7 @@ TEST(GrafikSeite, NoMeasuredValuesNoMarkersNoLegendRow)
     r->m_fYMess[0] = 100;
     r->m_Max3Werte = 1;
     r->m_bMesswerte = 0;
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
+    const dl::DisplayList l = Gezeichnet(*r);
     EXPECT_EQ(Text(l, "Messwerte"), nullptr);
     EXPECT_FALSE(HatStift(l, GrafikSeite::MarkenStift()));
 }
@@ -477,11 +460,8 @@ TEST(GrafikSeite, NoMeasuredValuesNoMarkersNoLegendRow)
 TEST(GrafikSeite, NoPointsStillFrameAxesGridAndLegend)
 {
     auto r = Record(0);
-    GrafikSeite s;
-    Skala(s);
-    s.worldtrans(*r);
-    const dl::DisplayList l = Zeichnen(s, *r);
-    const auto kurven = Polylinien(l);
+    const dl::DisplayList l = Gezeichnet(*r);
+    const auto kurven = Elemente(l, dl::Kind::Polyline);
     ASSERT_EQ(kurven.size(), 2u);
     for (const dl::Item* k : kurven)
         EXPECT_TRUE(k->pts.empty());
@@ -502,7 +482,8 @@ TEST(GrafikSeite, LandscapeDrawMapsFirst)
     EXPECT_EQ(s.breite, 2200);
     EXPECT_EQ(s.hoehe, 1300);
     EXPECT_EQ(l.items[0].pts[1], (dl::Point { 2200, -1300 }));
-    EXPECT_EQ(Polylinien(l)[0]->pts[2], (dl::Point { 880, -1516 })); // 20 h, 98 bar: below the axis
+    EXPECT_EQ(Elemente(l, dl::Kind::Polyline)[0]->pts[2],
+        (dl::Point { 880, -1516 })); // 20 h, 98 bar: below the axis
 }
 
 TEST(GrafikSeite, ScaledFromTheRecordEndToEnd)
@@ -525,7 +506,7 @@ TEST(GrafikSeite, ScaledFromTheRecordEndToEnd)
     EXPECT_NE(Text(l, "   100"), nullptr);
     EXPECT_NE(Text(l, "   105"), nullptr);
     EXPECT_NE(Text(l, "   1.0"), nullptr);
-    EXPECT_EQ(Polylinien(l)[0]->pts[48], (dl::Point { 1248, -625 }));
+    EXPECT_EQ(Elemente(l, dl::Kind::Polyline)[0]->pts[48], (dl::Point { 1248, -625 }));
 }
 
 // A title wider than the surface is set smaller and, only when that is not
