@@ -2,6 +2,7 @@
 // lines (the reader's limit), of which a run reads the first 100: the peak
 // resident size of the whole process (wait4's ru_maxrss) against the file's
 // size, and against a document of the same test with only those 100 lines.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ std::string Schreiben(int64_t n, int breite)
 }
 
 // Peak resident KiB of korvelin-cli run on the file, -1 when it failed.
-long CliSpitzeKiB(const std::string& pfad)
+// A child's peak counts what it had when it was forked (Linux carries the
+// high-water mark over fork and exec), so the command is started from a
+// helper process forked at the benchmark's start, while it is small.
+long StartenUndMessen(const std::string& pfad)
 {
     const pid_t kind = fork();
     if (kind == 0) {
@@ -65,6 +69,19 @@ long CliSpitzeKiB(const std::string& pfad)
     return nutzung.ru_maxrss;
 }
 
+int g_auftrag = -1, g_antwort = -1; // the helper's pipes
+
+long CliSpitzeKiB(const std::string& pfad)
+{
+    const uint32_t laenge = static_cast<uint32_t>(pfad.size());
+    long kib = -1;
+    if (g_auftrag < 0 || write(g_auftrag, &laenge, sizeof laenge) != sizeof laenge
+        || write(g_auftrag, pfad.data(), laenge) != static_cast<ssize_t>(laenge)
+        || read(g_antwort, &kib, sizeof kib) != sizeof kib)
+        return -1;
+    return kib;
+}
+
 long Dateigroesse(const std::string& pfad)
 {
     struct stat st {};
@@ -72,6 +89,43 @@ long Dateigroesse(const std::string& pfad)
 }
 
 } // namespace
+
+// Forks the helper that starts korvelin-cli; call it first in main.
+void DokumentspeicherVorbereiten()
+{
+    int auftrag[2], antwort[2];
+    if (pipe(auftrag) != 0)
+        return;
+    if (pipe(antwort) != 0) {
+        close(auftrag[0]);
+        close(auftrag[1]);
+        return;
+    }
+    const pid_t helfer = fork();
+    if (helfer == 0) {
+        close(auftrag[1]);
+        close(antwort[0]);
+        uint32_t laenge = 0;
+        while (read(auftrag[0], &laenge, sizeof laenge) == sizeof laenge && laenge < 4096) {
+            std::string pfad(laenge, '\0');
+            if (read(auftrag[0], pfad.data(), laenge) != static_cast<ssize_t>(laenge))
+                break;
+            const long kib = StartenUndMessen(pfad);
+            if (write(antwort[1], &kib, sizeof kib) != sizeof kib)
+                break;
+        }
+        _exit(0);
+    }
+    close(auftrag[0]);
+    close(antwort[1]);
+    if (helfer < 0) {
+        close(auftrag[1]);
+        close(antwort[0]);
+        return;
+    }
+    g_auftrag = auftrag[1];
+    g_antwort = antwort[0];
+}
 
 void DokumentspeicherZusammenfassen()
 {
@@ -96,5 +150,10 @@ void DokumentspeicherZusammenfassen()
             std::printf("  Zeilen mit %d Zeichen: korvelin-cli run gescheitert\n", breite);
         std::remove(gross.c_str());
         std::remove(klein.c_str());
+    }
+    if (g_auftrag >= 0) {
+        close(g_auftrag); // the helper ends
+        close(g_antwort);
+        g_auftrag = g_antwort = -1;
     }
 }

@@ -59,7 +59,9 @@ void ExpBodenZusammenfassen(const std::function<double(const std::string&)>& zei
 void VektorBodenRegistrieren();
 void VektorBodenZusammenfassen(const std::function<double(const std::string&)>& zeit,
     const std::vector<std::pair<std::string, double>>& nsJeEi);
+void VektorBodenPaare(const std::vector<Arbeitslast>& lasten);
 // Dokumentspeicher.cpp
+void DokumentspeicherVorbereiten();
 void DokumentspeicherZusammenfassen();
 // Paarmessung.cpp
 void PaareZusammenfassen(const std::vector<Arbeitslast>& lasten);
@@ -411,6 +413,7 @@ void Zusammenfassung(const BestzeitSammler& s)
 
 int main(int argc, char** argv)
 {
+    DokumentspeicherVorbereiten(); // while this process is small
     benchmark::Initialize(&argc, argv);
 
     const struct {
@@ -500,6 +503,8 @@ int main(int argc, char** argv)
     DokumentspeicherZusammenfassen();
     if (std::getenv("KORVELIN_BENCH_OHNE_PAARE") == nullptr)
         PaareZusammenfassen(g_lasten);
+    if (std::getenv("KORVELIN_BENCH_OHNE_PAARE") == nullptr)
+        VektorBodenPaare(g_lasten);
     ExpBodenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     benchmark::Shutdown();
     return 0;

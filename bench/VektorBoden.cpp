@@ -6,6 +6,8 @@
 // floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -13,7 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "Arbeitslast.h"
 #include "BenchHilfen.h"
+#include "core/CKorvelinDoc.h"
+#include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -152,4 +157,65 @@ void VektorBodenZusammenfassen(const std::function<double(const std::string&)>& 
             std::printf("  %s, 1 Faden, ganzer Lauf: %.2f ns je Ei = %.2f x %s AVX-512 (%.2f x AVX2)\n",
                 name.c_str(), wert, wert / b8, reiheLast ? "log" : "exp", b4 > 0 ? wert / b4 : 0.0);
     }
+}
+
+// The same ratios in interleaved rounds (7, the best of 3 each): a whole
+// one-thread run's ns per Ei (W1 and W4 against the log floor, W2 and W3
+// against the exp floor) and the Ei branches alone, against AVX-512's floor.
+void VektorBodenPaare(const std::vector<Arbeitslast>& lasten)
+{
+#ifdef KORVELIN_VEKTORBODEN
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx512f"))
+        return;
+    const std::vector<double> expArg = Argumente(false), logArg = Argumente(true);
+    const double n = static_cast<double>(expArg.size());
+    // A floor call is repeated to about a run's length, so that both take alike long.
+    auto boden = [&](bool log, int mal) {
+        return [&, log, mal] {
+            for (int i = 0; i < mal; ++i)
+                benchmark::DoNotOptimize(Summe8(log ? logArg : expArg, log));
+        };
+    };
+    std::printf("\n=== Gegen den Vektor-Boden (AVX-512, libmvec) in verschränkten Runden (ns je Ei / ns je Wert)\n");
+    auto zeigen = [](const std::string& was, const Runden& r, double teilA, double teilB) {
+        Paare p;
+        for (const std::vector<double>& t : r.Zeiten())
+            p.verhaeltnisse.push_back((t[0] / teilA) / (t[1] / teilB));
+        std::printf("  %s: %s\n", was.c_str(), p.Text().c_str());
+    };
+    for (const bool log : { true, false }) {
+        const std::vector<double> u = log ? Teil(0.0, 0.26) : Teil(0.35, 155.0);
+        std::vector<double> e(u.size());
+        const int mal = 200;
+        const Runden r(7, 3, { [&] {
+                                  for (int i = 0; i < mal; ++i)
+                                      KernelDruck::EiFuer(u.data(), e.data(), static_cast<int>(u.size()),
+                                          KernelDruck::Gewaehlt());
+                              },
+                                 boden(log, mal) });
+        zeigen(log ? "Ei-Reihe (u < 0.26) gegen log" : "Ei rational (0.35 bis 155) gegen exp", r,
+            mal * static_cast<double>(u.size()), mal * n);
+    }
+    for (const Arbeitslast& a : lasten) {
+        const bool log = a.name == "W1" || a.name == "W4";
+        StilleMeldungen still;
+        CKorvelinDoc doc(still);
+        const auto lauf = [&] {
+            KernelArbeiter::SetzeFaeden(1);
+            static_cast<KorvelinRecord&>(doc) = a.vorlage;
+            doc.Berechnung();
+            KernelArbeiter::SetzeFaeden(0);
+        };
+        const auto t0 = std::chrono::steady_clock::now();
+        lauf();
+        const double tLauf = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const int mal = std::max(1, static_cast<int>(tLauf / (n * 0.6e-9)));
+        const Runden r(7, 3, { lauf, boden(log, mal) });
+        zeigen(a.name + ", 1 Faden, ganzer Lauf, gegen " + (log ? "log" : "exp"), r,
+            static_cast<double>(a.auswertungen), mal * n);
+    }
+#else
+    (void)lasten;
+#endif
 }
