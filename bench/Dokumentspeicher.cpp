@@ -35,8 +35,8 @@ std::string Schreiben(int64_t n, int breite)
     doc.m_arrRatenZeit.reserve(static_cast<size_t>(n));
     char zeile[128];
     for (int64_t i = 0; i < n; ++i) {
-        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %*g", 1, 100.0 - static_cast<double>(i % 7), breite - 22,
-            static_cast<double>(i + 1));
+        std::snprintf(zeile, sizeof zeile, "%5d    %10g   %*g", 1, 100.0 - static_cast<double>(i % 7),
+            breite - 22, static_cast<double>(i + 1));
         doc.m_arrRatenZeit.emplace_back(zeile);
     }
     const std::string pfad = "/tmp/korvelin-bench-" + std::to_string(getpid()) + "-schema-"
@@ -63,7 +63,7 @@ long StartenUndMessen(const std::string& pfad)
     if (kind < 0)
         return -1;
     int status = 0;
-    struct rusage nutzung {};
+    struct rusage nutzung { };
     if (wait4(kind, &status, 0, &nutzung) != kind || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return nutzung.ru_maxrss;
@@ -84,7 +84,7 @@ long CliSpitzeKiB(const std::string& pfad)
 
 long Dateigroesse(const std::string& pfad)
 {
-    struct stat st {};
+    struct stat st { };
     return stat(pfad.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
@@ -142,8 +142,9 @@ void DokumentspeicherZusammenfassen()
         const long spitzeKlein = CliSpitzeKiB(klein);
         const long bytes = Dateigroesse(gross);
         if (spitze > 0 && spitzeKlein > 0 && bytes > 0)
-            std::printf("  Zeilen mit %d Zeichen: Datei %.1f MB, Spitze %.1f MB (%.2f x Datei); mit nur den 100 "
-                        "Zeilen %.1f MB\n",
+            std::printf(
+                "  Zeilen mit %d Zeichen: Datei %.1f MB, Spitze %.1f MB (%.2f x Datei); mit nur den 100 "
+                "Zeilen %.1f MB\n",
                 breite, bytes / 1e6, spitze * 1024.0 / 1e6, spitze * 1024.0 / static_cast<double>(bytes),
                 spitzeKlein * 1024.0 / 1e6);
         else

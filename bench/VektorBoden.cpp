@@ -86,7 +86,8 @@ __attribute__((target("avx512f"))) double Summe8(const std::vector<double>& a, b
 void Libmvec(benchmark::State& state, int breite, bool log)
 {
     __builtin_cpu_init();
-    if ((breite == 8 && !__builtin_cpu_supports("avx512f")) || (breite == 4 && !__builtin_cpu_supports("avx2"))) {
+    if ((breite == 8 && !__builtin_cpu_supports("avx512f"))
+        || (breite == 4 && !__builtin_cpu_supports("avx2"))) {
         state.SkipWithError("Befehlssatz fehlt");
         return;
     }
@@ -177,7 +178,8 @@ void VektorBodenPaare(const std::vector<Arbeitslast>& lasten)
                 benchmark::DoNotOptimize(Summe8(log ? logArg : expArg, log));
         };
     };
-    std::printf("\n=== Gegen den Vektor-Boden (AVX-512, libmvec) in verschränkten Runden (ns je Ei / ns je Wert)\n");
+    std::printf(
+        "\n=== Gegen den Vektor-Boden (AVX-512, libmvec) in verschränkten Runden (ns je Ei / ns je Wert)\n");
     auto zeigen = [](const std::string& was, const Runden& r, double teilA, double teilB) {
         Paare p;
         for (const std::vector<double>& t : r.Zeiten())
@@ -188,12 +190,13 @@ void VektorBodenPaare(const std::vector<Arbeitslast>& lasten)
         const std::vector<double> u = log ? Teil(0.0, 0.26) : Teil(0.35, 155.0);
         std::vector<double> e(u.size());
         const int mal = 200;
-        const Runden r(7, 3, { [&] {
-                                  for (int i = 0; i < mal; ++i)
-                                      KernelDruck::EiFuer(u.data(), e.data(), static_cast<int>(u.size()),
-                                          KernelDruck::Gewaehlt());
-                              },
-                                 boden(log, mal) });
+        const Runden r(7, 3,
+            { [&] {
+                 for (int i = 0; i < mal; ++i)
+                     KernelDruck::EiFuer(
+                         u.data(), e.data(), static_cast<int>(u.size()), KernelDruck::Gewaehlt());
+             },
+                boden(log, mal) });
         zeigen(log ? "Ei-Reihe (u < 0.26) gegen log" : "Ei rational (0.35 bis 155) gegen exp", r,
             mal * static_cast<double>(u.size()), mal * n);
     }
