@@ -220,13 +220,22 @@ int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& mess
 {
     const bool terminal = isatty(fileno(bericht)) == 1;
     std::string sichtbar;
+    // The lines gathered into pieces of about 64 KiB, one write each: a
+    // million lines are then no two million locked stream calls.
+    std::string stueck;
+    stueck.reserve(size_t(1) << 16);
     for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
         std::string_view zeile = doc.m_arrErgebnis[i];
         if (terminal)
             zeile = Sichtbar(zeile, sichtbar);
-        std::fwrite(zeile.data(), 1, zeile.size(), bericht);
-        std::fputc('\n', bericht);
+        stueck.append(zeile);
+        stueck.push_back('\n');
+        if (stueck.size() >= (size_t(1) << 16) - 256) {
+            std::fwrite(stueck.data(), 1, stueck.size(), bericht);
+            stueck.clear();
+        }
     }
+    std::fwrite(stueck.data(), 1, stueck.size(), bericht);
     return AusgabeAbschliessen(bericht, messages, "Der Bericht");
 }
 
