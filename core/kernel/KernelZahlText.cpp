@@ -36,29 +36,6 @@ char* Ziffern(char* p, uint64_t v)
     return p;
 }
 
-// The integer part below 10^8 ending at p, without a loop of varying
-// length: eight digits from four pairs, the leading zeros turned into
-// spaces with a mask, one store; returns the start of its digits.
-char* AchtZiffern(char* p, uint32_t v)
-{
-    const uint32_t hoch = v / 10000;
-    const uint32_t tief = v - hoch * 10000;
-    char acht[8];
-    std::memcpy(acht, kPaare + size_t(2) * (hoch / 100), 2);
-    std::memcpy(acht + 2, kPaare + size_t(2) * (hoch % 100), 2);
-    std::memcpy(acht + 4, kPaare + size_t(2) * (tief / 100), 2);
-    std::memcpy(acht + 6, kPaare + size_t(2) * (tief % 100), 2);
-    const int stellen = 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000)
-        + (v >= 1000000) + (v >= 10000000);
-    uint64_t wort;
-    std::memcpy(&wort, acht, 8);
-    // Byte i of the word is character i: the last `stellen` ones are kept.
-    const uint64_t behalten = ~uint64_t(0) << (8 * (8 - stellen));
-    wort = (wort & behalten) | (0x2020202020202020ULL & ~behalten);
-    std::memcpy(p - 8, &wort, 8);
-    return p - stellen;
-}
-
 template <int S> char* Festkomma(char* out, double x, int breite)
 {
     constexpr double kZehner = S == 1 ? 10.0 : S == 2 ? 100.0 : 1000.0;
@@ -87,8 +64,7 @@ template <int S> char* Festkomma(char* out, double x, int breite)
         *--p = static_cast<char>('0' + hinten / 100);
     }
     *--p = '.';
-    constexpr bool kKleinEndig = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__; // AchtZiffern's word
-    p = kKleinEndig && vorne < 100000000 ? AchtZiffern(p, static_cast<uint32_t>(vorne)) : Ziffern(p, vorne);
+    p = Ziffern(p, vorne);
     if (std::signbit(x))
         *--p = '-';
     const int laenge = std::max(static_cast<int>(feld + kEnde - p), breite);
