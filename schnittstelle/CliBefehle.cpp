@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -220,22 +222,30 @@ int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& mess
 {
     const bool terminal = isatty(fileno(bericht)) == 1;
     std::string sichtbar;
-    // The lines gathered into pieces of about 64 KiB, one write each: a
-    // million lines are then no two million locked stream calls.
-    std::string stueck;
-    stueck.reserve(size_t(1) << 16);
+    // The lines gathered into pieces of 64 KiB, one write each: a million
+    // lines are then no two million locked stream calls. A longer line
+    // goes out on its own.
+    constexpr size_t kStueck = size_t(1) << 16;
+    const std::unique_ptr<char[]> stueck(new char[kStueck]);
+    size_t belegt = 0;
     for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
         std::string_view zeile = doc.m_arrErgebnis[i];
         if (terminal)
             zeile = Sichtbar(zeile, sichtbar);
-        stueck.append(zeile);
-        stueck.push_back('\n');
-        if (stueck.size() >= (size_t(1) << 16) - 256) {
-            std::fwrite(stueck.data(), 1, stueck.size(), bericht);
-            stueck.clear();
+        if (belegt + zeile.size() + 1 > kStueck) {
+            std::fwrite(stueck.get(), 1, belegt, bericht);
+            belegt = 0;
         }
+        if (zeile.size() + 1 > kStueck) {
+            std::fwrite(zeile.data(), 1, zeile.size(), bericht);
+            std::fputc('\n', bericht);
+            continue;
+        }
+        std::memcpy(stueck.get() + belegt, zeile.data(), zeile.size());
+        belegt += zeile.size();
+        stueck[belegt++] = '\n';
     }
-    std::fwrite(stueck.data(), 1, stueck.size(), bericht);
+    std::fwrite(stueck.get(), 1, belegt, bericht);
     return AusgabeAbschliessen(bericht, messages, "Der Bericht");
 }
 
