@@ -73,7 +73,7 @@ template <int S> char* Festkomma(char* out, double x, int breite)
     const int stellen = Stellen(vorne);
     const int laenge = std::max(stellen + (minus ? 1 : 0) + 1 + S, breite);
     char* const e = out + laenge;
-    std::memcpy(out, "                        ", 24);
+    std::memset(out, ' ', 24);
     Nachkomma<S>(e, hinten);
     char* p = Ziffern(e - S - 1, vorne);
     if (minus)
