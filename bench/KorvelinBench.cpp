@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -54,6 +55,14 @@ void ObereHaelfteLeeren();
 void ExpBodenRegistrieren();
 double ExpBodenKind();
 void ExpBodenZusammenfassen(const std::function<double(const std::string&)>& zeit);
+// VektorBoden.cpp
+void VektorBodenRegistrieren();
+void VektorBodenZusammenfassen(const std::function<double(const std::string&)>& zeit,
+    const std::vector<std::pair<std::string, double>>& nsJeEi);
+void VektorBodenPaare(const std::vector<Arbeitslast>& lasten);
+// Dokumentspeicher.cpp
+void DokumentspeicherVorbereiten();
+void DokumentspeicherZusammenfassen();
 // Paarmessung.cpp
 void PaareZusammenfassen(const std::vector<Arbeitslast>& lasten);
 // FitBench.cpp
@@ -310,6 +319,11 @@ void Zusammenfassung(const BestzeitSammler& s)
     std::printf("exp der C-Bibliothek (Boden): %.2f ns; Ei allein: %.2f ns (%.2f x exp), in den Vektorspuren "
                 "%.2f ns (%.2f x exp)\n",
         nsExp, nsEi, nsEi / nsExp, nsEiVektor, nsEiVektor / nsExp);
+    std::vector<std::pair<std::string, double>> nsJeEi;
+    for (const Arbeitslast& a : g_lasten)
+        if (s.Hat(LaufName(a, 1)))
+            nsJeEi.emplace_back(a.name, s.Zeit(LaufName(a, 1)) * 1e9 / static_cast<double>(a.auswertungen));
+    VektorBodenZusammenfassen([&](const std::string& name) { return s.Zeit(name); }, nsJeEi);
     std::printf("\n%-4s %6s %9s %11s | %9s %6s | Beschleunigung gegen 1 Faden\n", "", "Wells", "Schritte",
         "Ei-Auswert.", "ns/Ei", "x exp");
     for (const Arbeitslast& a : g_lasten) {
@@ -399,6 +413,7 @@ void Zusammenfassung(const BestzeitSammler& s)
 
 int main(int argc, char** argv)
 {
+    DokumentspeicherVorbereiten(); // while this process is small
     benchmark::Initialize(&argc, argv);
 
     const struct {
@@ -435,6 +450,7 @@ int main(int argc, char** argv)
     ExpBodenRegistrieren();
     benchmark::RegisterBenchmark("Ei/allein", EiAllein);
     benchmark::RegisterBenchmark("Ei/vektor", EiVektor);
+    VektorBodenRegistrieren();
     const KernelDruck::Befehlssatz bester = KernelDruck::Gewaehlt();
     for (int f : Fadenzahlen())
         benchmark::RegisterBenchmark(("Decke/faeden:" + std::to_string(f)).c_str(), Decke, f)
@@ -484,8 +500,11 @@ int main(int argc, char** argv)
 #endif
     MessdatenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     FitZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
+    DokumentspeicherZusammenfassen();
     if (std::getenv("KORVELIN_BENCH_OHNE_PAARE") == nullptr)
         PaareZusammenfassen(g_lasten);
+    if (std::getenv("KORVELIN_BENCH_OHNE_PAARE") == nullptr)
+        VektorBodenPaare(g_lasten);
     ExpBodenZusammenfassen([&](const std::string& n) { return sammler.Zeit(n); });
     benchmark::Shutdown();
     return 0;

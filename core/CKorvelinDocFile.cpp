@@ -138,6 +138,29 @@ void GanzLesen(const uint8_t* data, size_t size, GespeicherteEingabe& e)
             ar.Position(), ar.Remaining()));
 }
 
+// Everything was read: the record takes it over (the schedule moved, not
+// copied: it may hold a million lines).
+void Uebernehmen(KorvelinRecord& r, GespeicherteEingabe& e)
+{
+    float* const parameter[11] = { &r.m_fStartzeit, &r.m_fEndzeit, &r.m_fZeitschritt, &r.m_fStartdruck,
+        &r.m_fDrucktrend, &r.m_fFormationsvolumenfaktor, &r.m_fMaechtigkeit, &r.m_fPermeabilitaet,
+        &r.m_fViskositaet, &r.m_fPorositaet, &r.m_fKompressibilitaet };
+    for (int i = 0; i < 11; ++i)
+        *parameter[i] = e.parameter[i];
+    r.m_nBohrungen = e.bohrungen;
+    r.m_bTage = e.tage;
+    r.m_nStoerungen = e.stoerungen;
+    r.m_strTitel = std::move(e.titel);
+    r.m_nAusgabe = e.ausgabe;
+    std::copy(e.abstand, e.abstand + e.bohrungen, r.m_fAbstand);
+    std::fill(r.m_fAbstand + e.bohrungen, r.m_fAbstand + 100, 0.0f);
+    std::copy(std::begin(e.abstandMess), std::end(e.abstandMess), r.m_fAbstandMess);
+    std::copy(std::begin(e.abstandPuls), std::end(e.abstandPuls), r.m_fAbstandPuls);
+    r.m_arrMesswerte.clear();
+    r.m_arrRatenZeit = std::move(e.ratenZeit);
+    r.m_bNeuRechnen = 1;
+}
+
 } // namespace
 
 void CKorvelinDoc::Serialize(Archive& ar)
@@ -162,22 +185,7 @@ void CKorvelinDoc::Serialize(Archive& ar)
 
     GespeicherteEingabe e;
     EingabeLesen(ar, e);
-
-    // Everything was read: take it over.
-    for (int i = 0; i < 11; ++i)
-        *parameter[i] = e.parameter[i];
-    m_nBohrungen = e.bohrungen;
-    m_bTage = e.tage;
-    m_nStoerungen = e.stoerungen;
-    m_strTitel = std::move(e.titel);
-    m_nAusgabe = e.ausgabe;
-    std::copy(e.abstand, e.abstand + e.bohrungen, m_fAbstand);
-    std::fill(m_fAbstand + e.bohrungen, m_fAbstand + 100, 0.0f);
-    std::copy(std::begin(e.abstandMess), std::end(e.abstandMess), m_fAbstandMess);
-    std::copy(std::begin(e.abstandPuls), std::end(e.abstandPuls), m_fAbstandPuls);
-    m_arrMesswerte.clear();
-    m_arrRatenZeit = std::move(e.ratenZeit);
-    m_bNeuRechnen = 1;
+    Uebernehmen(*this, e);
 }
 
 bool CKorvelinDoc::OnOpenDocument(const std::string& path)
@@ -192,11 +200,12 @@ bool CKorvelinDoc::OnOpenDocument(const std::string& path)
     // An empty file holds nothing to read: the record stays as it is.
     if (!leer) {
         try {
-            // Checked whole first, so that a refused file leaves the record.
-            GespeicherteEingabe pruefung;
-            GanzLesen(bytes.data(), bytes.size(), pruefung);
-            Archive ar(bytes.data(), bytes.size());
-            Serialize(ar);
+            // Read whole first, so that a refused file leaves the record;
+            // then taken over as read (one copy of the schedule, not two).
+            GespeicherteEingabe e;
+            GanzLesen(bytes.data(), bytes.size(), e);
+            std::vector<uint8_t>().swap(bytes);
+            Uebernehmen(*this, e);
         } catch (const ArchiveError& e) {
             GetMessages().Notice(
                 Format("Die Datei %s kann nicht gelesen werden. %s", path.c_str(), e.what()));

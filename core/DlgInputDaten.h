@@ -16,4 +16,7 @@ class InputDialog {
 public:
     virtual ~InputDialog() = default;
     virtual bool DoModal(DlgInputDaten& daten) = 0;
+    // True when DoModal ending with Cancel leaves the schedule of the data as
+    // it was: the document then hands over its lines instead of a copy.
+    virtual bool SchemaUnveraendertBeiAbbruch() const { return false; }
 };

@@ -7,10 +7,24 @@
 
 void CKorvelinDoc::OnDataChange()
 {
-    DlgInputDaten dlg;
-    InDialogKopieren(dlg);
-    if (m_pInputDialog == nullptr || !m_pInputDialog->DoModal(dlg))
+    if (m_pInputDialog == nullptr)
         return;
+    DlgInputDaten dlg;
+    // A dialog that leaves the schedule as it was gets the record's lines
+    // themselves (up to a million), not a copy.
+    const bool verschoben = m_pInputDialog->SchemaUnveraendertBeiAbbruch();
+    if (verschoben) {
+        std::vector<std::string> schema = std::move(m_arrRatenZeit);
+        InDialogKopieren(dlg);
+        dlg.m_arrRatenZeit = std::move(schema);
+    } else {
+        InDialogKopieren(dlg);
+    }
+    if (!m_pInputDialog->DoModal(dlg)) {
+        if (verschoben)
+            m_arrRatenZeit = std::move(dlg.m_arrRatenZeit);
+        return;
+    }
 
     const bool geaendert = EingabeGeaendert(*this, dlg) || dlg.m_bGeaendert == 1;
     if (geaendert) {

@@ -21,6 +21,8 @@ public:
     void SetMesswertdatei(const std::string& pfad) { m_strMesswertdatei = pfad; }
 
     bool DoModal(DlgInputDaten& daten) override;
+    // A refused input gets its schedule back as it was (EingabeBestaetigen).
+    bool SchemaUnveraendertBeiAbbruch() const override { return true; }
 
     bool WurdeGezeigt() const { return m_bGezeigt; }
     // OK refused the data (its message has been shown).

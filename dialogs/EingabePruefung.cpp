@@ -22,11 +22,12 @@ void Zeiteinheit(DlgInputWerte& w)
     }
 }
 
-void DlgInputStart(DlgInputWerte& w)
+void DlgInputStart(DlgInputWerte& w, bool mitListe)
 {
     Zeiteinheit(w);
     w.m_nZeilenAktion = 0;
-    w.m_lbZeilen = w.m_arrRatenZeit;
+    if (mitListe)
+        w.m_lbZeilen = w.m_arrRatenZeit;
     w.m_nListAuswahl = -1;
     w.m_fAbstand1 = w.m_fAbstand[0];
     w.m_fAbstand2 = w.m_fAbstand[1];
@@ -102,7 +103,8 @@ bool AbstaendePruefen(const DlgInputWerte& w, Messages& messages)
 
 } // namespace
 
-bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
+bool OkPruefungen(
+    DlgInputWerte& w, Messages& messages, bool& zurueckschreiben, const std::vector<std::string>* liste)
 {
     zurueckschreiben = false;
     // The three well fields become the distances before any check, so that
@@ -141,7 +143,7 @@ bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben)
                    "Sie die Dauer des Zeitschtittes",
                 bis));
     }
-    if (!SchemaPruefen(w.m_lbZeilen, messages))
+    if (!SchemaPruefen(liste != nullptr ? *liste : w.m_lbZeilen, messages))
         return false;
     if (w.m_nStoerungen >= 1) {
         StoerungDaten probe = StoerungVorbereiten(w);
@@ -216,14 +218,15 @@ bool EingabeBestaetigen(DlgInputDaten& daten, Messages& messages)
                 daten.m_arrRatenZeit = std::move(schema);
         }
     } zurueck { daten, w.m_arrRatenZeit };
-    DlgInputStart(w);
+    // No window shows the list: the checks read the schedule, no copy of it.
+    DlgInputStart(w, false);
     w.m_bGeaendert = daten.m_bGeaendert;
 
     WerteAustausch dx(messages);
     if (!DlgInputDoDataExchange(dx, w))
         return false;
     bool zurueckschreiben = false;
-    if (!OkPruefungen(w, messages, zurueckschreiben))
+    if (!OkPruefungen(w, messages, zurueckschreiben, &w.m_arrRatenZeit))
         return false;
     // Closing takes the fields once more.
     if (!DlgInputDoDataExchange(dx, w))

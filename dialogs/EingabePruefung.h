@@ -18,14 +18,18 @@ bool EingabeBestaetigen(DlgInputDaten& daten, Messages& messages);
 // The dialog's start on its values (what OnInitDialog sets besides the
 // controls): the unit labels, the action "Zeile ändern", the list from the
 // schedule lines, the three well fields from the distances, no change yet.
-void DlgInputStart(DlgInputWerte& w);
+// mitListe false leaves the list box empty (no window shows it: the checks
+// then read the schedule itself, see OkPruefungen).
+void DlgInputStart(DlgInputWerte& w, bool mitListe = true);
 // The five unit labels for the time unit in m_bTage.
 void Zeiteinheit(DlgInputWerte& w);
 
 // The checks of OK after the fields were taken (from the copy of the three
 // well distances on). zurueckschreiben is set when a check changed a member
 // that the fields show (the fault count). True when OK may close the dialog.
-bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben);
+// liste: the lines the schedule check reads, w.m_lbZeilen when null.
+bool OkPruefungen(DlgInputWerte& w, Messages& messages, bool& zurueckschreiben,
+    const std::vector<std::string>* liste = nullptr);
 
 // The fault dialog's values as the input dialog hands them over.
 StoerungDaten StoerungVorbereiten(const DlgInputWerte& w);

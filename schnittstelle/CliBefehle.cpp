@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <unistd.h>
 
@@ -179,13 +181,30 @@ int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& mess
 {
     const bool terminal = isatty(fileno(bericht)) == 1;
     std::string sichtbar;
+    // The lines gathered into pieces of 64 KiB, one write each: a million
+    // lines are then no two million locked stream calls. A longer line
+    // goes out on its own.
+    constexpr size_t kStueck = size_t(1) << 16;
+    const std::unique_ptr<char[]> stueck(new char[kStueck]);
+    size_t belegt = 0;
     for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
         std::string_view zeile = doc.m_arrErgebnis[i];
         if (terminal)
             zeile = Sichtbar(zeile, sichtbar);
-        std::fwrite(zeile.data(), 1, zeile.size(), bericht);
-        std::fputc('\n', bericht);
+        if (belegt + zeile.size() + 1 > kStueck) {
+            std::fwrite(stueck.get(), 1, belegt, bericht);
+            belegt = 0;
+        }
+        if (zeile.size() + 1 > kStueck) {
+            std::fwrite(zeile.data(), 1, zeile.size(), bericht);
+            std::fputc('\n', bericht);
+            continue;
+        }
+        std::memcpy(stueck.get() + belegt, zeile.data(), zeile.size());
+        belegt += zeile.size();
+        stueck[belegt++] = '\n';
     }
+    std::fwrite(stueck.get(), 1, belegt, bericht);
     return AusgabeAbschliessen(bericht, messages, "Der Bericht");
 }
 

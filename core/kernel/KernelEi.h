@@ -224,12 +224,12 @@ constexpr double kSchieber = 0x1.8p52; // adding it rounds to an integer
 // short dependency chain; 1 + r is summed with its rounding error; then the
 // scaling by 2^k. Error below 1 ulp (tests/core/EiTest.cpp compares it with
 // the C library).
-template <class V> KORVELIN_INLINE V Exp(V x)
+// ExpImBereich is that core without the clamping, for -708 <= x <= 709
+// only (outside it a lane's value is unspecified): the same bits there.
+template <class V> KORVELIN_INLINE V ExpImBereich(V x)
 {
     using A = Art<V>;
     using B = typename A::B;
-    x = Waehle(x < -708.0, Voll<V>(-708.0), x);
-    x = Waehle(x > 709.0, Voll<V>(709.0), x);
     const V z = x * 1.4426950408889634074 + kSchieber;
     const V kd = z - kSchieber;
     const B k = A::Bits(z) - Voll<B>(Art<double>::Bits(kSchieber)); // k in two's complement
@@ -250,6 +250,13 @@ template <class V> KORVELIN_INLINE V Exp(V x)
     const V sLo = (1.0 - sHi) + r; // exact, as |r| < 1
     const V e = sHi + (sLo + (rLo + p));
     return e * A::AusBits((k + 1023) << 52);
+}
+
+template <class V> KORVELIN_INLINE V Exp(V x)
+{
+    x = Waehle(x < -708.0, Voll<V>(-708.0), x);
+    x = Waehle(x > 709.0, Voll<V>(709.0), x);
+    return ExpImBereich(x);
 }
 
 // ln x. x = 2^e m with sqrt(1/2) <= m < sqrt(2) (a subnormal x is scaled by
@@ -325,7 +332,9 @@ constexpr double kGlied[15] = { 0.0, 1.0 / 1.0, -1.0 / 4.0, 1.0 / 18.0, -1.0 / 9
     -1.0 / 5748019200.0, 1.0 / 80951270400.0, -1.0 / 1220496076800.0 };
 
 // The rational value e^-u (u^4 + a1 u^3 + a2 u^2 + a3 u + a4) /
-// (u (u^4 + b1 u^3 + b2 u^2 + b3 u + b4)).
+// (u (u^4 + b1 u^3 + b2 u^2 + b3 u + b4)) for 0.26 <= u <= 155, where e^-u
+// needs no clamping (lanes outside that range give an unspecified value and
+// are dropped by every caller; the one-value Ei never asks for them).
 template <class V> KORVELIN_INLINE V EiRational(V u)
 {
     const V u2 = u * u;
@@ -333,7 +342,7 @@ template <class V> KORVELIN_INLINE V EiRational(V u)
     const V u4 = u3 * u;
     const V zaehler = u4 + double(kA1) * u3 + double(kA2) * u2 + double(kA3) * u + double(kA4);
     const V nenner = u4 + double(kB1) * u3 + double(kB2) * u2 + double(kB3) * u + double(kB4);
-    return Exp(-u) * zaehler / (u * nenner);
+    return ExpImBereich(-u) * zaehler / (u * nenner);
 }
 
 // Where the series stops. The term ratio |g_m| / S_m (S_m the sum up to

@@ -36,6 +36,28 @@ char* Ziffern(char* p, uint64_t v)
     return p;
 }
 
+// The decimals and the point ending at e.
+template <int S> void Nachkomma(char* e, unsigned hinten)
+{
+    if (S == 1) {
+        e[-1] = static_cast<char>('0' + hinten);
+    } else if (S == 2) {
+        std::memcpy(e - 2, kPaare + size_t(2) * hinten, 2);
+    } else {
+        std::memcpy(e - 2, kPaare + size_t(2) * (hinten % 100), 2);
+        e[-3] = static_cast<char>('0' + hinten / 100);
+    }
+    e[-S - 1] = '.';
+}
+
+int Stellen(uint64_t v)
+{
+    int n = 1;
+    for (uint64_t g = 10; n < 20 && v >= g; g *= 10)
+        ++n;
+    return n;
+}
+
 template <int S> char* Festkomma(char* out, double x, int breite)
 {
     constexpr double kZehner = S == 1 ? 10.0 : S == 2 ? 100.0 : 1000.0;
@@ -44,32 +66,19 @@ template <int S> char* Festkomma(char* out, double x, int breite)
     const uint64_t ganz = static_cast<uint64_t>(gerundet);
     const uint64_t vorne = ganz / kTeiler;
     const unsigned hinten = static_cast<unsigned>(ganz % kTeiler);
-
-    // The digits from the right into a field of spaces (the decimals, the
-    // point, the integer part, the sign), which goes to out in one copy of
-    // fixed size: no copy or padding loop of varying length. The field's end
-    // is at kEnde, at most 17 characters before it are written (below 1e12).
-    constexpr int kEnde = 40;
-    char feld[64];
-    std::memset(feld, ' ', sizeof feld);
-    char* p = feld + kEnde;
-    if (S == 1) {
-        *--p = static_cast<char>('0' + hinten);
-    } else if (S == 2) {
-        p -= 2;
-        std::memcpy(p, kPaare + size_t(2) * hinten, 2);
-    } else {
-        p -= 2;
-        std::memcpy(p, kPaare + size_t(2) * (hinten % 100), 2);
-        *--p = static_cast<char>('0' + hinten / 100);
-    }
-    *--p = '.';
-    p = Ziffern(p, vorne);
-    if (std::signbit(x))
-        *--p = '-';
-    const int laenge = std::max(static_cast<int>(feld + kEnde - p), breite);
-    std::memcpy(out, feld + kEnde - laenge, 24);
-    return out + laenge;
+    const bool minus = std::signbit(x);
+    // Straight into out, stores only (a field built in a buffer and copied
+    // would wait on the store forwarding): 24 spaces, the decimals, the
+    // digits from the right, the sign. At most 17 characters (below 1e12).
+    const int stellen = Stellen(vorne);
+    const int laenge = std::max(stellen + (minus ? 1 : 0) + 1 + S, breite);
+    char* const e = out + laenge;
+    std::memset(out, ' ', 24);
+    Nachkomma<S>(e, hinten);
+    char* p = Ziffern(e - S - 1, vorne);
+    if (minus)
+        p[-1] = '-';
+    return e;
 }
 
 } // namespace

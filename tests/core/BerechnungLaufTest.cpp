@@ -66,6 +66,26 @@ TEST_F(BerechnungLauf, WithoutHookTheRunHappensInPlace)
     EXPECT_GT(doc.m_arrErgebnis.size(), 100u);
 }
 
+TEST_F(BerechnungLauf, HookKeepsTheLinesARunDoesNotRead)
+{
+    // More lines than a run reads: the run's copy takes the first ones only,
+    // the document keeps them all and gets the report of a run in place.
+    for (int i = 2; i < KorvelinRecord::kMaxSchema + 50; ++i)
+        doc.m_arrRatenZeit.push_back("1 " + std::to_string(i % 2 * 100) + " " + std::to_string(20 + i));
+    const std::vector<std::string> schema = doc.m_arrRatenZeit;
+    RecordingMessages direktMsg;
+    CKorvelinDoc direkt(direktMsg);
+    static_cast<KorvelinRecord&>(direkt) = doc;
+    direkt.Berechnung();
+
+    SkriptAusfuehrung a;
+    doc.SetLaufAusfuehrung(&a);
+    EXPECT_TRUE(doc.BerechnungAusfuehren());
+    EXPECT_EQ(doc.m_arrRatenZeit, schema);
+    EXPECT_EQ(doc.m_arrErgebnis, direkt.m_arrErgebnis);
+    EXPECT_EQ(msg.texts, direktMsg.texts);
+}
+
 TEST_F(BerechnungLauf, HookGivesTheRecordOfARunInPlace)
 {
     RecordingMessages direktMsg;
