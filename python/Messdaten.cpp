@@ -89,11 +89,13 @@ void MessdatenBinden(py::module_& m)
             int kopfzeilen, const py::object& zeitspalte, const py::object& wertspalte,
             const std::string& zeit, const std::string& teststart, const std::string& einheit, bool absenkung,
             const std::string& zeiteinheit, std::optional<double> druckAuf, bool grundlinie,
-            const py::object& luftdruck, double effizienz, const std::string& ausduennen, size_t anzahl,
-            double intervall) {
+            const py::object& luftdruck, const py::object& luftZeitspalte, const py::object& luftWertspalte,
+            const std::string& luftEinheit, int luftKopfzeilen, const std::string& luftTrenner,
+            double effizienz, const std::string& ausduennen, size_t anzahl, double intervall) {
             ImportEinstellungen e;
-            if (kopfzeilen < 0)
-                throw Eingabefehler("kopfzeilen darf nicht negativ sein.");
+            if (kopfzeilen < 0 || luftKopfzeilen < 0)
+                throw Eingabefehler((kopfzeilen < 0 ? "kopfzeilen" : "luftdruck_kopfzeilen")
+                    + std::string(" darf nicht negativ sein."));
             if (zeiteinheit != "h" && zeiteinheit != "d")
                 throw Eingabefehler("zeiteinheit: \"" + zeiteinheit + "\" ist keine der Möglichkeiten d, h.");
             e.tabelle.trenner = TrennerAus(trenner);
@@ -117,7 +119,16 @@ void MessdatenBinden(py::module_& m)
             e.luftdruck = !luftdruck.is_none();
             if (e.luftdruck) {
                 luftDatei = PfadAusPython(luftdruck);
-                e.luftdruckTabelle = e.tabelle;
+                // Its own columns, unit and layout, as the batch program's
+                // --luftdruck-* options; its times are read as the gauge's.
+                Tabellenform& l = e.luftdruckTabelle;
+                l = e.tabelle;
+                l.trenner = TrennerAus(luftTrenner);
+                l.kopfzeilen = luftKopfzeilen;
+                l.zeit = SpalteAus(luftZeitspalte, "luftdruck_zeitspalte");
+                l.wert = SpalteAus(luftWertspalte, "luftdruck_wertspalte");
+                l.einheit = Wahl(kImportEinheit, luftEinheit, "luftdruck_einheit");
+                l.absenkung = false;
             }
             const std::string ziel = aus.is_none() ? std::string() : AbsoluterPfad(PfadAusPython(aus));
             ImportErgebnis r;
@@ -140,6 +151,8 @@ void MessdatenBinden(py::module_& m)
         py::arg("wertspalte") = 2, py::arg("zeit") = "datum", py::arg("teststart") = "",
         py::arg("einheit") = "bar", py::arg("absenkung") = false, py::arg("zeiteinheit") = "h",
         py::arg("druck_auf") = py::none(), py::arg("grundlinie") = false, py::arg("luftdruck") = py::none(),
-        py::arg("effizienz") = 1.0, py::arg("ausduennen") = "log", py::arg("anzahl") = 2000,
-        py::arg("intervall") = 0.0);
+        py::arg("luftdruck_zeitspalte") = 1, py::arg("luftdruck_wertspalte") = 2,
+        py::arg("luftdruck_einheit") = "bar", py::arg("luftdruck_kopfzeilen") = 1,
+        py::arg("luftdruck_trenner") = "auto", py::arg("effizienz") = 1.0, py::arg("ausduennen") = "log",
+        py::arg("anzahl") = 2000, py::arg("intervall") = 0.0);
 }

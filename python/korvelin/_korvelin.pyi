@@ -17,6 +17,8 @@ def messdaten_importieren(
     kopfzeilen: int = 1, zeitspalte: Union[int, str] = 1, wertspalte: Union[int, str] = 2, zeit: str = "datum",
     teststart: str = "", einheit: str = "bar", absenkung: bool = False, zeiteinheit: str = "h",
     druck_auf: Optional[float] = None, grundlinie: bool = False, luftdruck: Optional[_Pfad] = None,
+    luftdruck_zeitspalte: Union[int, str] = 1, luftdruck_wertspalte: Union[int, str] = 2,
+    luftdruck_einheit: str = "bar", luftdruck_kopfzeilen: int = 1, luftdruck_trenner: str = "auto",
     effizienz: float = 1.0, ausduennen: str = "log", anzahl: int = 2000, intervall: float = 0.0,
 ) -> Dict[str, Any]: ...
 

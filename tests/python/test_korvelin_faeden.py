@@ -196,6 +196,28 @@ def test_gauge_import_as_from_the_cli(tmp_path):
             korvelin.messdaten_importieren(gauge, trenner="semikolon", zeit="h", wertspalte=spalte)
 
 
+def test_gauge_import_with_air_pressure_as_from_the_cli(tmp_path):
+    # The air pressure in a table of its own layout: tab, two header lines, kPa in column 3.
+    gauge = tmp_path / "g.csv"
+    gauge.write_text("Zeit;Druck\n" + "".join(f"{t};{100 - t / 10:.5f}\n" for t in range(0, 50)))
+    luft = tmp_path / "luft.txt"
+    luft.write_text("Barometer\nt\tx\tp\n" + "".join(f"{t}\t0\t{101.3 + 0.01 * t:.3f}\n" for t in range(0, 50)))
+    cli = subprocess.run([str(BAU / "cli" / "korvelin-cli"), "messwerte-import", gauge, tmp_path / "cli.txt",
+                          "--trenner", "semikolon", "--zeit", "h", "--ausduennen", "keine", "--luftdruck", luft,
+                          "--luftdruck-trenner", "tab", "--luftdruck-kopfzeilen", "2", "--luftdruck-wertspalte",
+                          "3", "--luftdruck-einheit", "kPa", "--effizienz", "0.5"],
+                         capture_output=True, text=True)
+    assert cli.returncode == 0, cli.stderr
+    korvelin.messdaten_importieren(gauge, aus=tmp_path / "modul.txt", trenner="semikolon", zeit="h",
+                                   ausduennen="keine", luftdruck=luft, luftdruck_trenner="tab",
+                                   luftdruck_kopfzeilen=2, luftdruck_wertspalte=3, luftdruck_einheit="kPa",
+                                   effizienz=0.5)
+    assert (tmp_path / "modul.txt").read_bytes() == (tmp_path / "cli.txt").read_bytes()
+    with pytest.raises(korvelin.Eingabefehler, match="luftdruck_einheit"):
+        korvelin.messdaten_importieren(gauge, trenner="semikolon", zeit="h", luftdruck=luft,
+                                       luftdruck_einheit="atm")
+
+
 def test_tables_and_plots_of_the_results():
     pd = pytest.importorskip("pandas")
     matplotlib = pytest.importorskip("matplotlib")
