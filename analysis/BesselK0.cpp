@@ -3,7 +3,8 @@
 #include <boost/math/quadrature/exp_sinh.hpp>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
+
+#include "platform/Programmfehler.h"
 
 // K0 from its integral, Abramowitz and Stegun 9.6.24,
 //   K0(z) = integral from 0 to infinity of e^{-z cosh t} dt,  |arg z| < pi/2,
@@ -32,7 +33,7 @@ std::complex<double> Integral(std::complex<double> z)
 std::complex<double> analyse::BesselK0(std::complex<double> z)
 {
     if (!(z.real() > 0) || !std::isfinite(z.imag()) || !std::isfinite(z.real()))
-        throw std::domain_error("K0 is only evaluated for Re z > 0");
+        throw Programmfehler("K0(z) wird nur für Re z > 0 berechnet.");
     return std::exp(-z) * Integral(z);
 }
 
@@ -42,7 +43,7 @@ double analyse::K0Phase(double x)
     // sqrt(2 z / pi) tends to 1), so only -Im z = -x/sqrt(2) carries the
     // winding; the integral is K0(z) e^z itself, accurate where K0 is tiny.
     if (!(x > 0) || !std::isfinite(x))
-        throw std::domain_error("K0Phase needs x > 0");
+        throw Programmfehler("Die Phase von K0 wird nur für x > 0 berechnet.");
     const double a = x / std::sqrt(2.0);
     return std::arg(Integral({ a, a })) - a;
 }

@@ -6,7 +6,7 @@
 namespace analyse {
 
 // K0(z) for Re z > 0 (the only half-plane the pulse analysis needs; there K0
-// has no branch cut and no zero). Throws std::domain_error elsewhere. Range,
+// has no branch cut and no zero). Throws Programmfehler elsewhere. Range,
 // method and accuracy in BesselK0.cpp.
 std::complex<double> BesselK0(std::complex<double> z);
 

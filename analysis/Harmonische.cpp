@@ -6,11 +6,10 @@
 #include <cstdint>
 
 #include "analysis/BesselK0.h"
+#include "core/kernel/Konstanten.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kA = 9.329; // the kernel's constant
-constexpr double kEta = 36.0; // eta = 36 k / (phi mu c), m^2/h
 } // namespace
 
 analyse::HarmonischeAnpassung analyse::HarmonischAnpassen(const std::vector<double>& t,
@@ -68,8 +67,8 @@ std::complex<double> analyse::RatenZeiger(const std::vector<Ratenabschnitt>& zyk
 
 std::complex<double> analyse::LinienquelleAntwort(const LinienquelleDaten& d, double k, double phiC)
 {
-    const double A = kA * d.formationsvolumenfaktor * d.viskositaet / (k * d.maechtigkeit);
-    const double eta = kEta * k / (phiC * d.viskositaet);
+    const double A = kDruckFaktor * d.formationsvolumenfaktor * d.viskositaet / (k * d.maechtigkeit);
+    const double eta = kDiffusivitaet * k / (phiC * d.viskositaet);
     const double x = d.abstand * std::sqrt(d.omegaProStunde / eta);
     return 2.0 * A * BesselK0(std::polar(x, kPi / 4));
 }
@@ -106,8 +105,9 @@ analyse::Inversion analyse::PhasorInvertieren(
     const double K = std::abs(BesselK0(std::polar(x, kPi / 4)));
     aus.x = x;
     aus.permeabilitaet
-        = 2 * kA * d.formationsvolumenfaktor * d.viskositaet * K / (d.maechtigkeit * std::abs(H));
-    aus.phiC = kEta * aus.permeabilitaet * x * x / (d.viskositaet * d.abstand * d.abstand * d.omegaProStunde);
+        = 2 * kDruckFaktor * d.formationsvolumenfaktor * d.viskositaet * K / (d.maechtigkeit * std::abs(H));
+    aus.phiC = kDiffusivitaet * aus.permeabilitaet * x * x
+        / (d.viskositaet * d.abstand * d.abstand * d.omegaProStunde);
     aus.ok = true;
     return aus;
 }

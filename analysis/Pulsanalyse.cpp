@@ -6,12 +6,13 @@
 #include <limits>
 
 #include "analysis/BesselK0.h"
+#include "core/LaufAufbau.h"
+#include "core/kernel/Konstanten.h"
 #include "fit/Modell.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kA = 9.329;
 // Relative tolerance for equal cycle lengths; the until-times are single
 // precision.
 constexpr double kGleich = 1e-5;
@@ -19,19 +20,6 @@ constexpr double kGleich = 1e-5;
 bool Gleich(double a, double b, double bezug)
 {
     return std::fabs(a - b) <= kGleich * std::max(std::fabs(bezug), 1e-30);
-}
-
-// The last until-time of pulse well 1 in the schedule lines.
-double LetzteBisZeit(const KorvelinRecord& rec)
-{
-    double ende = -std::numeric_limits<double>::infinity();
-    for (const std::string& zeile : rec.m_arrRatenZeit) {
-        int bohrung = 0;
-        float rate = 0, bis = 0;
-        if (std::sscanf(zeile.c_str(), "%d %f %f", &bohrung, &rate, &bis) == 3 && bohrung == 1)
-            ende = std::max(ende, static_cast<double>(bis));
-    }
-    return ende;
 }
 
 // The measured values as the program reads them ("%f %f"), as long as the
@@ -67,11 +55,39 @@ std::vector<double> Raster(double von, double bis, const std::vector<analyse::Pu
     return t;
 }
 
-std::string Zahl(double x)
+// The schedule tables of the run with pulse well 1's entries replaced by
+// its mean rate from the first change on (until after the end), the other
+// wells' entries kept in their order.
+KorvelinRecord MittelwertSchema(const KorvelinRecord& rec, double t0, double qMittel, double bis)
 {
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.9g", x);
-    return puffer;
+    KorvelinRecord r = rec;
+    r.m_arrErgebnis = TextLines();
+    SchemaTabellenLesen(r);
+    const int zeilen
+        = static_cast<int>(std::min<size_t>(rec.m_arrRatenZeit.size(), KorvelinRecord::kMaxSchema));
+    std::vector<int32_t> bohrung;
+    std::vector<float> rate, bisZeit;
+    if (t0 > 0) {
+        bohrung.push_back(1);
+        rate.push_back(0.0f);
+        bisZeit.push_back(static_cast<float>(t0));
+    }
+    bohrung.push_back(1);
+    rate.push_back(static_cast<float>(qMittel));
+    bisZeit.push_back(static_cast<float>(std::max(bis, t0) + 1));
+    for (int i = 0; i < zeilen; ++i)
+        if (r.m_nBohrung[i] != 1) {
+            bohrung.push_back(r.m_nBohrung[i]);
+            rate.push_back(r.m_fRate[i]);
+            bisZeit.push_back(r.m_fBisZeit[i]);
+        }
+    for (size_t i = 0; i < static_cast<size_t>(KorvelinRecord::kMaxSchema); ++i) {
+        const bool da = i < bohrung.size();
+        r.m_nBohrung[i] = da ? bohrung[i] : 0;
+        r.m_fRate[i] = da ? rate[i] : 0.0f;
+        r.m_fBisZeit[i] = da ? bisZeit[i] : 0.0f;
+    }
+    return r;
 }
 
 // The pressure change of pulse well 1 (with its image wells) under its mean
@@ -80,18 +96,7 @@ std::string Zahl(double x)
 std::vector<double> MittelwertAntwort(
     const KorvelinRecord& rec, double t0, double qMittel, double bis, const std::vector<double>& t)
 {
-    KorvelinRecord r = rec;
-    std::vector<std::string> schema;
-    if (t0 > 0)
-        schema.push_back("1 0 " + Zahl(t0));
-    schema.push_back("1 " + Zahl(qMittel) + " " + Zahl(std::max(bis, t0) + 1));
-    for (const std::string& zeile : rec.m_arrRatenZeit) {
-        int bohrung = 0;
-        if (std::sscanf(zeile.c_str(), "%d", &bohrung) == 1 && bohrung != 1)
-            schema.push_back(zeile);
-    }
-    r.m_arrRatenZeit = schema;
-    const DruckModell m(r);
+    const DruckModell m(MittelwertSchema(rec, t0, qMittel, bis), DruckModell::AusSchemaTabellen());
     std::vector<double> dp;
     m.Beitraege(t.data(), static_cast<int>(t.size()), dp);
     const size_t nb = m.Bohrungen().size();
@@ -193,9 +198,9 @@ std::vector<analyse::PulsKennwerte> analyse::PulseAuswerten(const Kurve& k,
                 w.zeitverzugZuZyklus = p.zyklus > 0 ? w.zeitverzug / p.zyklus : 0;
                 const double dq = std::fabs(p.aenderung);
                 const double pD = u.permeabilitaet * u.maechtigkeit * w.amplitude
-                    / (2 * kA * dq * u.formationsvolumenfaktor * u.viskositaet);
+                    / (2 * kDruckFaktor * dq * u.formationsvolumenfaktor * u.viskositaet);
                 w.pdMalQuadrat = pD * w.zeitverzugZuZyklus * w.zeitverzugZuZyklus;
-                w.tdZuRdQuadrat = 36 * u.permeabilitaet * w.zeitverzug * u.stundenProEinheit
+                w.tdZuRdQuadrat = kDiffusivitaet * u.permeabilitaet * w.zeitverzug * u.stundenProEinheit
                     / (u.phiC * u.viskositaet * u.abstand * u.abstand);
                 w.zuAufloesung = w.amplitude / aufloesung;
                 w.unterDrei = w.zuAufloesung < 3;
@@ -406,11 +411,11 @@ void Auslegung(analyse::PulsanalyseErgebnis& erg, const DruckModell& modell, con
     const std::vector<double>& t, double aufloesung)
 {
     const ModellWerte& w = modell.Werte();
-    const double F = rec.m_bTage ? 24.0 : 1.0;
+    const double F = rec.m_bTage ? kStundenProTag : 1.0;
     const double phiC = w.porositaet * w.kompressibilitaet;
     for (int N = 0; N < modell.Pulsbohrungen(); ++N) {
         const double r = w.abstand[static_cast<size_t>(N)];
-        erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (144 * w.permeabilitaet) / F);
+        erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (4 * kDiffusivitaet * w.permeabilitaet) / F);
     }
     erg.untersuchungsradius
         = 12 * std::sqrt(w.permeabilitaet * modell.Endzeit() * F / (phiC * rec.m_fViskositaet));
@@ -434,14 +439,14 @@ void Auslegung(analyse::PulsanalyseErgebnis& erg, const DruckModell& modell, con
 }
 
 // The pulses of pulse well 1 that start within the run.
-std::vector<Puls> PulseDesLaufs(const DruckModell& modell, const KorvelinRecord& rec)
+std::vector<Puls> PulseDesLaufs(const DruckModell& modell)
 {
     const ModellBohrung& b1 = modell.Bohrungen()[0];
     std::vector<double> rate(b1.dq.size());
     double q = 0;
     for (size_t j = 0; j < b1.dq.size(); ++j)
         rate[j] = q += b1.dq[j];
-    std::vector<Puls> pulse = PulseBilden(b1.zeit, rate, LetzteBisZeit(rec));
+    std::vector<Puls> pulse = PulseBilden(b1.zeit, rate, b1.letzteBisZeit);
     while (!pulse.empty() && pulse.back().beginn >= modell.Endzeit())
         pulse.pop_back();
     return pulse;
@@ -460,14 +465,14 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
         erg.grund = "Die Eingabe enthält keine Pulsbohrung.";
         return erg;
     }
-    erg.pulse = PulseDesLaufs(modell, rec);
+    erg.pulse = PulseDesLaufs(modell);
     if (erg.pulse.empty()) {
         erg.grund = "Die 1. Bohrung ändert ihre Rate im Zeitbereich nicht: es gibt keinen Puls.";
         return erg;
     }
 
     const ModellWerte& w = modell.Werte();
-    const double F = rec.m_bTage ? 24.0 : 1.0;
+    const double F = rec.m_bTage ? kStundenProTag : 1.0;
     const double phiC = w.porositaet * w.kompressibilitaet;
     const int zyklen = GleicheZyklen(erg.pulse);
     Auswertungsrahmen r { rec, erg.pulse, modell.Endzeit(),
@@ -480,7 +485,8 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
     if (zyklen >= 2) {
         r.dh.omegaProStunde = 2 * kPi / (erg.pulse[0].zyklus * F);
         r.xVorgabe = w.abstand[0]
-            * std::sqrt(r.dh.omegaProStunde * phiC * rec.m_fViskositaet / (36 * w.permeabilitaet));
+            * std::sqrt(
+                r.dh.omegaProStunde * phiC * rec.m_fViskositaet / (kDiffusivitaet * w.permeabilitaet));
     }
 
     const std::vector<double> t = Raster(modell.Startzeit(), modell.Endzeit(), erg.pulse);

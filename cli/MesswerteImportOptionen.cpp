@@ -1,6 +1,8 @@
 #include "cli/MesswerteImportOptionen.h"
 
+#include <charconv>
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -13,10 +15,15 @@ struct Texte {
     bool druckAufGesetzt = false;
 };
 
+// A number beyond int stays a name, which no header has: the import then
+// says that the column is missing, naming it.
 Spalte SpalteAus(const std::string& s)
 {
-    if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos)
-        return { std::stoi(s), {} };
+    int n = 0;
+    const char* ende = s.data() + s.size();
+    if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos
+        && std::from_chars(s.data(), ende, n).ec == std::errc())
+        return { n, {} };
     return { 0, s };
 }
 

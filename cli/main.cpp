@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@
 #include "cli/DiagnoseOptionen.h"
 #include "cli/FitOptionen.h"
 #include "cli/MesswerteImportOptionen.h"
+#include "platform/Programmfehler.h"
 #include "platform/StderrMessages.h"
 
 #ifdef KORVELIN_CLI_GUI
@@ -180,12 +182,17 @@ int main(int argc, char** argv)
 {
     // What no command catches (no memory left, an error of a library) ends
     // the program with a message and status 1 rather than an abort.
+    // Only Programmfehler carries a German text; a library's own (English)
+    // text is not shown.
     try {
         return Hauptprogramm(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Korvelin: %s\n", e.what());
+    } catch (const Programmfehler& e) {
+        std::fprintf(stderr, "Korvelin: Interner Fehler: %s\n", e.what());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "Korvelin: Zu wenig Speicher; der Befehl wurde abgebrochen.\n");
     } catch (...) {
-        std::fprintf(stderr, "Korvelin: unknown error\n");
+        std::fprintf(
+            stderr, "Korvelin: Unerwarteter Fehler in einer Bibliothek; der Befehl wurde abgebrochen.\n");
     }
     return kAusgangAbgelehnt;
 }

@@ -1,10 +1,8 @@
 #include <algorithm>
 
 #include "core/CKorvelinDoc.h"
-#include "faults/SpiegelWell.h"
+#include "core/LaufAufbau.h"
 #include "platform/Format.h"
-
-static_assert(SpiegelBohrungen::kMax == KorvelinRecord::kMaxBohrungen, "the wells of a run");
 
 // The run: schedule, image wells, report header, kernel, measured series.
 // During the run m_nBohrungen, m_fAbstand and m_nRatenwechsel include the
@@ -30,53 +28,7 @@ void CKorvelinDoc::Berechnung()
 
 void CKorvelinDoc::SchemaUndSpiegelbohrungen()
 {
-    std::fill(std::begin(m_nRatenwechsel), std::end(m_nRatenwechsel), 0);
-    m_Max3Werte = 0;
-
-    RatenZeitSchemaLesen();
-    const int n1 = m_nBohrungen;
-
-    if (m_nStoerungen > 0 && n1 == 1)
-        m_nSpiegelModus = 1;
-    else if (m_nStoerungen > 0 && n1 == 2)
-        m_nSpiegelModus = 2;
-    else
-        m_nSpiegelModus = 0;
-
-    if (m_nSpiegelModus != 0)
-        SpiegelbohrungenAnfuegen();
-    m_nSpiegelbohrungen = m_nBohrungen - n1;
-}
-
-void CKorvelinDoc::SpiegelbohrungenAnfuegen()
-{
-    const bool zwei = m_nSpiegelModus == 2;
-    int imin = m_nRatenwechsel[0];
-    if (zwei)
-        imin += m_nRatenwechsel[1];
-    imin = std::clamp(imin, 0, kMaxSchema);
-    std::fill(m_nBohrung + imin, m_nBohrung + kMaxSchema, 0);
-    std::fill(m_fRate + imin, m_fRate + kMaxSchema, 0.0f);
-    std::fill(m_fBisZeit + imin, m_fBisZeit + kMaxSchema, 0.0f);
-
-    SpiegelGeometrie g;
-    g.nStoerungen = m_nStoerungen;
-    std::copy(std::begin(m_fAbstandPuls), std::end(m_fAbstandPuls), g.abstandPuls);
-    std::copy(std::begin(m_fAbstandMess), std::end(m_fAbstandMess), g.abstandMess);
-    SpiegelBohrungen b;
-    b.anzahl = m_nBohrungen;
-    std::copy(std::begin(m_fAbstand), std::end(m_fAbstand), b.abstand);
-    if (zwei)
-        SpiegelWellVon2Bohrungen(g, b, GetMessages());
-    else
-        SpiegelWellVon1Bohrung(g, b, GetMessages());
-
-    // Every well takes the entry count of the pulse well it follows.
-    const int32_t eintraege[2] = { m_nRatenwechsel[0], m_nRatenwechsel[1] };
-    m_nBohrungen = b.anzahl;
-    std::copy(std::begin(b.abstand), std::end(b.abstand), m_fAbstand);
-    for (int i = 0; i < b.anzahl; ++i)
-        m_nRatenwechsel[i] = eintraege[b.pulsbohrung[i]];
+    LaufAufstellen(*this, GetMessages());
 }
 
 void CKorvelinDoc::ErgebnisKopf()

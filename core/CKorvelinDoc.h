@@ -50,7 +50,7 @@ public:
     LaufSteuerung* GetLaufSteuerung() const { return m_pLaufSteuerung; }
     void Berechnung();
     // Berechnung's first steps: schedule read, fault mode, image wells added
-    // to the wells of the run.
+    // to the wells of the run (core/LaufAufbau.h).
     void SchemaUndSpiegelbohrungen();
     void RatenZeitSchemaLesen();
     void ErgebnisKopf();
@@ -75,11 +75,6 @@ public:
     void InDialogKopieren(DlgInputDaten& d) const;
 
 private:
-    // The image wells of the pulse well(s) of fault mode 1 or 2 (built by
-    // faults/SpiegelWell) become wells of the run; the schedule keeps only
-    // the pulse wells' entries.
-    void SpiegelbohrungenAnfuegen();
-
     Messages* m_pMessages;
     InputDialog* m_pInputDialog = nullptr;
     LaufAusfuehrung* m_pLaufAusfuehrung = nullptr;

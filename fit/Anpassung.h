@@ -46,11 +46,13 @@ struct FitParameter {
 // The bounds of each parameter in its own units; a distance is further held
 // at or above the smallest distance its image wells allow.
 struct FitGrenzen {
-    double permeabilitaet[2] = { 0.1, 10000 };
-    double porositaet[2] = { 0.0001, 1 };
-    double kompressibilitaet[2] = { 1, 10000 };
-    double startdruck[2] = { 1, 10000 };
-    double drucktrend[2] = { -1000, 10000 };
+    // The input dialog's ranges, taken from its checks (fit/EingabeGrenzen.cpp).
+    FitGrenzen();
+    double permeabilitaet[2] = {};
+    double porositaet[2] = {};
+    double kompressibilitaet[2] = {};
+    double startdruck[2] = {};
+    double drucktrend[2] = {};
     double abstand[2] = { 0, 1e30 }; // above the lower one
 };
 

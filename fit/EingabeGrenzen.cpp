@@ -3,9 +3,8 @@
 #include "dialogs/DlgInputWerte.h"
 #include "dialogs/EingabeBereiche.h"
 
-FitGrenzen FitGrenzenDesEingabedialogs()
+FitGrenzen::FitGrenzen()
 {
-    FitGrenzen g;
     auto von = [](int id, double* ziel) {
         EingabeBereich b;
         if (EingabeBereichVon(id, b)) {
@@ -13,10 +12,14 @@ FitGrenzen FitGrenzenDesEingabedialogs()
             ziel[1] = b.max;
         }
     };
-    von(DlgInputId::Permeabilitaet, g.permeabilitaet);
-    von(DlgInputId::Porositaet, g.porositaet);
-    von(DlgInputId::Kompressibilitaet, g.kompressibilitaet);
-    von(DlgInputId::Startdruck, g.startdruck);
-    von(DlgInputId::Drucktrend, g.drucktrend);
-    return g;
+    von(DlgInputId::Permeabilitaet, permeabilitaet);
+    von(DlgInputId::Porositaet, porositaet);
+    von(DlgInputId::Kompressibilitaet, kompressibilitaet);
+    von(DlgInputId::Startdruck, startdruck);
+    von(DlgInputId::Drucktrend, drucktrend);
+}
+
+FitGrenzen FitGrenzenDesEingabedialogs()
+{
+    return FitGrenzen();
 }

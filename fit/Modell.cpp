@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
-#include "core/CKorvelinDoc.h"
+#include "core/LaufAufbau.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelScheibe.h"
+#include "core/kernel/Konstanten.h"
 #include "faults/SpiegelKeil.h"
 #include "fit/ModellBlock.h"
 #include "platform/Format.h"
+#include "platform/Programmfehler.h"
 #include "platform/StilleMeldungen.h"
 
 static_assert(
@@ -24,29 +25,41 @@ void EiMitAbleitung(double u, double& e, double& ue)
 
 DruckModell::DruckModell(const KorvelinRecord& rec, int nStoerungen)
 {
-    StilleMeldungen still; // the run has shown its messages already
-    CKorvelinDoc lauf(still);
-    static_cast<KorvelinRecord&>(lauf) = rec;
+    KorvelinRecord lauf = rec;
     lauf.m_arrErgebnis = TextLines();
     if (nStoerungen >= 0)
         lauf.m_nStoerungen = std::min(nStoerungen, std::max(rec.m_nStoerungen, 0));
-    lauf.SchemaUndSpiegelbohrungen();
+    SchemaTabellenLesen(lauf);
+    Aufbauen(lauf);
+}
+
+DruckModell::DruckModell(const KorvelinRecord& rec, AusSchemaTabellen)
+{
+    KorvelinRecord lauf = rec;
+    lauf.m_arrErgebnis = TextLines();
+    Aufbauen(lauf);
+}
+
+void DruckModell::Aufbauen(KorvelinRecord& lauf)
+{
+    StilleMeldungen still; // the run has shown its messages already
+    LaufAusTabellen(lauf, still);
 
     m_nStoerungen = std::clamp(static_cast<int>(lauf.m_nStoerungen), 0, 4);
     m_nSpiegelModus = lauf.m_nSpiegelModus;
     m_nPuls = std::clamp(lauf.m_nBohrungen - lauf.m_nSpiegelbohrungen, 0, kModellMaxPuls);
-    m_F = rec.m_bTage ? 24.0 : 1.0;
-    m_B = rec.m_fFormationsvolumenfaktor;
-    m_mu = rec.m_fViskositaet;
-    m_h = rec.m_fMaechtigkeit;
-    m_startzeit = rec.m_fStartzeit;
-    m_endzeit = rec.m_fEndzeit;
+    m_F = lauf.m_bTage ? kStundenProTag : 1.0;
+    m_B = lauf.m_fFormationsvolumenfaktor;
+    m_mu = lauf.m_fViskositaet;
+    m_h = lauf.m_fMaechtigkeit;
+    m_startzeit = lauf.m_fStartzeit;
+    m_endzeit = lauf.m_fEndzeit;
 
-    m_werte.permeabilitaet = rec.m_fPermeabilitaet;
-    m_werte.porositaet = rec.m_fPorositaet;
-    m_werte.kompressibilitaet = rec.m_fKompressibilitaet;
-    m_werte.startdruck = rec.m_fStartdruck;
-    m_werte.drucktrend = rec.m_fDrucktrend;
+    m_werte.permeabilitaet = lauf.m_fPermeabilitaet;
+    m_werte.porositaet = lauf.m_fPorositaet;
+    m_werte.kompressibilitaet = lauf.m_fKompressibilitaet;
+    m_werte.startdruck = lauf.m_fStartdruck;
+    m_werte.drucktrend = lauf.m_fDrucktrend;
     m_werte.abstand.assign(static_cast<size_t>(m_nPuls), 0.0);
     for (int N = 0; N < m_nPuls; ++N)
         m_werte.abstand[N] = lauf.m_fAbstand[N];
@@ -92,6 +105,7 @@ void DruckModell::BohrungAufnehmen(const KorvelinRecord& lauf, int k, int quelle
         mb.zeit.push_back(zeit);
         mb.dq.push_back(dq);
     }
+    mb.letzteBisZeit = ende > erster ? lauf.m_fBisZeit[ende - 1] : 0.0;
     ib.ende = static_cast<int32_t>(m_eintraege.size());
     ib.gruppe = quelle < m_nPuls ? quelle : -1;
     const double rq = quelle < m_nPuls ? m_werte.abstand[quelle] * m_werte.abstand[quelle] : 0.0;
@@ -154,22 +168,32 @@ double DruckModell::AbstandMinimum(int N) const
     return N >= 1 && N <= m_nPuls ? m_abstandMin[N - 1] : 0.0;
 }
 
-void DruckModell::SetzeWerte(const ModellWerte& w)
+std::string DruckModell::WerteFehler(const ModellWerte& w) const
 {
     if (!(w.permeabilitaet > 0 && w.porositaet > 0 && w.kompressibilitaet > 0))
-        throw std::invalid_argument(
-            "DruckModell: permeability, porosity and compressibility must be above 0");
+        return "Permeabilität, Porosität und Kompressibilität des Modells müssen größer als 0 sein.";
     if (w.abstand.size() != static_cast<size_t>(m_nPuls))
-        throw std::invalid_argument("DruckModell: one distance per pulse well");
+        return Format("Das Modell braucht %d Abstände, einen je Pulsbohrung; gegeben sind %zu.", m_nPuls,
+            w.abstand.size());
     for (int N = 1; N <= m_nPuls; ++N) {
         const double r = w.abstand[N - 1];
         if (r == m_werte.abstand[N - 1])
             continue;
         if (!m_abstandGrund[N - 1].empty())
-            throw std::invalid_argument(m_abstandGrund[N - 1]);
+            return m_abstandGrund[N - 1];
         if (!(r > 0 && r >= m_abstandMin[N - 1]))
-            throw std::invalid_argument(Format("DruckModell: distance %d below its minimum", N));
+            return Format("Der Abstand der %d.Pulsbohrung (%g m) ist kleiner als die %g m, die ihre "
+                          "Spiegelbohrungen verlangen.",
+                N, r, m_abstandMin[N - 1]);
     }
+    return {};
+}
+
+void DruckModell::SetzeWerte(const ModellWerte& w)
+{
+    const std::string fehler = WerteFehler(w);
+    if (!fehler.empty())
+        throw Programmfehler(fehler);
     m_werte = w;
     Neu();
 }
@@ -177,8 +201,9 @@ void DruckModell::SetzeWerte(const ModellWerte& w)
 void DruckModell::Neu()
 {
     const ModellWerte& w = m_werte;
-    m_A = 9.329 * m_B * m_mu / (w.permeabilitaet * m_h);
-    m_g = w.porositaet * m_mu * w.kompressibilitaet / 100000.0 * 2500.0 / (3.6 * w.permeabilitaet * m_F);
+    m_A = kDruckFaktor * m_B * m_mu / (w.permeabilitaet * m_h);
+    m_g = w.porositaet * m_mu * w.kompressibilitaet / kKompressibilitaetsEinheit * kUFaktor
+        / (kEtaFaktor * w.permeabilitaet * m_F);
     for (size_t i = 0; i < m_bohrungen.size(); ++i) {
         const int gi = m_intern[i].gruppe;
         if (gi < 0)
@@ -301,12 +326,14 @@ void DruckModell::Auswerten(const double* t, int n, const ModellSpalten& spalten
     d.aus.dLnPhiC = spalten.lnPhiC ? a.dLnPhiC.data() : nullptr;
     d.aus.dZeit = spalten.zeit ? a.dZeit.data() : nullptr;
     if (spalten.abstand.size() > static_cast<size_t>(kModellMaxPuls))
-        throw std::invalid_argument("DruckModell: too many distance columns");
+        throw Programmfehler(
+            Format("Das Modell gibt die Ableitung nach höchstens %d Abständen; verlangt sind %zu.",
+                kModellMaxPuls, spalten.abstand.size()));
     for (size_t i = 0; i < spalten.abstand.size(); ++i) {
         const int N = spalten.abstand[i];
         const std::string grund = AbstandNichtAnpassbar(N);
         if (!grund.empty())
-            throw std::invalid_argument(grund);
+            throw Programmfehler(grund);
         d.aus.dAbstand[i] = a.dAbstand[i].data();
         d.aus.abstandGruppe[i] = N - 1;
         d.gruppeGefragt[N - 1] = true;

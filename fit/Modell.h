@@ -89,6 +89,7 @@ struct ModellBohrung {
     int eintraege = 0; // rate changes it superposes
     std::vector<double> zeit; // the time t_j of each rate change (0 for the first), test's unit
     std::vector<double> dq; // the rate change dq_ij, m3/day
+    double letzteBisZeit = 0; // the until-time of its last entry (0 without entries), test's unit
 };
 
 class DruckModell {
@@ -99,13 +100,22 @@ public:
     // takes only the first nStoerungen faults (0: none, at most the record's
     // count); -1 takes the record's faults. The values are the record's.
     explicit DruckModell(const KorvelinRecord& rec, int nStoerungen = -1);
+    // As above (with the record's faults), from the schedule tables
+    // m_nBohrung, m_fRate and m_fBisZeit as they are given instead of the
+    // schedule lines (core/LaufAufbau.h).
+    struct AusSchemaTabellen { };
+    DruckModell(const KorvelinRecord& rec, AusSchemaTabellen);
 
     // --- the parameters ---
     const ModellWerte& Werte() const { return m_werte; }
     // New values: permeability, porosity, compressibility and the distances
-    // must be above 0 (the distances at least AbstandMinimum), abstand must
-    // have Pulsbohrungen() entries; the image wells follow the distances.
+    // must be above 0 (the distances at least AbstandMinimum, and only those
+    // that AbstandNichtAnpassbar lets change), abstand must have
+    // Pulsbohrungen() entries; the image wells follow the distances.
+    // Values that WerteFehler refuses throw Programmfehler with its text.
     void SetzeWerte(const ModellWerte& w);
+    // Why the model cannot take w (German), empty when it can.
+    std::string WerteFehler(const ModellWerte& w) const;
 
     // --- what the model holds ---
     int Pulsbohrungen() const { return m_nPuls; } // of the run, after the schedule parse
@@ -144,6 +154,8 @@ public:
     int64_t EiAuswertungen(const double* t, int n) const;
 
 private:
+    // The set-up from lauf's schedule tables, then the values and the wells.
+    void Aufbauen(KorvelinRecord& lauf);
     // From the run's record after the schedule parse: the wells with their
     // rate changes, then which distances may be fitted and how small.
     void BohrungenAufstellen(const KorvelinRecord& lauf);

@@ -25,6 +25,7 @@
 #include "dialogs/BatchEingabe.h"
 #include "fit/Anpassung.h"
 #include "platform/Archive.h"
+#include "platform/Programmfehler.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -336,6 +337,8 @@ PYBIND11_MODULE(korvelin, m)
             } catch (const Dateifehler& e) {
                 // OSError(errno, text, filename): the path is e.filename.
                 PyErr_SetObject(PyExc_OSError, py::make_tuple(e.err, e.what(), py::str(e.datei)).ptr());
+            } catch (const Programmfehler& e) {
+                PyErr_SetString(PyExc_RuntimeError, e.what());
             }
         });
 

@@ -13,6 +13,7 @@
 
 #include "core/kernel/KernelDaten.h"
 #include "core/kernel/KernelEi.h"
+#include "core/kernel/Konstanten.h"
 
 namespace kernel_block {
 
@@ -115,7 +116,7 @@ KORVELIN_INLINE typename L::V BohrungSumme(const KernelBlockDaten& d, const Kern
         } else {
             q = rr / x.nenner;
         }
-        const V u = q * 2500.0;
+        const V u = q * kUFaktor;
         const V ei = EiVektor(u, x.positiv);
         s = Waehle(x.positiv, V(s - ei * e.dq), s);
     }

@@ -10,6 +10,7 @@
 #include "core/kernel/KernelBlock.h"
 #include "core/kernel/KernelEi.h"
 #include "core/kernel/KernelScheibe.h"
+#include "core/kernel/Konstanten.h"
 
 static_assert(KernelEingabe::kMaxSchema + 1 <= kKernelMaxZeiten, "every until-time and 0");
 
@@ -56,11 +57,12 @@ void KernelDruck::WerteSetzen(const KernelEingabe& eingabe)
     //   p   = ((t * trend) + start) + sum of dp     single, wells in run order
     const float T = eingabe.m_fPermeabilitaet * eingabe.m_fMaechtigkeit / eingabe.m_fViskositaet;
     const float eta = eingabe.m_fPermeabilitaet
-        / (eingabe.m_fPorositaet * eingabe.m_fViskositaet * eingabe.m_fKompressibilitaet / 100000);
-    const int F = eingabe.m_bTage ? 24 : 1;
-    m_eta36 = 3.6 * eta;
+        / (eingabe.m_fPorositaet * eingabe.m_fViskositaet * eingabe.m_fKompressibilitaet
+            / kKompressibilitaetsEinheit);
+    const int F = eingabe.m_bTage ? kStundenProTag : 1;
+    m_eta36 = kEtaFaktor * eta;
     m_F = F;
-    m_faktor = eingabe.m_fFormationsvolumenfaktor * 9.329;
+    m_faktor = eingabe.m_fFormationsvolumenfaktor * kDruckFaktor;
     m_T = T;
     m_trend = eingabe.m_fDrucktrend;
     m_start = eingabe.m_fStartdruck;
@@ -119,7 +121,7 @@ void KernelDruck::BlockSkalar(const float* t, int n, float* p, float* dp, int sp
                 // Delta t in single precision, as t and the until-times are.
                 const float dt = t[s] - e.bisVorher;
                 if (dt > 0.0f) {
-                    const double u = b.rr / (m_eta36 * dt * m_F) * 2500;
+                    const double u = b.rr / (m_eta36 * dt * m_F) * kUFaktor;
                     S = S - kernel_ei::Ei(u) * e.dq;
                 }
             }

@@ -16,6 +16,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <charconv>
+#include <system_error>
+
 #include "messdaten/Dateilesen.h"
 #include "messdaten/VorschauGrafik.h"
 #include "messdaten/Zahlenlesen.h"
@@ -67,8 +70,11 @@ Spalte SpalteAus(const QComboBox* c)
     size_t i = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9')
         ++i;
-    if (i > 0 && (i == s.size() || s[i] == ' '))
-        return { std::stoi(s.substr(0, i)), {} };
+    // A number beyond int stays a name, which the import reports missing.
+    int n = 0;
+    if (i > 0 && (i == s.size() || s[i] == ' ')
+        && std::from_chars(s.data(), s.data() + i, n).ec == std::errc())
+        return { n, {} };
     return { 0, s };
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "analysis/BesselK0.h"
+#include "platform/Programmfehler.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -83,7 +84,7 @@ TEST(BesselK0, PhaseOnTheDiagonalIsContinuedWithoutJumps)
 
 TEST(BesselK0, RefusesTheLeftHalfPlane)
 {
-    EXPECT_THROW(analyse::BesselK0({ -1.0, 0.5 }), std::domain_error);
-    EXPECT_THROW(analyse::BesselK0({ 0.0, 0.0 }), std::domain_error);
-    EXPECT_THROW(analyse::K0Phase(0.0), std::domain_error);
+    EXPECT_THROW(analyse::BesselK0({ -1.0, 0.5 }), Programmfehler);
+    EXPECT_THROW(analyse::BesselK0({ 0.0, 0.0 }), Programmfehler);
+    EXPECT_THROW(analyse::K0Phase(0.0), Programmfehler);
 }

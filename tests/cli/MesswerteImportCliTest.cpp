@@ -68,6 +68,15 @@ TEST(MesswerteImportCli, BadInputWritesNothingAndKeepsTheOldFile)
         = CliAufrufen({ "messwerte-import", dir / "g.txt", dir / "n.txt", "--einheit", "Pa" });
     EXPECT_EQ(falsch.status, 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "n.txt"));
+
+    // A column number beyond int is a name no header has, not an English
+    // library text.
+    const CliErgebnis gross = CliAufrufen(
+        { "messwerte-import", dir / "g.txt", dir / "n.txt", "--zeit", "s", "--zeitspalte", "99999999999" });
+    EXPECT_EQ(gross.status, 1);
+    EXPECT_EQ(gross.err.rfind("Korvelin: Die Spalte „99999999999“ steht nicht in der Kopfzeile", 0), 0u)
+        << gross.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "n.txt"));
 }
 
 TEST(MesswerteImportCli, BaselineSlopeIntoTheDocument)

@@ -10,6 +10,7 @@
 
 #include "core/kernel/KernelArbeiter.h"
 #include "fit/Anpassung.h"
+#include "fit/Loesen.h"
 #include "platform/Format.h"
 #include "tests/fit/FitBeispiele.h"
 
@@ -332,3 +333,53 @@ TEST(AnpassungTest, Refusals)
 }
 
 } // namespace
+
+TEST(AnpassungTest, KeinEnglischerTextDesLoesers)
+{
+    // Ceres' messages are English; what reaches the report is German, for
+    // every way the solver can stop.
+    const struct {
+        ceres::TerminationType art;
+        const char* meldung;
+        const char* beginn;
+    } faelle[] = {
+        { ceres::CONVERGENCE, "Function tolerance reached. |cost_change|/cost: 1e-15 <= 1e-14", "Die Summe" },
+        { ceres::CONVERGENCE, "Parameter tolerance reached. Relative step_norm: 1e-13 <= 1e-12.",
+            "Die Parameter" },
+        { ceres::CONVERGENCE, "Gradient tolerance reached. Gradient max norm: 1e-15 <= 1e-14",
+            "Der Gradient" },
+        { ceres::CONVERGENCE, "Minimum trust region radius reached. Trust region radius: 1e-33 <= 1e-32",
+            "Der Vertrauensbereich" },
+        { ceres::NO_CONVERGENCE, "Maximum number of iterations reached. Number of iterations: 200.",
+            "Die Höchstzahl" },
+        { ceres::FAILURE, "Residual and Jacobian evaluation failed.", "An den Startwerten" },
+        { ceres::FAILURE,
+            "Number of consecutive invalid steps more than "
+            "Solver::Options::max_num_consecutive_invalid_steps: 5",
+            "Zu viele Schritte" },
+        { ceres::FAILURE, "Linear solver failed due to unrecoverable non-numeric causes.", "Das lineare" },
+        { ceres::FAILURE, "Something new.", "Der Löser hat mit einem Fehler" },
+        { ceres::USER_SUCCESS, "User callback returned SOLVER_TERMINATE_SUCCESSFULLY.",
+            "Der Löser hat angehalten" },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.meldung);
+        ceres::Solver::Summary s;
+        s.termination_type = f.art;
+        s.message = f.meldung;
+        const std::string text = fit_intern::Abbruchgrund(s);
+        EXPECT_EQ(text.rfind(f.beginn, 0), 0u) << text;
+        EXPECT_EQ(text.find(f.meldung), std::string::npos);
+        FitErgebnis r;
+        fit_intern::Loesung l;
+        l.summary = s;
+        l.ceres = true;
+        l.fehlgeschlagen = true;
+        ASSERT_TRUE(fit_intern::OhneLoesung(l, r));
+        EXPECT_EQ(r.meldung.rfind("Die Anpassung ist gescheitert: ", 0), 0u);
+        EXPECT_EQ(r.meldung.find(f.meldung), std::string::npos);
+        if (f.art != ceres::FAILURE) {
+            EXPECT_NE(r.meldung.find("An der Lösung"), std::string::npos) << r.meldung;
+        }
+    }
+}

@@ -9,12 +9,14 @@
 #include <functional>
 #include <limits>
 
+#include "core/LaufAufbau.h"
 #include "core/kernel/Ei.h"
 #include "core/kernel/EiAbleitung.h"
 #include "core/kernel/KernelArbeiter.h"
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelEi.h"
 #include "fit/Modell.h"
+#include "platform/Programmfehler.h"
 #include "tests/fit/FitBeispiele.h"
 
 namespace {
@@ -304,9 +306,49 @@ TEST(ModellTest, DistanceOnlyWhereTheImageWellsSimplyFollowIt)
             ModellWerte w = modell.Werte();
             w.abstand[0] *= 1.1;
             DruckModell kopie = modell;
-            EXPECT_THROW(kopie.SetzeWerte(w), std::invalid_argument);
+            EXPECT_THROW(kopie.SetzeWerte(w), Programmfehler);
+            EXPECT_EQ(kopie.WerteFehler(w), modell.AbstandNichtAnpassbar(1));
         }
     }
 }
 
 } // namespace
+
+TEST(ModellTest, AusSchemaTabellenWieAusDenZeilen)
+{
+    // The set-up from given tables is the one from the lines they are read
+    // from, and a table written by hand gives the model of the lines that
+    // say the same.
+    for (const std::string& name : FitBeispiele()) {
+        SCOPED_TRACE(name);
+        Geladen g(name);
+        ASSERT_TRUE(g.ok);
+        KorvelinRecord tabellen = g.doc;
+        SchemaTabellenLesen(tabellen);
+        tabellen.m_arrRatenZeit.clear();
+        const DruckModell ausZeilen(g.doc), ausTabellen(tabellen, DruckModell::AusSchemaTabellen());
+        ASSERT_EQ(ausZeilen.Bohrungen().size(), ausTabellen.Bohrungen().size());
+        for (size_t i = 0; i < ausZeilen.Bohrungen().size(); ++i)
+            EXPECT_EQ(ausZeilen.Bohrungen()[i].letzteBisZeit, ausTabellen.Bohrungen()[i].letzteBisZeit);
+        for (int s = 1; s <= 20; ++s) {
+            const double t = g.doc.m_fEndzeit * s / 20.0;
+            EXPECT_EQ(ausZeilen.Druck(t), ausTabellen.Druck(t));
+        }
+    }
+    Geladen g("pulstest");
+    ASSERT_TRUE(g.ok);
+    KorvelinRecord zeilen = g.doc, tabellen = g.doc;
+    zeilen.m_arrRatenZeit = { "1 0 2.5", "1 -12.75 33" };
+    SchemaTabellenLesen(tabellen);
+    std::fill(std::begin(tabellen.m_nBohrung), std::end(tabellen.m_nBohrung), 0);
+    tabellen.m_nBohrung[0] = tabellen.m_nBohrung[1] = 1;
+    tabellen.m_fRate[0] = 0.0f;
+    tabellen.m_fBisZeit[0] = 2.5f;
+    tabellen.m_fRate[1] = -12.75f;
+    tabellen.m_fBisZeit[1] = 33.0f;
+    const DruckModell a(zeilen), b(tabellen, DruckModell::AusSchemaTabellen());
+    ASSERT_EQ(b.Bohrungen().size(), 1u);
+    EXPECT_EQ(b.Bohrungen()[0].letzteBisZeit, 33.0);
+    for (double t : { 1.0, 2.5, 3.0, 17.25, 40.0 })
+        EXPECT_EQ(a.Druck(t), b.Druck(t));
+}
