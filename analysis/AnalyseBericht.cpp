@@ -6,6 +6,29 @@ namespace {
 
 using namespace analyse;
 
+// A sentence in lines of at most breite bytes, broken at spaces.
+std::vector<std::string> Umbrechen(const std::string& satz, size_t breite)
+{
+    std::vector<std::string> aus;
+    std::string zeile;
+    size_t i = 0;
+    while (i < satz.size()) {
+        size_t j = satz.find(' ', i);
+        if (j == std::string::npos)
+            j = satz.size();
+        const std::string wort = satz.substr(i, j - i);
+        if (!zeile.empty() && zeile.size() + 1 + wort.size() > breite) {
+            aus.push_back(zeile);
+            zeile.clear();
+        }
+        zeile += (zeile.empty() ? "" : " ") + wort;
+        i = j + 1;
+    }
+    if (!zeile.empty())
+        aus.push_back(zeile);
+    return aus;
+}
+
 void Harmonisch(std::vector<std::string>& z, const HarmonischeAntwort& h, const char* einheit)
 {
     if (!h.ok) {
@@ -46,14 +69,29 @@ std::vector<std::string> analyse::PulsTabelle(const std::vector<PulsKennwerte>& 
         const Puls& p = w.puls;
         std::string zeile = Format("%5d %-5s %11.6f %11.6f %11.6f %11.6f %7.4f", p.nummer, PulsArt(p),
             p.beginn, p.ende, p.dauer, p.zyklus, p.fStrich);
-        if (!w.extremum)
-            zeile += "  kein Extremum";
+        if (!w.Ok())
+            zeile += Format("  %s", StatusText(w.status));
         else
             zeile += Format(" %11.6f %11.6f %11.6f %13.6g %11.6g %9.2f%s", w.zeitverzug, w.amplitude,
                 w.zeitverzugZuZyklus, w.pdMalQuadrat, w.tdZuRdQuadrat, w.zuAufloesung,
                 w.unterDrei ? " < 3" : "");
         z.push_back(zeile);
     }
+    return z;
+}
+
+std::vector<std::string> analyse::BereichTabelle(const Kennwertreihe& r)
+{
+    std::vector<std::string> z;
+    z.push_back(Format("    GESCHÄTZTES RAUSCHEN (BAR): %.6g; SCHWELLE DER WENDEPUNKTE (BAR): %.6g", r.rauschen,
+        r.schwelle));
+    z.push_back(Format("    GEGLÄTTET: LOKAL KUBISCH ÜBER %d MESSWERTE; 95-%%-BEREICHE AUS %d BOOTSTRAP-STICHPROBEN",
+        2 * r.halbbreite + 1, r.stichproben));
+    z.push_back("   NR     ZEITVERZUG  VON          BIS             AMPLITUDE  VON          BIS");
+    for (const PulsKennwerte& w : r.pulse)
+        if (w.Ok() && w.bereich)
+            z.push_back(Format("%5d  %12.6f %12.6f %12.6f   %12.6f %12.6f %12.6f", w.puls.nummer, w.zeitverzug,
+                w.zeitverzugVon, w.zeitverzugBis, w.amplitude, w.amplitudeVon, w.amplitudeBis));
     return z;
 }
 
@@ -79,6 +117,8 @@ std::vector<std::string> analyse::AnalyseBericht(const PulsanalyseErgebnis& e, c
         z.push_back(" ");
         z.push_back("PULSE DER 1. BOHRUNG, GEMESSEN");
         for (const std::string& s : PulsTabelle(e.gemessen.pulse))
+            z.push_back(s);
+        for (const std::string& s : BereichTabelle(e.gemessen))
             z.push_back(s);
     }
     z.push_back(" ");
@@ -109,5 +149,11 @@ std::vector<std::string> analyse::AnalyseBericht(const PulsanalyseErgebnis& e, c
     z.push_back(Format(
         "    GRÖSSTES DP/DLN(PHI*C) (BAR):        %12.6f BEI %.6f %s", s.maxLnPhiC, s.tMaxLnPhiC, einheit));
     z.push_back(Format("    KORRELATION DER BEIDEN:              %12.6f", s.korrelation));
+    z.push_back(Format("    FERNSTE ERKENNBARE STÖRUNG (M):      %12.4f", e.sicht.stoerungsabstand));
+    z.push_back(Format("    KLEINSTE ERKENNBARE ÄNDERUNG VON K:  %12.6g", e.sicht.relK));
+    z.push_back(Format("    KLEINSTE ERKENNBARE ÄNDERUNG PHI*C:  %12.6g", e.sicht.relPhiC));
+    for (const std::string& satz : e.saetze)
+        for (const std::string& teil : Umbrechen(satz, 100))
+            z.push_back("    " + teil);
     return z;
 }

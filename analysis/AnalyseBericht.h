@@ -14,6 +14,9 @@ std::vector<std::string> AnalyseBericht(const PulsanalyseErgebnis& e, const std:
 // The table of one series of pulses (heading lines, then a line per pulse).
 std::vector<std::string> PulsTabelle(const std::vector<PulsKennwerte>& pulse);
 
+// The measured series' noise, threshold and the ranges of its pulses.
+std::vector<std::string> BereichTabelle(const Kennwertreihe& r);
+
 // The kind of a pulse as the table names it.
 const char* PulsArt(const Puls& p);
 

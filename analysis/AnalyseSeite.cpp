@@ -123,7 +123,7 @@ void DruckBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, const std::stri
     l.SelectPen(Stift(kBlau, 4));
     Kurvenzug(l, a, ks.t, ks.p);
     for (const PulsKennwerte& w : e.simuliert.pulse) {
-        if (!w.extremum)
+        if (!w.Ok())
             continue;
         const Tangente& L = w.tangente;
         l.SelectPen(Stift(kGruen, 0, dl::PenStyle::Dash));
