@@ -164,8 +164,9 @@ void analyse::Auslegung(PulsanalyseErgebnis& erg, const DruckModell& modell, con
         const double r = w.abstand[static_cast<size_t>(N)];
         erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (4 * kDiffusivitaet * w.permeabilitaet) / F);
     }
-    erg.untersuchungsradius
-        = 12 * std::sqrt(w.permeabilitaet * modell.Endzeit() * F / (phiC * rec.m_fViskositaet));
+    // r = sqrt(4 eta' t); sqrt(4 kDiffusivitaet) is 12, exactly.
+    erg.untersuchungsradius = std::sqrt(4 * kDiffusivitaet)
+        * std::sqrt(w.permeabilitaet * modell.Endzeit() * F / (phiC * rec.m_fViskositaet));
     for (int f = 1; f <= modell.Stoerungen(); ++f)
         erg.stoerungen.push_back(Stoerungssicht(rec, f, t, 3 * aufloesung));
     // The sensitivities on at most 4001 points of the grid.
