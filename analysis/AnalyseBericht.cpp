@@ -83,15 +83,16 @@ std::vector<std::string> analyse::PulsTabelle(const std::vector<PulsKennwerte>& 
 std::vector<std::string> analyse::BereichTabelle(const Kennwertreihe& r)
 {
     std::vector<std::string> z;
-    z.push_back(Format("    GESCHÄTZTES RAUSCHEN (BAR): %.6g; SCHWELLE DER WENDEPUNKTE (BAR): %.6g", r.rauschen,
-        r.schwelle));
-    z.push_back(Format("    GEGLÄTTET: LOKAL KUBISCH ÜBER %d MESSWERTE; 95-%%-BEREICHE AUS %d BOOTSTRAP-STICHPROBEN",
-        2 * r.halbbreite + 1, r.stichproben));
+    z.push_back(Format("    GESCHÄTZTES RAUSCHEN (BAR): %.6g; SCHWELLE DER WENDEPUNKTE (BAR): %.6g",
+        r.rauschen, r.schwelle));
+    z.push_back(
+        Format("    GEGLÄTTET: LOKAL KUBISCH ÜBER %d MESSWERTE; 95-%%-BEREICHE AUS %d BOOTSTRAP-STICHPROBEN",
+            2 * r.halbbreite + 1, r.stichproben));
     z.push_back("   NR     ZEITVERZUG  VON          BIS             AMPLITUDE  VON          BIS");
     for (const PulsKennwerte& w : r.pulse)
         if (w.Ok() && w.bereich)
-            z.push_back(Format("%5d  %12.6f %12.6f %12.6f   %12.6f %12.6f %12.6f", w.puls.nummer, w.zeitverzug,
-                w.zeitverzugVon, w.zeitverzugBis, w.amplitude, w.amplitudeVon, w.amplitudeBis));
+            z.push_back(Format("%5d  %12.6f %12.6f %12.6f   %12.6f %12.6f %12.6f", w.puls.nummer,
+                w.zeitverzug, w.zeitverzugVon, w.zeitverzugBis, w.amplitude, w.amplitudeVon, w.amplitudeBis));
     return z;
 }
 

@@ -69,8 +69,8 @@ StoerungsSicht Stoerungssicht(const KorvelinRecord& rec, int f, const std::vecto
 // observation well, at d from both: its image lies sqrt(r^2 + 4 d^2) away.
 // Its largest effect falls with the distance; the distance where it is
 // 3 delta is found by stepping out by a factor and then by bisection.
-Sichtweite SichtOhneStoerung(const DruckModell& modell, const KorvelinRecord& rec, const std::vector<double>& te,
-    const Empfindlichkeit& e, double grenze)
+Sichtweite SichtOhneStoerung(const DruckModell& modell, const KorvelinRecord& rec,
+    const std::vector<double>& te, const Empfindlichkeit& e, double grenze)
 {
     Sichtweite s;
     const ModellBohrung& b = modell.Bohrungen()[0];
@@ -110,37 +110,43 @@ std::vector<std::string> Saetze(const PulsanalyseErgebnis& e)
                            "innerhalb des Laufs erkannt (ihr Spiegelbild hebt den Druck dann um %.6g bar).",
             s.stoerungsabstand, grenze));
     else
-        z.push_back(Format("Eine gerade dichte Störung wird in keinem Abstand innerhalb des Laufs mit %.6g bar "
-                           "erkannt.",
-            grenze));
+        z.push_back(
+            Format("Eine gerade dichte Störung wird in keinem Abstand innerhalb des Laufs mit %.6g bar "
+                   "erkannt.",
+                grenze));
     z.push_back(Format("Eine Änderung der Permeabilität um %.3g %% ändert den Druck innerhalb des Laufs um "
                        "%.6g bar und wird damit gerade erkannt.",
         100 * s.relK, grenze));
-    z.push_back(Format("Eine Änderung von Porosität mal Kompressibilität um %.3g %% ändert den Druck innerhalb "
-                       "des Laufs um %.6g bar und wird damit gerade erkannt.",
-        100 * s.relPhiC, grenze));
+    z.push_back(
+        Format("Eine Änderung von Porosität mal Kompressibilität um %.3g %% ändert den Druck innerhalb "
+               "des Laufs um %.6g bar und wird damit gerade erkannt.",
+            100 * s.relPhiC, grenze));
     for (const StoerungsSicht& f : e.stoerungen)
-        z.push_back(f.erkennbar ? Format("Die %d. Störung wird nach %.4f %s erkannt.", f.stoerung, f.zeit, einheit)
-                                : Format("Die %d. Störung wird innerhalb des Laufs nicht erkannt.", f.stoerung));
-    z.push_back(Format("Der Untersuchungsradius von %.1f m ist größer als der Abstand von %.1f m, bis zu dem "
-                       "eine Störung erkannt wird: er sagt, wie weit sich der Druck bis zum Ende ausbreitet "
-                       "(u = 1), eine Störung zeigt sich aber erst, wenn ihr Spiegelbild, gut doppelt so weit "
-                       "entfernt, an der Beobachtungsbohrung %.6g bar übersteigt.",
-        e.untersuchungsradius, s.stoerungsabstand, grenze));
+        z.push_back(f.erkennbar
+                ? Format("Die %d. Störung wird nach %.4f %s erkannt.", f.stoerung, f.zeit, einheit)
+                : Format("Die %d. Störung wird innerhalb des Laufs nicht erkannt.", f.stoerung));
+    z.push_back(
+        Format("Der Untersuchungsradius (%.1f m) und der größte Abstand einer erkennbaren Störung "
+               "(%.1f m) sind verschieden: der Radius ist die Entfernung, bis zu der sich der Druck bis "
+               "zum Ende ausbreitet (u = 1), unabhängig von Rate und Meßgerät; eine Störung zeigt sich "
+               "erst, wenn ihr Spiegelbild, gut doppelt so weit von der Beobachtungsbohrung entfernt, "
+               "dort den Druck um %.6g bar ändert, und das hängt von der Rate und der Auflösung ab.",
+            e.untersuchungsradius, s.stoerungsabstand, grenze));
     return z;
 }
 
 } // namespace
 
-double analyse::SpiegelGroesstwert(const DruckModell& modell, const ModellBohrung& b, const KorvelinRecord& rec,
-    double rho, const std::vector<double>& t)
+double analyse::SpiegelGroesstwert(const DruckModell& modell, const ModellBohrung& b,
+    const KorvelinRecord& rec, double rho, const std::vector<double>& t)
 {
     const ModellWerte& w = modell.Werte();
     const double F = rec.m_bTage ? kStundenProTag : 1.0;
     const double phiC = w.porositaet * w.kompressibilitaet;
-    const double faktor
-        = kDruckFaktor * rec.m_fFormationsvolumenfaktor * rec.m_fViskositaet / (w.permeabilitaet * rec.m_fMaechtigkeit);
-    const double uFaktor = rho * rho * phiC * rec.m_fViskositaet / (4 * kDiffusivitaet * w.permeabilitaet * F);
+    const double faktor = kDruckFaktor * rec.m_fFormationsvolumenfaktor * rec.m_fViskositaet
+        / (w.permeabilitaet * rec.m_fMaechtigkeit);
+    const double uFaktor
+        = rho * rho * phiC * rec.m_fViskositaet / (4 * kDiffusivitaet * w.permeabilitaet * F);
     double groesst = 0;
     for (double z : t) {
         double dp = 0;
@@ -187,4 +193,3 @@ void analyse::Auslegung(PulsanalyseErgebnis& erg, const DruckModell& modell, con
         erg.hinweise.push_back("Die Umrechnung der harmonischen Antwort in k und phi*c nimmt eine "
                                "unbegrenzte Lagerstätte an (ohne Störungen).");
 }
-

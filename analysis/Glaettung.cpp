@@ -43,8 +43,8 @@ std::vector<Abschnitt> Abschnitte(const std::vector<double>& t, const std::vecto
 // The local cubic at sample i over the window [a, a + m), in the variable
 // z: ln(t - wechsel) after a rate change, where the pressure moves as the
 // line source's log of the time since it, else t.
-void Lokal(analyse::Glaettung& g, const std::vector<double>& t, const std::vector<double>& p, int i, int a, int m,
-    double wechsel)
+void Lokal(analyse::Glaettung& g, const std::vector<double>& t, const std::vector<double>& p, int i, int a,
+    int m, double wechsel)
 {
     const bool logarithmisch = !std::isnan(wechsel);
     auto z = [&](int j) {
@@ -73,11 +73,13 @@ void Lokal(analyse::Glaettung& g, const std::vector<double>& t, const std::vecto
 }
 
 // A short stretch is kept as it is, with the slopes of its chords.
-void Behalten(analyse::Glaettung& g, const std::vector<double>& t, const std::vector<double>& p, int von, int bis)
+void Behalten(
+    analyse::Glaettung& g, const std::vector<double>& t, const std::vector<double>& p, int von, int bis)
 {
     for (int i = von; i < bis; ++i) {
         const size_t s = static_cast<size_t>(i);
-        const size_t l = static_cast<size_t>(std::max(von, i - 1)), r = static_cast<size_t>(std::min(bis - 1, i + 1));
+        const size_t l = static_cast<size_t>(std::max(von, i - 1)),
+                     r = static_cast<size_t>(std::min(bis - 1, i + 1));
         g.p[s] = p[s];
         g.steigung[s] = r > l ? (p[r] - p[l]) / (t[r] - t[l]) : 0;
         g.hut[s] = 1;
@@ -118,8 +120,8 @@ analyse::Glaettung analyse::GlaettenMit(
     return g;
 }
 
-analyse::Glaettung analyse::Glaetten(const std::vector<double>& t, const std::vector<double>& p, double maxBreite,
-    const std::vector<double>& grenzen)
+analyse::Glaettung analyse::Glaetten(const std::vector<double>& t, const std::vector<double>& p,
+    double maxBreite, const std::vector<double>& grenzen)
 {
     const int n = static_cast<int>(t.size());
     Glaettung best;
@@ -150,8 +152,8 @@ std::function<double(double)> analyse::GlattFunktion(const Glaettung& g)
         return [wert](double) { return wert; };
     }
     using Hermite = boost::math::interpolators::cubic_hermite<std::vector<double>>;
-    auto h = std::make_shared<Hermite>(std::vector<double>(g.t), std::vector<double>(g.p),
-        std::vector<double>(g.steigung));
+    auto h = std::make_shared<Hermite>(
+        std::vector<double>(g.t), std::vector<double>(g.p), std::vector<double>(g.steigung));
     const double a = g.t.front(), b = g.t.back(), pa = g.p.front(), pb = g.p.back();
     return [h, a, b, pa, pb](double z) { return z <= a ? pa : z >= b ? pb : (*h)(z); };
 }

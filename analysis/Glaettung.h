@@ -25,8 +25,8 @@ struct Glaettung {
 
 // The smooth with the half-width k (at least 2; the window is shifted at
 // the ends so that it always holds 2 k + 1 samples). Needs n >= 2 k + 1.
-Glaettung GlaettenMit(
-    const std::vector<double>& t, const std::vector<double>& p, int k, const std::vector<double>& grenzen = {});
+Glaettung GlaettenMit(const std::vector<double>& t, const std::vector<double>& p, int k,
+    const std::vector<double>& grenzen = {});
 
 // The smooth whose k has the least GCV among those with 2 k + 1 <= n and a
 // window of at most maxBreite (time); k = 2 when none is that narrow.

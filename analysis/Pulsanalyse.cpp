@@ -223,8 +223,8 @@ void Kennzahlen(PulsKennwerte& w, const Tangente& L, const Umrechnung& u, double
 // The line of the pulse whose turning point is extrema[e]: "unbestimmt"
 // (no numbers) when it cannot be drawn or a touching point or t* lies at
 // an end of the curve where no support holds it.
-void Konstruieren(PulsKennwerte& w, const Kurve& k, const std::vector<Extremum>& extrema, size_t e,
-    double t0, bool einzeln, const Umrechnung& u, double aufloesung)
+void Konstruieren(PulsKennwerte& w, const Kurve& k, const std::vector<Extremum>& extrema, size_t e, double t0,
+    bool einzeln, const Umrechnung& u, double aufloesung)
 {
     const bool minimum = w.puls.aenderung > 0;
     const double spanne = k.t.back() - k.t.front();

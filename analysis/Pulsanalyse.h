@@ -149,7 +149,8 @@ std::vector<Puls> PulseBilden(const std::vector<double>& zeit, const std::vector
 // Per-pulse metrics on a curve. t0 is the first change (the pressure before
 // pulsing is the curve there). A single pulse (one rate period and the pause
 // after it) is measured against the pre-pulse line, the curve's value at t0
-// continued with the trend; the others by the tangent construction. The dimensionless numbers use k, phi c, mu, h, B and r of werte.
+// continued with the trend; the others by the tangent construction. The dimensionless numbers use k, phi c,
+// mu, h, B and r of werte.
 struct Umrechnung {
     double permeabilitaet = 0, phiC = 0, viskositaet = 0, maechtigkeit = 0, formationsvolumenfaktor = 0;
     double abstand = 0; // r of pulse well 1, m

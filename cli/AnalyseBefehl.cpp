@@ -129,8 +129,9 @@ std::string AnalyseJson(const PulsanalyseErgebnis& e)
         = { { "max_ln_k", s.maxLnK }, { "zeit_max_ln_k", s.tMaxLnK }, { "max_ln_phi_c", s.maxLnPhiC },
               { "zeit_max_ln_phi_c", s.tMaxLnPhiC }, { "korrelation", s.korrelation } };
     const Sichtweite& v = e.sicht;
-    j["sicht"] = { { "stoerungsabstand", Zahl(v.stoerungsabstand) }, { "spiegelabstand", Zahl(v.spiegelabstand) },
-        { "rel_k", Zahl(v.relK) }, { "rel_phi_c", Zahl(v.relPhiC) }, { "grenze", 3 * e.aufloesung } };
+    j["sicht"]
+        = { { "stoerungsabstand", Zahl(v.stoerungsabstand) }, { "spiegelabstand", Zahl(v.spiegelabstand) },
+              { "rel_k", Zahl(v.relK) }, { "rel_phi_c", Zahl(v.relPhiC) }, { "grenze", 3 * e.aufloesung } };
     j["saetze"] = e.saetze;
     j["hinweise"] = e.hinweise;
     return j.dump(2) + "\n";

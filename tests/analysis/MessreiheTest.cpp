@@ -59,8 +59,8 @@ TEST(Messreihe, NoisyPulsesHoldTheNoiseFreeValuesWithinTheirRanges)
             EXPECT_GE(g.zeitverzugBis, s.zeitverzug) << sigma << " " << i;
             EXPECT_LE(g.amplitudeVon, s.amplitude) << sigma << " " << i;
             EXPECT_GE(g.amplitudeBis, s.amplitude) << sigma << " " << i;
-            std::printf("sigma %.4f pulse %zu lag %.5f [%.5f %.5f] (%.5f) amp %.6f [%.6f %.6f] (%.6f)\n", sigma,
-                i + 1, g.zeitverzug, g.zeitverzugVon, g.zeitverzugBis, s.zeitverzug, g.amplitude,
+            std::printf("sigma %.4f pulse %zu lag %.5f [%.5f %.5f] (%.5f) amp %.6f [%.6f %.6f] (%.6f)\n",
+                sigma, i + 1, g.zeitverzug, g.zeitverzugVon, g.zeitverzugBis, s.zeitverzug, g.amplitude,
                 g.amplitudeVon, g.amplitudeBis, s.amplitude);
         }
         EXPECT_GE(gelesen, 9) << sigma;
@@ -106,7 +106,8 @@ TEST(Messreihe, SinglePulseDoesNotDependOnTheRecordingLength)
         amplitude.push_back(p.amplitude);
         verzug.push_back(p.zeitverzug);
         const DruckModell m(rec);
-        const double direkt = FernsterPunkt(p.tangente, [&](double t) { return m.Druck(t); }, true);
+        const double direkt = FernsterPunkt(
+            p.tangente, [&](double t) { return m.Druck(t); }, true);
         EXPECT_NEAR(p.amplitude, m.Druck(0) - m.Druck(direkt), 1e-9);
         EXPECT_EQ(e.simuliert.pulse.at(1).status, analyse::PulsStatus::keinExtremum);
     }
@@ -138,8 +139,9 @@ TEST(Messreihe, SmootherAgreesWithSavitzkyGolay)
     }
     const analyse::Glaettung g = analyse::GlaettenMit(t, p, 3);
     // scipy.signal.savgol_filter(p, 7, 3, mode="interp")
-    const double scipy[] = { -0.0491878120, 0.9813289248, 1.2712160406, 1.0327879891, 0.4636936004,
-        -0.1543382976, -0.5975870212, -0.6657181062, -0.3348207748, 0.1565236127, 0.7023148041, 1.1877398956 };
+    const double scipy[]
+        = { -0.0491878120, 0.9813289248, 1.2712160406, 1.0327879891, 0.4636936004, -0.1543382976,
+              -0.5975870212, -0.6657181062, -0.3348207748, 0.1565236127, 0.7023148041, 1.1877398956 };
     for (size_t i = 0; i < t.size(); ++i)
         EXPECT_NEAR(g.p[i], scipy[i], 2e-10) << i;
 }
