@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "diagnose/Diagnose.h"
 #include "platform/Messages.h"
@@ -16,6 +17,8 @@ struct DiagnoseAufruf {
     std::string grafik; // picture to write (.png, .svg, .pdf), empty for none
     bool json = false; // the curves as JSON to stdout
     double fenster = 0.1; // L
+    int periode = 0; // the period after the N-th rate change; 0: the last
+    bool bericht = true; // the text report to stdout (not with json)
     // Writes the picture; set by the program built with the window.
     std::function<bool(const CKorvelinDoc&, const Diagnose&, const std::string&, std::string&)> bild;
 };
@@ -24,3 +27,6 @@ int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out);
 
 // The diagnostic as JSON (NaN as null).
 std::string DiagnoseJson(const Diagnose& d);
+
+// The diagnostic as German text lines: the period and the flow regimes.
+std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel);

@@ -23,5 +23,8 @@ CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a)
     c->add_flag("--json", a.json, "Write the curves as JSON to stdout");
     c->add_option("--fenster", a.fenster, "Smoothing window L on the derivative's axis (default 0.1)")
         ->default_val(0.1);
+    c->add_option("--periode", a.periode,
+         "The period to analyse: the one after the N-th rate change (1, 2, ...; default: the last)")
+        ->check(CLI::PositiveNumber);
     return c;
 }

@@ -9,6 +9,7 @@
 #include "core/KorvelinRecord.h"
 #include "diagnose/Bourdet.h"
 #include "fit/Modell.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ double Vorzeichen(double v)
 
 Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const std::vector<double>& tMess,
     const std::vector<double>& pMess, double trend, const ModellFunktion& modell, double tEnde, double L,
-    bool tage)
+    bool tage, int periode, double volumenfaktor)
 {
     Diagnose d;
     d.tage = tage;
@@ -56,8 +57,20 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
         d.grund = "Vor dem Ende der Zeiten ändert keine Pulsbohrung ihre Rate.";
         return d;
     }
+    d.perioden = static_cast<int>(s.a.size());
+    if (periode < 0 || periode > d.perioden) {
+        d.grund = Format("Die Periode %d gibt es nicht: vor dem Ende der Zeiten gibt es %d (1 bis %d).",
+            periode, d.perioden, d.perioden);
+        return d;
+    }
+    d.periode = periode == 0 ? d.perioden : periode;
+    if (d.periode < d.perioden)
+        tEnde = s.a[static_cast<size_t>(d.periode)].zeit;
+    s.a.resize(static_cast<size_t>(d.periode));
     const double tn = s.a.back().zeit;
     d.beginn = tn;
+    d.ende = tEnde;
+    d.dq = s.a.back().dq;
     d.aenderungen = s.a.size();
 
     // The model's curve.
@@ -88,7 +101,7 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
             bezug = pMess[k - 1] + w * (pMess[k] - pMess[k - 1]) - trend * tn;
         }
         std::vector<double> x, y;
-        for (auto it = erster; it != tMess.end(); ++it) {
+        for (auto it = erster; it != tMess.end() && *it <= tEnde; ++it) {
             const size_t i = static_cast<size_t>(it - tMess.begin());
             const double dt = tMess[i] - tn;
             const double dp = pMess[i] - trend * tMess[i] - bezug;
@@ -105,6 +118,8 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
         for (size_t i = 0; i < y.size(); ++i)
             d.gemessen.ableitung[i] *= Vorzeichen(y[i]);
     }
+    d.simuliert.bereiche = FliessbereicheFinden(d.simuliert.dt, d.simuliert.ableitung, d.dq, volumenfaktor);
+    d.gemessen.bereiche = FliessbereicheFinden(d.gemessen.dt, d.gemessen.ableitung, d.dq, volumenfaktor);
     d.ok = true;
     return d;
 }
@@ -123,7 +138,7 @@ void MesswerteAusZeilen(
     }
 }
 
-Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L)
+Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L, int periode)
 {
     const DruckModell modell(rec);
     std::map<double, double> summe;
@@ -146,6 +161,6 @@ Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L)
         ps = std::move(a.druck);
         ds = std::move(a.dZeit);
     };
-    return DiagnoseBerechnen(
-        aenderungen, t, p, modell.Werte().drucktrend, f, modell.Endzeit(), L, modell.Tage());
+    return DiagnoseBerechnen(aenderungen, t, p, modell.Werte().drucktrend, f, modell.Endzeit(), L,
+        modell.Tage(), periode, rec.m_fFormationsvolumenfaktor);
 }
