@@ -6,29 +6,6 @@ namespace {
 
 using namespace analyse;
 
-// A sentence in lines of at most breite bytes, broken at spaces.
-std::vector<std::string> Umbrechen(const std::string& satz, size_t breite)
-{
-    std::vector<std::string> aus;
-    std::string zeile;
-    size_t i = 0;
-    while (i < satz.size()) {
-        size_t j = satz.find(' ', i);
-        if (j == std::string::npos)
-            j = satz.size();
-        const std::string wort = satz.substr(i, j - i);
-        if (!zeile.empty() && zeile.size() + 1 + wort.size() > breite) {
-            aus.push_back(zeile);
-            zeile.clear();
-        }
-        zeile += (zeile.empty() ? "" : " ") + wort;
-        i = j + 1;
-    }
-    if (!zeile.empty())
-        aus.push_back(zeile);
-    return aus;
-}
-
 void Harmonisch(std::vector<std::string>& z, const HarmonischeAntwort& h, const char* einheit)
 {
     if (!h.ok) {
@@ -77,6 +54,31 @@ std::vector<std::string> analyse::PulsTabelle(const std::vector<PulsKennwerte>& 
                 w.unterDrei ? " < 3" : "");
         z.push_back(zeile);
     }
+    return z;
+}
+
+std::vector<std::string> analyse::PulsUebersicht(const PulsanalyseErgebnis& e, const std::string& titel)
+{
+    const char* einheit = e.tage ? "D" : "H";
+    std::vector<std::string> z { "PULSANALYSE: DIE PULSE DER 1. BOHRUNG", Format("TITEL: %s", titel.c_str()),
+        " ", "SIMULIERT",
+        Format("   NR ART    STATUS             ZEITVERZUG (%s)  AMPLITUDE (BAR)  DP/DELTA", einheit) };
+    for (const PulsKennwerte& w : e.simuliert.pulse)
+        z.push_back(w.Ok() ? Format("%5d %-6s %-18s %14.6f %16.6f %9.2f", w.puls.nummer, PulsArt(w.puls),
+                        StatusText(w.status), w.zeitverzug, w.amplitude, w.zuAufloesung)
+                           : Format("%5d %-6s %-18s", w.puls.nummer, PulsArt(w.puls), StatusText(w.status)));
+    if (!e.gemessen.vorhanden)
+        return z;
+    const Kennwertreihe& g = e.gemessen;
+    z.push_back(" ");
+    z.push_back(Format("GEMESSEN (RAUSCHEN %.6g BAR, SCHWELLE %.6g BAR)", g.rauschen, g.schwelle));
+    z.push_back(Format(
+        "   NR ART    STATUS             ZEITVERZUG (%s), 95 %%          AMPLITUDE (BAR), 95 %%", einheit));
+    for (const PulsKennwerte& w : g.pulse)
+        z.push_back(w.Ok() ? Format("%5d %-6s %-18s %9.4f (%.4f-%.4f) %10.6f (%.6f-%.6f)", w.puls.nummer,
+                        PulsArt(w.puls), StatusText(w.status), w.zeitverzug, w.zeitverzugVon, w.zeitverzugBis,
+                        w.amplitude, w.amplitudeVon, w.amplitudeBis)
+                           : Format("%5d %-6s %-18s", w.puls.nummer, PulsArt(w.puls), StatusText(w.status)));
     return z;
 }
 

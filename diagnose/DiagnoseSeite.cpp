@@ -159,7 +159,11 @@ dl::DisplayList diagnose::Seite(const Diagnose& d, const std::string& titel)
         { kBlau, false, false, "|Δp| gemessen" },
         { kRot, false, true, "Ableitung gemessen (Bourdet)" },
     };
+    const bool gemessen = !d.gemessen.dt.empty();
     for (const auto& e : eintraege) {
+        // No measured entries without readings.
+        if (!e.linie && !gemessen)
+            continue;
         l.SelectPen(Stift(e.farbe, e.linie ? 4 : 2));
         if (e.linie)
             l.Line({ 320, y - 18 }, { 420, y - 18 });
@@ -179,12 +183,20 @@ dl::DisplayList diagnose::Seite(const Diagnose& d, const std::string& titel)
         ? std::string("Ableitung nach ln Δt (konstante Rate ab dem Ratenwechsel)")
         : Format("Ableitung nach der Superpositionszeit der %d Ratenwechsel bis %g %s",
             static_cast<int>(d.aenderungen), d.beginn, einheit);
-    const std::string zeilen[] = {
+    std::vector<std::string> zeilen = {
+        Format("Periode %d von %d: von %g bis %g %s", d.periode, d.perioden, d.beginn, d.ende, einheit),
         ableitung,
         Format("Glättungsfenster L = %g auf der Achse der Ableitung; %d Meßwerte nach dem Ratenwechsel", d.L,
             static_cast<int>(d.gemessen.dt.size())),
         "Δp: Druck ohne den linearen Trend, vom Wert beim Ratenwechsel an",
     };
+    for (const std::string& z : FliessbereicheText(d.simuliert.bereiche, einheit))
+        for (const std::string& teil : Umbrechen("Modell: " + z, 90))
+            zeilen.push_back(teil);
+    if (gemessen)
+        for (const std::string& z : FliessbereicheText(d.gemessen.bereiche, einheit))
+            for (const std::string& teil : Umbrechen("Gemessen: " + z, 90))
+                zeilen.push_back(teil);
     for (const std::string& z : zeilen) {
         l.Text({ 320, y }, z);
         y -= 50;
