@@ -38,6 +38,36 @@ double Vorzeichen(double v)
     return v < 0 ? -1.0 : 1.0;
 }
 
+// The rate changes up to the chosen period's (0: the last before tEnde),
+// its start, end (tEnde becomes the next change) and opening change; false
+// with the reason in d when there is none.
+bool PeriodeWaehlen(
+    Diagnose& d, Superposition& s, const std::vector<Ratenaenderung>& aenderungen, int periode, double& tEnde)
+{
+    for (const Ratenaenderung& r : aenderungen)
+        if (r.dq != 0 && r.zeit < tEnde)
+            s.a.push_back(r);
+    if (s.a.empty()) {
+        d.grund = "Vor dem Ende der Zeiten ändert keine Pulsbohrung ihre Rate.";
+        return false;
+    }
+    d.perioden = static_cast<int>(s.a.size());
+    if (periode < 0 || periode > d.perioden) {
+        d.grund = Format("Die Periode %d gibt es nicht: vor dem Ende der Zeiten gibt es %d (1 bis %d).",
+            periode, d.perioden, d.perioden);
+        return false;
+    }
+    d.periode = periode == 0 ? d.perioden : periode;
+    if (d.periode < d.perioden)
+        tEnde = s.a[static_cast<size_t>(d.periode)].zeit;
+    s.a.resize(static_cast<size_t>(d.periode));
+    d.beginn = s.a.back().zeit;
+    d.ende = tEnde;
+    d.dq = s.a.back().dq;
+    d.aenderungen = s.a.size();
+    return true;
+}
+
 } // namespace
 
 Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const std::vector<double>& tMess,
@@ -50,28 +80,9 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
     if (!tMess.empty())
         tEnde = std::max(tEnde, tMess.back());
     Superposition s;
-    for (const Ratenaenderung& r : aenderungen)
-        if (r.dq != 0 && r.zeit < tEnde)
-            s.a.push_back(r);
-    if (s.a.empty()) {
-        d.grund = "Vor dem Ende der Zeiten ändert keine Pulsbohrung ihre Rate.";
+    if (!PeriodeWaehlen(d, s, aenderungen, periode, tEnde))
         return d;
-    }
-    d.perioden = static_cast<int>(s.a.size());
-    if (periode < 0 || periode > d.perioden) {
-        d.grund = Format("Die Periode %d gibt es nicht: vor dem Ende der Zeiten gibt es %d (1 bis %d).",
-            periode, d.perioden, d.perioden);
-        return d;
-    }
-    d.periode = periode == 0 ? d.perioden : periode;
-    if (d.periode < d.perioden)
-        tEnde = s.a[static_cast<size_t>(d.periode)].zeit;
-    s.a.resize(static_cast<size_t>(d.periode));
     const double tn = s.a.back().zeit;
-    d.beginn = tn;
-    d.ende = tEnde;
-    d.dq = s.a.back().dq;
-    d.aenderungen = s.a.size();
 
     // The model's curve.
     std::vector<double> pn, dn;
