@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "analysis/Auslegung.h"
 #include "analysis/BesselK0.h"
 #include "analysis/Messreihe.h"
 #include "core/LaufAufbau.h"
+#include "core/Messreihe.h"
 #include "core/kernel/Konstanten.h"
 #include "fit/Modell.h"
 #include "platform/Format.h"
@@ -27,19 +29,13 @@ bool Gleich(double a, double b, double bezug)
     return std::fabs(a - b) <= kGleich * std::max(std::fabs(bezug), 1e-30);
 }
 
-// The measured values as the program reads them ("%f %f"), as long as the
-// times rise.
+// The measured values by the one reader's rule, as long as the times rise.
 analyse::Kurve Messkurve(const KorvelinRecord& rec)
 {
+    Messreihe r = MessreiheAusZeilen(rec.m_arrMesswerte);
     analyse::Kurve k;
-    for (const std::string& zeile : rec.m_arrMesswerte) {
-        float zeit = 0, druck = 0;
-        std::sscanf(zeile.c_str(), "%f %f", &zeit, &druck);
-        if (!k.t.empty() && !(zeit > k.t.back()))
-            break;
-        k.t.push_back(zeit);
-        k.p.push_back(druck);
-    }
+    k.t = std::move(r.zeit);
+    k.p = std::move(r.druck);
     return k;
 }
 

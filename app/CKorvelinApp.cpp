@@ -19,6 +19,7 @@
 #include "core/CKorvelinDoc.h"
 #include "dialogs/BatchEingabe.h"
 #include "dialogs/qt/QtInputDialog.h"
+#include "messdaten/qt/DlgMesswerteImport.h"
 #include "platform/Format.h"
 #include "platform/StderrMessages.h"
 #include "platform/qt/QtLaufAusfuehrung.h"
@@ -109,11 +110,16 @@ CKorvelinApp::CKorvelinApp()
 {
     m_pFensterMeldungen = std::make_unique<QtMessages>();
     m_pMessages = m_pFensterMeldungen.get();
+    // The gauge import remembers the last folder among the settings.
+    DlgMesswerteImport::s_einstellungen = &m_einstellungen;
     m_pQtAuswahl = std::make_unique<QtDateiauswahl>();
     m_pAuswahl = m_pQtAuswahl.get();
 }
 
-CKorvelinApp::~CKorvelinApp() = default;
+CKorvelinApp::~CKorvelinApp()
+{
+    DlgMesswerteImport::s_einstellungen = nullptr;
+}
 
 void CKorvelinApp::SetDateiauswahl(Dateiauswahl& auswahl)
 {
@@ -151,7 +157,13 @@ bool CKorvelinApp::InitInstance(const Befehlszeile& bz)
         static QtLaufAusfuehrung laufAusfuehrung;
         m_pDoc->SetLaufAusfuehrung(&laufAusfuehrung);
         if (!m_pInputDialog) {
-            m_pEingabe = std::make_unique<QtInputDialog>(*m_pMessages, m_pFrame.get());
+            auto eingabe = std::make_unique<QtInputDialog>(*m_pMessages, m_pFrame.get());
+            eingabe->m_dokumentordner = [this] {
+                const std::string& pfad = m_pDoc->GetPathName();
+                return pfad.empty() ? std::string()
+                                    : QFileInfo(QString::fromStdString(pfad)).absolutePath().toStdString();
+            };
+            m_pEingabe = std::move(eingabe);
             m_pInputDialog = m_pEingabe.get();
         }
         m_pDoc->SetInputDialog(m_pInputDialog);

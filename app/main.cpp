@@ -3,10 +3,12 @@
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
+#include <string>
 
 #include "app/Anwendungsname.h"
 #include "app/CKorvelinApp.h"
 #include "app/Symbole.h"
+#include "platform/Versionen.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -20,10 +22,32 @@ bool DruckAufruf(int argc, char* argv[])
     }
     return false;
 }
+
+// --help and --version need no display: they are answered before Qt looks
+// for its platform. 0 for --help, 1 for --version, -1 for neither.
+int Auskunft(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a(argv[i]);
+        if (a == "--help" || a == "-h")
+            return 0;
+        if (a == "--version")
+            return 1;
+    }
+    return -1;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const int frage = Auskunft(argc, argv); frage >= 0) {
+        // A core application (no platform) names the program in the usage.
+        QCoreApplication kern(argc, argv);
+        const std::string text = frage == 0 ? CKorvelinApp::Aufruf().toStdString()
+                                            : Versionstext("korvelin", QT_VERSION_STR) + "\n";
+        std::fputs(text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // A print from the command line shows no window, so it needs no display:
     // where there is none (a cron job, a remote shell) it runs offscreen.
     if (DruckAufruf(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
@@ -42,10 +66,6 @@ int main(int argc, char* argv[])
 
     QStringList argumente = QCoreApplication::arguments();
     argumente.removeFirst();
-    if (argumente.contains(QStringLiteral("--help")) || argumente.contains(QStringLiteral("-h"))) {
-        std::fputs(CKorvelinApp::Aufruf().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
     CKorvelinApp::Befehlszeile bz;
     QString fehler;
     if (!CKorvelinApp::BefehlszeileLesen(argumente, bz, fehler)) {

@@ -7,6 +7,8 @@
 #include "analysis/Pulsanalyse.h"
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/JsonSpeicher.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
@@ -93,7 +95,7 @@ json ReiheJson(const Kennwertreihe& r, bool gemessen)
     json pulse = json::array();
     for (const PulsKennwerte& w : r.pulse)
         pulse.push_back(KennwerteJson(w));
-    json j = { { "pulse", pulse }, { "harmonisch", HarmonischJson(r.harmonisch) } };
+    json j = { { "pulse", std::move(pulse) }, { "harmonisch", HarmonischJson(r.harmonisch) } };
     if (gemessen) {
         j["rauschen"] = Zahl(r.rauschen);
         j["schwelle"] = Zahl(r.schwelle);
@@ -108,13 +110,15 @@ json ReiheJson(const Kennwertreihe& r, bool gemessen)
 
 std::string AnalyseJson(const PulsanalyseErgebnis& e)
 {
+    const Notreserve reserve;
     json j;
+    const JsonAbbau<json> abbau(j);
     j["zeiteinheit"] = e.tage ? "d" : "h";
     j["aufloesung"] = e.aufloesung;
     json pulse = json::array();
     for (const Puls& p : e.pulse)
         pulse.push_back(PulsJson(p));
-    j["pulse"] = pulse;
+    j["pulse"] = std::move(pulse);
     j["simuliert"] = ReiheJson(e.simuliert, false);
     j["gemessen"] = ReiheJson(e.gemessen, true);
     j["t_peak"] = e.tPeak;
@@ -123,7 +127,7 @@ std::string AnalyseJson(const PulsanalyseErgebnis& e)
     for (const StoerungsSicht& s : e.stoerungen)
         st.push_back({ { "stoerung", s.stoerung }, { "erkennbar", s.erkennbar },
             { "zeit", s.erkennbar ? json(s.zeit) : json(nullptr) } });
-    j["stoerungen"] = st;
+    j["stoerungen"] = std::move(st);
     const Empfindlichkeit& s = e.empfindlichkeit;
     j["empfindlichkeit"]
         = { { "max_ln_k", s.maxLnK }, { "zeit_max_ln_k", s.tMaxLnK }, { "max_ln_phi_c", s.maxLnPhiC },
@@ -134,7 +138,9 @@ std::string AnalyseJson(const PulsanalyseErgebnis& e)
               { "rel_k", Zahl(v.relK) }, { "rel_phi_c", Zahl(v.relPhiC) }, { "grenze", 3 * e.aufloesung } };
     j["saetze"] = e.saetze;
     j["hinweise"] = e.hinweise;
-    return j.dump(2) + "\n";
+    std::string text = j.dump(2) + "\n";
+    Notreserve::Pruefen();
+    return text;
 }
 
 std::string AufloesungFehler(double aufloesung)
@@ -162,16 +168,19 @@ int AnalyseBefehl(const AnalyseAufruf& a, Messages& messages, std::FILE* bericht
             m.Notice(e.grund);
             return static_cast<int>(kAusgangAbgelehnt);
         }
-        for (const std::string& z : AnalyseBericht(e, doc.m_strTitel)) {
-            std::fwrite(z.data(), 1, z.size(), bericht);
-            std::fputc('\n', bericht);
-        }
-        if (std::fflush(bericht) != 0 || std::ferror(bericht)) {
-            m.Notice("Der Bericht der Pulsanalyse konnte nicht ausgegeben werden.");
-            return static_cast<int>(kAusgangAbgelehnt);
+        // JSON on stdout takes the text's place.
+        if (!ZurStandardausgabe(a.json)) {
+            for (const std::string& z : AnalyseBericht(e, doc.m_strTitel)) {
+                std::fwrite(z.data(), 1, z.size(), bericht);
+                std::fputc('\n', bericht);
+            }
+            if (std::fflush(bericht) != 0 || std::ferror(bericht)) {
+                m.Notice("Der Bericht der Pulsanalyse konnte nicht ausgegeben werden.");
+                return static_cast<int>(kAusgangAbgelehnt);
+            }
         }
         if (!a.json.empty())
-            if (const int err = SafeWrite(a.json, AnalyseJson(e))) {
+            if (const int err = SafeWrite(AusgabeDatei(a.json), AnalyseJson(e))) {
                 m.Notice(SchreibFehler(a.json, err));
                 return static_cast<int>(kAusgangAbgelehnt);
             }

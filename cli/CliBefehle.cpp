@@ -13,6 +13,7 @@
 
 #include "cli/Dokumentzugang.h"
 #include "cli/JsonRecord.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "core/Grenzen.h"
 #include "dialogs/BatchEingabe.h"
@@ -229,8 +230,17 @@ int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& mess
     return AusgabeAbschliessen(bericht, messages, "Der Bericht");
 }
 
-int Lauf(const LaufOptionen& o, Messages& messages, std::FILE* bericht)
+int Lauf(const LaufOptionen& aufruf, Messages& messages, std::FILE* bericht)
 {
+    if (aufruf.datei == "-" && aufruf.messwerte == "-") {
+        messages.Notice(
+            "Nur eine Datei kann von der Standardeingabe gelesen werden, nicht das Dokument und die "
+            "Meßwerte zugleich.");
+        return kAusgangAufruf;
+    }
+    LaufOptionen o = aufruf;
+    o.datei = EingabeDatei(o.datei);
+    o.messwerte = EingabeDatei(o.messwerte);
     // A measured-values file that cannot be read would only give an empty
     // list in the dialog; on the command line it is a mistake to report.
     if (!o.messwerte.empty())
@@ -294,7 +304,7 @@ int Export(const std::string& datei, Messages& messages, std::FILE* out)
 {
     CKorvelinDoc doc(messages);
     doc.OnNewDocument();
-    if (!OhneLaufLaden(doc, datei, messages))
+    if (!OhneLaufLaden(doc, EingabeDatei(datei), messages))
         return kAusgangAbgelehnt;
     std::string text, fehler;
     if (!EingabeNachJsonText(doc, text, fehler)) {
@@ -308,7 +318,7 @@ int Export(const std::string& datei, Messages& messages, std::FILE* out)
 int Import(const std::string& jsonDatei, const std::string& korDatei, Messages& messages)
 {
     std::string text;
-    if (const int err = GanzeDateiLesen(jsonDatei, text, kMaxJsonBytes)) {
+    if (const int err = GanzeDateiLesen(EingabeDatei(jsonDatei), text, kMaxJsonBytes)) {
         messages.Notice(LeseFehler(jsonDatei, err));
         return kAusgangAbgelehnt;
     }
@@ -319,7 +329,7 @@ int Import(const std::string& jsonDatei, const std::string& korDatei, Messages& 
         messages.Notice(Format("%s: %s", jsonDatei.c_str(), fehler.c_str()));
         return kAusgangAbgelehnt;
     }
-    return doc.OnSaveDocument(AbsoluterPfad(korDatei)) ? kAusgangOk : kAusgangAbgelehnt;
+    return doc.OnSaveDocument(AbsoluterPfad(AusgabeDatei(korDatei))) ? kAusgangOk : kAusgangAbgelehnt;
 }
 
 } // namespace

@@ -4,17 +4,39 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliBefehle.h"
+#include "cli/Dokumentzugang.h"
+#include "cli/JsonSpeicher.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "platform/Format.h"
+#include "platform/SafeWrite.h"
 
 namespace {
 
-nlohmann::json Zahlen(const std::vector<double>& v)
+// The lists are filled where they stand in the tree, so that no list of the
+// size of the data is ever a temporary outside it.
+void ZahlenSetzen(nlohmann::json& a, const std::vector<double>& v)
 {
-    nlohmann::json a = nlohmann::json::array();
+    a = nlohmann::json::array();
     for (double x : v)
         a.push_back(std::isfinite(x) ? nlohmann::json(x) : nlohmann::json(nullptr));
-    return a;
+}
+
+void KurveSetzen(nlohmann::json& j, const DiagnoseKurve& k)
+{
+    ZahlenSetzen(j["dt"], k.dt);
+    ZahlenSetzen(j["dp"], k.dp);
+    ZahlenSetzen(j["ableitung"], k.ableitung);
+}
+
+void KurveBerichten(const char* name, const DiagnoseKurve& k, std::vector<std::string>& z)
+{
+    z.push_back("");
+    z.push_back(Format("%s: %zu PUNKTE", name, k.dt.size()));
+    z.push_back(Format("%17s %17s %17s", "dt", "|dp| (BAR)", "ABLEITUNG (BAR)"));
+    for (size_t i = 0; i < k.dt.size(); ++i)
+        z.push_back(
+            Format("%17.9g %17.9g %17.9g", k.dt[i], k.dp[i], i < k.ableitung.size() ? k.ableitung[i] : NAN));
 }
 
 nlohmann::json Zahl(double x)
@@ -40,17 +62,44 @@ nlohmann::json Bereiche(const Fliessbereiche& f, const char* einheit)
     return j;
 }
 
-nlohmann::json Kurve(const DiagnoseKurve& k, const char* einheit)
+void BereicheBerichten(
+    const char* name, const DiagnoseKurve& k, const char* einheit, std::vector<std::string>& z)
 {
-    return { { "dt", Zahlen(k.dt) }, { "dp", Zahlen(k.dp) }, { "ableitung", Zahlen(k.ableitung) },
-        { "fliessbereiche", Bereiche(k.bereiche, einheit) } };
+    z.push_back(Format("%s:", name));
+    for (const std::string& s : FliessbereicheText(k.bereiche, einheit))
+        z.push_back("    " + s);
 }
 
 } // namespace
 
+std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel)
+{
+    std::vector<std::string> z = { "DIAGNOSE (LOG-LOG)", "TITEL: " + titel };
+    if (!d.ok) {
+        z.push_back(d.grund);
+        return z;
+    }
+    z.push_back(Format("ZEITEN IN %s SEIT %.9g; %zu RATENWECHSEL; ABLEITUNG NACH %s; FENSTER L = %.9g",
+        d.tage ? "TAGEN" : "STUNDEN", d.beginn, d.aenderungen,
+        d.aenderungen == 1 ? "ln dt" : "SUPERPOSITIONSZEIT", d.L));
+    const char* einheit = d.tage ? "d" : "h";
+    z.push_back(Format("PERIODE %d VON %d: VON %.9g BIS %.9g %s, RATENWECHSEL %.9g M3/TAG", d.periode,
+        d.perioden, d.beginn, d.ende, einheit, d.dq));
+    z.push_back("FLIESSBEREICHE");
+    BereicheBerichten("SIMULIERT", d.simuliert, einheit, z);
+    if (!d.gemessen.dt.empty())
+        BereicheBerichten("GEMESSEN", d.gemessen, einheit, z);
+    if (!d.gemessen.dt.empty())
+        KurveBerichten("GEMESSEN", d.gemessen, z);
+    KurveBerichten("SIMULIERT", d.simuliert, z);
+    return z;
+}
+
 std::string DiagnoseJson(const Diagnose& d)
 {
+    const Notreserve reserve;
     nlohmann::json j;
+    const JsonAbbau<nlohmann::json> abbau(j);
     j["ok"] = d.ok;
     if (!d.ok) {
         j["grund"] = d.grund;
@@ -65,33 +114,13 @@ std::string DiagnoseJson(const Diagnose& d)
     j["perioden"] = d.perioden;
     j["ende"] = d.ende;
     const char* einheit = d.tage ? "d" : "h";
-    j["gemessen"] = Kurve(d.gemessen, einheit);
-    j["simuliert"] = Kurve(d.simuliert, einheit);
-    return j.dump(2) + "\n";
-}
-
-std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel)
-{
-    std::vector<std::string> z { "DIAGNOSE", Format("TITEL: %s", titel.c_str()) };
-    if (!d.ok) {
-        z.push_back(d.grund);
-        return z;
-    }
-    const char* einheit = d.tage ? "d" : "h";
-    z.push_back(Format("PERIODE %d VON %d: VON %.6g BIS %.6g %s, RATENWECHSEL %.6g M3/TAG", d.periode,
-        d.perioden, d.beginn, d.ende, einheit, d.dq));
-    z.push_back(d.aenderungen == 1 ? std::string("ABLEITUNG NACH LN DT")
-                                   : Format("ABLEITUNG NACH DER SUPERPOSITIONSZEIT DER %d RATENWECHSEL",
-                                       static_cast<int>(d.aenderungen)));
-    z.push_back("SIMULIERT:");
-    for (const std::string& s : FliessbereicheText(d.simuliert.bereiche, einheit))
-        z.push_back("    " + s);
-    if (!d.gemessen.dt.empty()) {
-        z.push_back(Format("GEMESSEN (%d MESSWERTE):", static_cast<int>(d.gemessen.dt.size())));
-        for (const std::string& s : FliessbereicheText(d.gemessen.bereiche, einheit))
-            z.push_back("    " + s);
-    }
-    return z;
+    KurveSetzen(j["gemessen"], d.gemessen);
+    KurveSetzen(j["simuliert"], d.simuliert);
+    j["gemessen"]["fliessbereiche"] = Bereiche(d.gemessen.bereiche, einheit);
+    j["simuliert"]["fliessbereiche"] = Bereiche(d.simuliert.bereiche, einheit);
+    std::string text = j.dump(2) + "\n";
+    Notreserve::Pruefen();
+    return text;
 }
 
 int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)
@@ -113,18 +142,18 @@ int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)
         const Diagnose d = DiagnoseAusRecord(doc, a.fenster, a.periode);
         if (!d.ok)
             m.Notice(d.grund);
-        if (!a.json && a.bericht && d.ok) {
-            for (const std::string& z : DiagnoseBericht(d, doc.m_strTitel)) {
-                std::fwrite(z.data(), 1, z.size(), out);
+        if (!a.json.empty())
+            if (const int err = SafeWrite(AusgabeDatei(a.json), DiagnoseJson(d))) {
+                m.Notice(SchreibFehler(a.json, err));
+                return static_cast<int>(kAusgangAbgelehnt);
+            }
+        // Without an output option the text says what there is.
+        if (d.ok && a.json.empty() && a.grafik.empty()) {
+            for (const std::string& zeile : DiagnoseBericht(d, doc.m_strTitel)) {
+                std::fwrite(zeile.data(), 1, zeile.size(), out);
                 std::fputc('\n', out);
             }
-            if (std::fflush(out) != 0)
-                return static_cast<int>(kAusgangAbgelehnt);
-        }
-        if (a.json) {
-            const std::string text = DiagnoseJson(d);
-            std::fwrite(text.data(), 1, text.size(), out);
-            if (std::fflush(out) != 0)
+            if (AusgabeAbschliessen(out, m, "Der Bericht") != kAusgangOk)
                 return static_cast<int>(kAusgangAbgelehnt);
         }
         if (!a.grafik.empty()) {

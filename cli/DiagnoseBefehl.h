@@ -15,18 +15,19 @@ struct DiagnoseAufruf {
     std::string datei; // the document
     std::string messwerte; // measured-values file, empty for none
     std::string grafik; // picture to write (.png, .svg, .pdf), empty for none
-    bool json = false; // the curves as JSON to stdout
+    std::string json; // file for the curves as JSON ("-": stdout), empty for none
     double fenster = 0.1; // L
     int periode = 0; // the period after the N-th rate change; 0: the last
-    bool bericht = true; // the text report to stdout (not with json)
     // Writes the picture; set by the program built with the window.
     std::function<bool(const CKorvelinDoc&, const Diagnose&, const std::string&, std::string&)> bild;
 };
 
 int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out);
 
+// The diagnostic as text lines: the figures, the period and the flow
+// regimes, then per curve dt, |dp| and the derivative (for a command
+// without an output option).
+std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel);
+
 // The diagnostic as JSON (NaN as null).
 std::string DiagnoseJson(const Diagnose& d);
-
-// The diagnostic as German text lines: the period and the flow regimes.
-std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel);

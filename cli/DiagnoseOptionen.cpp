@@ -2,12 +2,15 @@
 
 #include <cctype>
 
+#include "cli/Zahlenoptionen.h"
+
 CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a)
 {
-    CLI::App* c = app.add_subcommand(
-        "diagnose", "Run a stored test and give its log-log diagnostic (|dp| and the Bourdet derivative)");
-    c->add_option("FILE.kor", a.datei, "Document file of the test")->required();
-    c->add_option("--messwerte", a.messwerte, "Measured-values file (as for run)");
+    CLI::App* c = app.add_subcommand("diagnose",
+        "Run a stored test and give its log-log diagnostic (|dp| and the Bourdet derivative) as text, JSON "
+        "or a picture");
+    c->add_option("FILE.kor", a.datei, "Document file of the test (- for stdin)")->required();
+    c->add_option("--messwerte", a.messwerte, "Measured-values file (as for run; - for stdin)");
     c->add_option("--graph", a.grafik, "Write the diagnostic plot as PNG, SVG or PDF")
         ->check(CLI::Validator(
             [](std::string& p) {
@@ -17,11 +20,12 @@ CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a)
                     ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                 return e == "png" || e == "svg" || e == "pdf"
                     ? std::string()
-                    : std::string("the file name must end in .png, .svg, .pdf");
+                    : "»" + p + "« endet nicht auf .png, .svg oder .pdf";
             },
             "OUT.png|OUT.svg|OUT.pdf"));
-    c->add_flag("--json", a.json, "Write the curves as JSON to stdout");
+    c->add_option("--json", a.json, "Write the curves as JSON to this file (- for stdout)");
     c->add_option("--fenster", a.fenster, "Smoothing window L on the derivative's axis (default 0.1)")
+        ->transform(DezimalZahl())
         ->default_val(0.1);
     c->add_option("--periode", a.periode,
          "The period to analyse: the one after the N-th rate change (1, 2, ...; default: the last)")

@@ -4,6 +4,8 @@
 
 #include "cli/CliBefehle.h"
 #include "cli/Dokumentzugang.h"
+#include "cli/JsonSpeicher.h"
+#include "cli/Stroeme.h"
 #include "core/CKorvelinDoc.h"
 #include "fit/Anpassung.h"
 #include "fit/EingabeGrenzen.h"
@@ -12,13 +14,16 @@
 
 std::string FitJson(const FitErgebnis& r)
 {
+    const Notreserve reserve;
     nlohmann::ordered_json j;
+    const JsonAbbau<nlohmann::ordered_json> abbauJ(j);
     nlohmann::ordered_json parameter = nlohmann::ordered_json::object();
+    const JsonAbbau<nlohmann::ordered_json> abbauP(parameter);
     for (const FitParameterErgebnis& p : r.parameter)
         parameter[p.name]
             = { { "start", p.start }, { "wert", p.wert }, { "standardfehler", p.standardfehler },
                   { "vertrauensbereich", { p.vertrauensbereich[0], p.vertrauensbereich[1] } } };
-    j["parameter"] = parameter;
+    j["parameter"] = std::move(parameter);
     j["korrelation"] = r.korrelation;
     j["punkte"] = r.punkte;
     j["freiheitsgrade"] = r.freiheitsgrade;
@@ -30,11 +35,14 @@ std::string FitJson(const FitErgebnis& r)
     j["iterationen"] = r.iterationen;
     j["abbruchgrund"] = r.abbruchgrund;
     nlohmann::ordered_json reste = nlohmann::ordered_json::array();
+    const JsonAbbau<nlohmann::ordered_json> abbauR(reste);
     for (size_t i = 0; i < r.zeit.size(); ++i)
         reste.push_back({ { "zeit", r.zeit[i] }, { "gemessen", r.gemessen[i] },
             { "simuliert", r.simuliert[i] }, { "rest", r.rest[i] } });
-    j["reste"] = reste;
-    return j.dump(2) + "\n";
+    j["reste"] = std::move(reste);
+    std::string text = j.dump(2) + "\n";
+    Notreserve::Pruefen();
+    return text;
 }
 
 bool DokumentAnpassen(const CKorvelinDoc& doc, const std::string& frei, FitErgebnis& r, std::string& fehler)
@@ -69,7 +77,7 @@ int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& 
     // The files first, so that a failed write leaves no report that looks
     // complete.
     if (!a.json.empty())
-        if (const int err = SafeWrite(a.json, FitJson(r))) {
+        if (const int err = SafeWrite(AusgabeDatei(a.json), FitJson(r))) {
             messages.Notice(SchreibFehler(a.json, err));
             return kAusgangAbgelehnt;
         }
@@ -77,9 +85,12 @@ int AnpassenUndBerichten(const FitAufruf& a, const CKorvelinDoc& doc, Messages& 
         CKorvelinDoc aus(messages);
         static_cast<KorvelinRecord&>(aus) = doc;
         FitUebernehmen(r, aus);
-        if (!aus.OnSaveDocument(AbsoluterPfad(a.kor)))
+        if (!aus.OnSaveDocument(AbsoluterPfad(AusgabeDatei(a.kor))))
             return kAusgangAbgelehnt;
     }
+    // A file on stdout takes the report's place.
+    if (ZurStandardausgabe(a.json) || ZurStandardausgabe(a.kor))
+        return kAusgangOk;
 
     for (const std::string& zeile : FitBericht(r, doc.m_strTitel, doc.m_bTage != 0)) {
         std::fputs(zeile.c_str(), bericht);
@@ -94,6 +105,10 @@ int FitBefehl(const FitAufruf& a, Messages& messages, std::FILE* bericht)
 {
     // Loaded and confirmed as run does it (the same checks and messages);
     // the run's report is not wanted here.
+    if (ZurStandardausgabe(a.json) && ZurStandardausgabe(a.kor)) {
+        messages.Notice("--json und --kor können nicht beide auf die Standardausgabe schreiben.");
+        return kAusgangAufruf;
+    }
     LaufOptionen lauf;
     lauf.datei = a.datei;
     lauf.messwerte = a.messwerte;

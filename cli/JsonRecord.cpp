@@ -10,6 +10,7 @@
 #include <iterator>
 #include <new>
 
+#include "cli/JsonSpeicher.h"
 #include "core/Grenzen.h"
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
@@ -345,6 +346,12 @@ bool Darstellbar(const std::string& titel, const std::vector<std::string>& liste
                  "(sie speichert Windows-1252).";
         return false;
     }
+    // A NUL would end the title wherever it is shown, and the document
+    // file refuses it.
+    if (const size_t i = titel.find('\0'); i != std::string::npos) {
+        fehler = Format("Das Feld \"Titel\" enthält an seiner %zu. Stelle ein Nullzeichen (\\u0000).", i + 1);
+        return false;
+    }
     for (size_t i = 0; i < liste.size(); ++i)
         if (!darstellbar(liste[i])) {
             fehler
@@ -428,43 +435,9 @@ size_t MaxEintraege(const std::string& feld)
 // are most of the data, and a large object needs memory even to be given
 // back.
 // The parser's object needs memory even to be given back, so a parse that
-// runs out of it would end in an abort while it unwinds. A reserve is held
-// while parsing: the first allocation that fails releases it (and succeeds),
-// and the next event of the parse then ends it with bad_alloc, after the
-// lines read so far have been given back too.
-class Notreserve {
-public:
-    Notreserve()
-        : m_alt(std::set_new_handler(Freigeben))
-    {
-        s_reserve = new char[kGroesse];
-        s_knapp = false;
-    }
-    ~Notreserve()
-    {
-        std::set_new_handler(m_alt);
-        delete[] s_reserve;
-        s_reserve = nullptr;
-    }
-    Notreserve(const Notreserve&) = delete;
-    Notreserve& operator=(const Notreserve&) = delete;
-    static bool Knapp() { return s_knapp; }
-
-private:
-    static constexpr size_t kGroesse = size_t(8) << 20;
-    static void Freigeben()
-    {
-        if (!s_reserve)
-            throw std::bad_alloc();
-        delete[] s_reserve;
-        s_reserve = nullptr;
-        s_knapp = true;
-    }
-    static inline char* s_reserve = nullptr;
-    static inline bool s_knapp = false;
-    std::new_handler m_alt;
-};
-
+// runs out of it would end in an abort while it unwinds: a reserve is held
+// while parsing, and the next event of the parse after it was needed ends it
+// with bad_alloc, after the lines read so far have been given back too.
 json ObjektLesen(std::string_view text, std::vector<std::string>& zeilen)
 {
     Notreserve reserve;
@@ -517,6 +490,56 @@ json ObjektLesen(std::string_view text, std::vector<std::string>& zeilen)
     return json::parse(text.begin(), text.end(), pruefen);
 }
 
+// A byte for a message: itself when it is a printable ASCII character, else
+// its hexadecimal value (a byte of another encoding is never echoed raw).
+std::string ZeichenText(std::string_view text, size_t i)
+{
+    if (i >= text.size())
+        return "das Ende der Datei";
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x21 && c < 0x7f)
+        return Format("„%c“", static_cast<char>(c));
+    return Format("das Byte 0x%02x", static_cast<unsigned>(c));
+}
+
+// The parser's finding in German, with the line, column and byte where it
+// stopped.
+std::string JsonSyntaxFehler(std::string_view text, const json::parse_error& e)
+{
+    size_t byte = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
+    const std::string_view w = e.what();
+    auto hat = [&w](const char* s) { return w.find(s) != std::string_view::npos; };
+    // The parser stops behind an ill-formed sequence: name its first byte.
+    if (hat("ill-formed UTF-8"))
+        for (size_t k = 0;
+             k < 4 && byte > 0 && (byte >= text.size() || static_cast<unsigned char>(text[byte]) < 0x80); ++k)
+            --byte;
+    size_t zeile = 1, spalte = 1;
+    for (size_t i = 0; i < byte; ++i) {
+        if (text[i] == '\n') {
+            ++zeile;
+            spalte = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++spalte;
+    }
+    std::string grund;
+    if (hat("ill-formed UTF-8"))
+        grund = "ein Text enthält " + ZeichenText(text, byte) + ", das kein gültiges UTF-8 ist";
+    else if (byte >= text.size() || hat("unexpected end of input") || hat("missing closing quote"))
+        grund = "die Datei endet mitten im JSON";
+    else if (hat("control character"))
+        grund = "ein Text enthält ein Steuerzeichen (" + ZeichenText(text, byte)
+            + "), das in JSON als \\u-Folge stehen muss";
+    else if (hat("surrogate") || hat("'\\u'") || hat("after backslash"))
+        grund = "ein Text enthält eine ungültige \\-Folge";
+    else if (hat("invalid number"))
+        grund = "eine Zahl ist falsch geschrieben";
+    else
+        grund = "unerwartet steht hier " + ZeichenText(text, byte);
+    return Format("Die Datei enthält kein gültiges JSON: in Zeile %zu, Spalte %zu (Byte %zu) %s.", zeile,
+        spalte, byte, grund.c_str());
+}
+
 } // namespace
 
 bool JsonTextNachEingabe(std::string_view text, KorvelinRecord& r, std::string& fehler)
@@ -525,6 +548,7 @@ bool JsonTextNachEingabe(std::string_view text, KorvelinRecord& r, std::string& 
     // go unseen.
     const size_t nul = text.find('\0');
     json j;
+    const JsonAbbau<json> abbau(j);
     std::vector<std::string> zeilen;
     try {
         j = ObjektLesen(text.substr(0, nul), zeilen);
@@ -539,11 +563,14 @@ bool JsonTextNachEingabe(std::string_view text, KorvelinRecord& r, std::string& 
             return false;
         }
         fehler = nul == std::string_view::npos
-            ? Format("Die Datei enthält kein gültiges JSON: %s", e.what())
+            ? JsonSyntaxFehler(text, e)
             : Format("Die Datei enthält an Byte %zu ein Nullzeichen, das in JSON nicht stehen darf.", nul);
         return false;
-    } catch (const json::exception& e) {
-        fehler = Format("Die Datei enthält kein gültiges JSON: %s", e.what());
+    } catch (const json::out_of_range&) {
+        fehler = "Die Datei enthält eine Zahl, die zu groß für eine Gleitkommazahl ist.";
+        return false;
+    } catch (const json::exception&) {
+        fehler = "Die Datei enthält kein gültiges JSON.";
         return false;
     }
     if (nul != std::string_view::npos) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <system_error>
 
+#include "cli/Zahlenoptionen.h"
+
 namespace {
 
 // The choices' texts after parsing, turned into settings once parsing is done.
@@ -55,6 +57,27 @@ std::optional<Trennzeichen> TrennerAus(const std::string& s)
     return kTrenner.at(s);
 }
 
+// The air-pressure table's options: its own columns, unit and layout.
+void LuftdruckAnmelden(
+    CLI::App& c, Texte& texte, MesswerteImportAufruf& a, const std::vector<std::string>& trenner)
+{
+    ImportEinstellungen& e = a.einstellungen;
+    c.add_option(
+        "--luftdruck", a.luftdruckDatei, "Air-pressure table for the barometric correction (- for stdin)");
+    c.add_option("--luftdruck-zeitspalte", texte.luftZeitspalte, "Its time column (default 1)")
+        ->transform(SpaltenAngabe());
+    c.add_option("--luftdruck-wertspalte", texte.luftWertspalte, "Its value column (default 2)")
+        ->transform(SpaltenAngabe());
+    c.add_option("--luftdruck-einheit", texte.luftEinheit, "Its unit (default bar)")
+        ->check(Auswahl(Namen(kEinheit)));
+    c.add_option(
+         "--luftdruck-kopfzeilen", e.luftdruckTabelle.kopfzeilen, "Its lines before the data (default 1)")
+        ->transform(GanzeZahl(0, 1000))
+        ->default_val(1);
+    c.add_option("--luftdruck-trenner", texte.luftTrenner, "Its separator (default: detected)")
+        ->check(Auswahl(trenner));
+}
+
 } // namespace
 
 CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
@@ -63,51 +86,46 @@ CLI::App* MesswerteImportAnmelden(CLI::App& app, MesswerteImportAufruf& a)
     ImportEinstellungen& e = a.einstellungen;
     CLI::App* c = app.add_subcommand(
         "messwerte-import", "Turn a gauge table (CSV or blank-separated) into a measured-values file");
-    c->add_option("IN.csv", a.ein, "Gauge table")->required();
-    c->add_option("OUT.txt", a.aus, "Measured-values file to write")->required();
+    c->add_option("IN.csv", a.ein, "Gauge table (- for stdin)")->required();
+    c->add_option("OUT.txt", a.aus, "Measured-values file to write (- for stdout)")->required();
     auto trenner = Namen(kTrenner);
     trenner.push_back("auto");
-    c->add_option("--trenner", texte->trenner, "Separator (default: detected)")
-        ->check(CLI::IsMember(trenner));
+    c->add_option("--trenner", texte->trenner, "Separator (default: detected)")->check(Auswahl(trenner));
     c->add_flag("--dezimalkomma", e.tabelle.dezimalkomma, "Numbers with a decimal comma");
     c->add_option("--kopfzeilen", e.tabelle.kopfzeilen, "Lines before the data; the last names the columns")
-        ->default_val(1)
-        ->check(CLI::NonNegativeNumber);
-    c->add_option("--zeitspalte", texte->zeitspalte, "Time column: number from 1 or header name (default 1)");
-    c->add_option(
-        "--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)");
+        ->transform(GanzeZahl(0, 1000))
+        ->default_val(1);
+    c->add_option("--zeitspalte", texte->zeitspalte, "Time column: number from 1 or header name (default 1)")
+        ->transform(SpaltenAngabe());
+    c->add_option("--wertspalte", texte->wertspalte, "Value column: number from 1 or header name (default 2)")
+        ->transform(SpaltenAngabe());
     c->add_option("--zeit", texte->zeit, "Time form: datum (ISO 8601 or dd.mm.yyyy hh:mm:ss), s, min, h, d")
-        ->check(CLI::IsMember(Namen(kZeit)));
+        ->check(Auswahl(Namen(kZeit)));
     c->add_option("--teststart", e.teststart,
         "Test start: a date-time for --zeit datum (required), else a time in the column's unit (default 0)");
     c->add_option("--einheit", texte->einheit, "Value unit: bar, kPa, MPa, psi, m (water level)")
-        ->check(CLI::IsMember(Namen(kEinheit)));
+        ->check(Auswahl(Namen(kEinheit)));
     c->add_flag("--absenkung", e.tabelle.absenkung, "With --einheit m: the value is a drawdown");
     c->add_option("--zeiteinheit", texte->zeiteinheit, "Time unit of the test for the output: h or d")
-        ->check(CLI::IsMember({ "h", "d" }));
+        ->check(Auswahl({ "h", "d" }));
     c->add_option(
          "--druck-auf", texte->druckAuf, "Shift pressures so that the reading at the test start has P bar")
+        ->transform(DezimalZahl())
         ->each([t = texte](const std::string&) { t->druckAufGesetzt = true; });
     c->add_flag("--grundlinie", e.grundlinie, "Fit the baseline trend to the readings before the test start");
     c->add_option(
         "--drucktrend-in", a.trendDokument, "Write the baseline's slope into this document's Drucktrend");
-    c->add_option("--luftdruck", a.luftdruckDatei, "Air-pressure table for the barometric correction");
-    c->add_option("--luftdruck-zeitspalte", texte->luftZeitspalte, "Its time column (default 1)");
-    c->add_option("--luftdruck-wertspalte", texte->luftWertspalte, "Its value column (default 2)");
-    c->add_option("--luftdruck-einheit", texte->luftEinheit, "Its unit (default bar)")
-        ->check(CLI::IsMember(Namen(kEinheit)));
-    c->add_option(
-         "--luftdruck-kopfzeilen", e.luftdruckTabelle.kopfzeilen, "Its lines before the data (default 1)")
-        ->default_val(1)
-        ->check(CLI::NonNegativeNumber);
-    c->add_option("--luftdruck-trenner", texte->luftTrenner, "Its separator (default: detected)")
-        ->check(CLI::IsMember(trenner));
-    c->add_option("--effizienz", e.effizienz, "Barometric efficiency, 0 to 1 (default 1)")->default_val(1);
+    LuftdruckAnmelden(*c, *texte, a, trenner);
+    c->add_option("--effizienz", e.effizienz, "Barometric efficiency, 0 to 1 (default 1)")
+        ->transform(DezimalZahl())
+        ->default_val(1);
     c->add_option("--ausduennen", texte->ausduennen, "Thinning: log (default), intervall, mittelwert, keine")
-        ->check(CLI::IsMember(Namen(kAusduennen)));
-    c->add_option("--anzahl", e.anzahl, "Readings kept by log thinning (default 2000)")->default_val(2000);
-    c->add_option(
-        "--intervall", e.intervall, "Interval of intervall and mittelwert, in the output time unit");
+        ->check(Auswahl(Namen(kAusduennen)));
+    c->add_option("--anzahl", e.anzahl, "Readings kept by log thinning (default 2000)")
+        ->transform(GanzeZahl(0, 1000000000))
+        ->default_val(2000);
+    c->add_option("--intervall", e.intervall, "Interval of intervall and mittelwert, in the output time unit")
+        ->transform(DezimalZahl());
     c->callback([texte, &e]() {
         e.tabelle.trenner = TrennerAus(texte->trenner);
         e.tabelle.zeit = SpalteAus(texte->zeitspalte);

@@ -68,6 +68,72 @@ int DateiLesen(const std::string& path, std::vector<uint8_t>& bytes)
     return 0;
 }
 
+// No field of the input can hold a value that is not a finite number (the
+// fields refuse such texts), and the checks of the input dialog compare
+// plainly, which would let NaN pass: a file holding one is damaged. Throws
+// ArchiveError naming the byte.
+void EingabeLesen(Archive& ar, GespeicherteEingabe& e)
+{
+    auto zahl = [&ar](float& ziel, const std::string& was) {
+        const size_t stelle = ar.Position();
+        ar >> ziel;
+        if (!std::isfinite(ziel))
+            throw ArchiveError(Format("Die Datei ist beschädigt: an Byte %zu steht für %s keine endliche "
+                                      "Zahl (%s).",
+                stelle, was.c_str(), std::isnan(ziel) ? "nan" : "unendlich"));
+    };
+    static const char* const kParameterNamen[11] = { "die Startzeit", "die Endzeit", "den Zeitschritt",
+        "den Startdruck", "den Drucktrend", "den Formationsvolumenfaktor", "die Mächtigkeit",
+        "die Permeabilität", "die Viskosität", "die Porosität", "die Kompressibilität" };
+
+    for (int i = 0; i < 11; ++i)
+        zahl(e.parameter[i], kParameterNamen[i]);
+    ar >> e.bohrungen;
+    const size_t tageStelle = ar.Position();
+    ar >> e.tage >> e.stoerungen;
+    // Counts outside what the input dialog admits would index past the
+    // record's arrays; a document of this program never holds them.
+    if (e.bohrungen < 1 || e.bohrungen > KorvelinRecord::kMaxPulsbohrungen)
+        throw ArchiveError(Format("Die Anzahl der Pulsbohrungen ist %d, erlaubt sind 1 bis %d.", e.bohrungen,
+            KorvelinRecord::kMaxPulsbohrungen));
+    // The unit is a yes or no: any other number would run as days, and an
+    // export and import would change it.
+    if (e.tage != 0 && e.tage != 1)
+        throw ArchiveError(Format("Die Datei ist beschädigt: an Byte %zu steht für die Zeiteinheit %d, "
+                                  "erlaubt sind 0 (Stunden) und 1 (Tage).",
+            tageStelle, e.tage));
+    if (e.stoerungen < 0 || e.stoerungen > 4)
+        throw ArchiveError(Format("Die Anzahl der Störungen ist %d, erlaubt sind 0 bis 4.", e.stoerungen));
+    const size_t titelStelle = ar.Position();
+    ar >> e.titel;
+    // A NUL would end the title wherever it is shown or printed.
+    if (const size_t i = e.titel.find('\0'); i != std::string::npos)
+        throw ArchiveError(
+            Format("Die Datei ist beschädigt: der Titel ab Byte %zu enthält an seiner %zu. Stelle "
+                   "ein Nullzeichen.",
+                titelStelle, i + 1));
+    ar >> e.ausgabe;
+    for (int i = 0; i < e.bohrungen; ++i)
+        zahl(e.abstand[i], Format("den Abstand der %d.Pulsbohrung", i + 1));
+    for (int k = 0; k < 4; ++k) {
+        zahl(e.abstandMess[k], Format("den Abstand der Meßbohrung zur %d.Störung", k + 1));
+        zahl(e.abstandPuls[k], Format("den Abstand der Pulsbohrung zur %d.Störung", k + 1));
+    }
+    e.ratenZeit = ar.ReadStringList(kMaxSchemazeilen);
+}
+
+// Reads a whole document's bytes as its loading does, to the last byte;
+// throws ArchiveError as that does.
+void GanzLesen(const uint8_t* data, size_t size, GespeicherteEingabe& e)
+{
+    Archive ar(data, size);
+    EingabeLesen(ar, e);
+    if (ar.Remaining() != 0)
+        throw ArchiveError(Format("Die Datei ist beschädigt: hinter der letzten Zeile der Raten-Zeit-Tabelle "
+                                  "stehen ab Byte %zu noch %zu Bytes.",
+            ar.Position(), ar.Remaining()));
+}
+
 } // namespace
 
 void CKorvelinDoc::Serialize(Archive& ar)
@@ -90,41 +156,8 @@ void CKorvelinDoc::Serialize(Archive& ar)
         return;
     }
 
-    // No field of the input can hold a value that is not a finite number
-    // (the fields refuse such texts), and the checks of the input dialog
-    // compare plainly, which would let NaN pass: a file holding one is
-    // damaged.
-    auto zahl = [&ar](float& ziel, const std::string& was) {
-        const size_t stelle = ar.Position();
-        ar >> ziel;
-        if (!std::isfinite(ziel))
-            throw ArchiveError(Format("Die Datei ist beschädigt: an Byte %zu steht für %s keine endliche "
-                                      "Zahl (%s).",
-                stelle, was.c_str(), std::isnan(ziel) ? "nan" : "unendlich"));
-    };
-    static const char* const kParameterNamen[11] = { "die Startzeit", "die Endzeit", "den Zeitschritt",
-        "den Startdruck", "den Drucktrend", "den Formationsvolumenfaktor", "die Mächtigkeit",
-        "die Permeabilität", "die Viskosität", "die Porosität", "die Kompressibilität" };
-
     GespeicherteEingabe e;
-    for (int i = 0; i < 11; ++i)
-        zahl(e.parameter[i], kParameterNamen[i]);
-    ar >> e.bohrungen >> e.tage >> e.stoerungen;
-    // Counts outside what the input dialog admits would index past the
-    // record's arrays; a document of this program never holds them.
-    if (e.bohrungen < 1 || e.bohrungen > kMaxPulsbohrungen)
-        throw ArchiveError(Format(
-            "Die Anzahl der Pulsbohrungen ist %d, erlaubt sind 1 bis %d.", e.bohrungen, kMaxPulsbohrungen));
-    if (e.stoerungen < 0 || e.stoerungen > 4)
-        throw ArchiveError(Format("Die Anzahl der Störungen ist %d, erlaubt sind 0 bis 4.", e.stoerungen));
-    ar >> e.titel >> e.ausgabe;
-    for (int i = 0; i < e.bohrungen; ++i)
-        zahl(e.abstand[i], Format("den Abstand der %d.Pulsbohrung", i + 1));
-    for (int k = 0; k < 4; ++k) {
-        zahl(e.abstandMess[k], Format("den Abstand der Meßbohrung zur %d.Störung", k + 1));
-        zahl(e.abstandPuls[k], Format("den Abstand der Pulsbohrung zur %d.Störung", k + 1));
-    }
-    e.ratenZeit = ar.ReadStringList(kMaxSchemazeilen);
+    EingabeLesen(ar, e);
 
     // Everything was read: take it over.
     for (int i = 0; i < 11; ++i)
@@ -154,6 +187,9 @@ bool CKorvelinDoc::OnOpenDocument(const std::string& path)
     // An empty file holds nothing to read: the record stays as it is.
     if (!bytes.empty()) {
         try {
+            // Checked whole first, so that a refused file leaves the record.
+            GespeicherteEingabe pruefung;
+            GanzLesen(bytes.data(), bytes.size(), pruefung);
             Archive ar(bytes.data(), bytes.size());
             Serialize(ar);
         } catch (const ArchiveError& e) {
@@ -181,6 +217,22 @@ bool CKorvelinDoc::OnSaveDocument(const std::string& path)
         GetMessages().Notice(Format("Die Datei %s kann nicht gespeichert werden: das Dokument wäre %zu Bytes "
                                     "groß, geöffnet werden Dokumente bis %zu Bytes.",
             path.c_str(), bytes.size(), kMaxDokumentBytes));
+        return false;
+    }
+    // Nor one holding what its reading refuses (a value that is no finite
+    // number, a unit other than hours or days, a NUL in the title).
+    try {
+        GespeicherteEingabe pruefung;
+        GanzLesen(bytes.data(), bytes.size(), pruefung);
+    } catch (const ArchiveError& e) {
+        std::string grund = e.what();
+        const std::string beschaedigt = "Die Datei ist beschädigt: ";
+        if (grund.compare(0, beschaedigt.size(), beschaedigt) == 0)
+            grund = grund.substr(beschaedigt.size());
+        GetMessages().Notice(
+            Format("Die Datei %s wird nicht gespeichert, sie wäre nicht wieder zu öffnen: %s "
+                   "Es wurde nichts geschrieben.",
+                path.c_str(), grund.c_str()));
         return false;
     }
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CKorvelinDoc.h"
+#include "core/Messreihe.h"
 #include "platform/Cp1252.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
@@ -111,21 +112,31 @@ void CKorvelinDoc::MesswerteFuerGrafik()
     m_Max3Werte = 0;
     if (n == 0)
         return;
-    if (n >= static_cast<size_t>(kMaxPunkte))
+    const Messreihe r = MessreiheAusZeilen(m_arrMesswerte);
+    const size_t m = r.zeit.size();
+    const auto platz = static_cast<size_t>(kMaxPunkte);
+    if (m == platz)
         GetMessages().Notice("Es werden in der Grafik nur 500 Punkte gezeichnet!");
-    for (size_t i = 0; i < static_cast<size_t>(kMaxPunkte) && i < n; ++i) {
-        // A value the line does not hold counts as 0.
-        float zeit = 0, druck = 0;
-        std::sscanf(m_arrMesswerte[i].c_str(), "%f %f", &zeit, &druck);
-        if (i > 0 && !(zeit > m_fXMess[i - 1])) {
-            GetMessages().Notice(
-                Format("ABBRUCH!!Die Zeiten steigen nicht an!\n%s", m_arrMesswerte[i].c_str()));
-            break;
-        }
-        m_fXMess[i] = zeit;
-        m_fYMess[i] = druck;
-        m_Max3Werte = static_cast<int32_t>(i + 1);
+    if (!r.fehler.empty() && r.gelesen < platz) {
+        const std::string& zeile = m_arrMesswerte[r.gelesen];
+        double t = 0, p = 0;
+        GetMessages().Notice(MesszeileLesen(zeile, t, p)
+                ? Format("ABBRUCH!!Die Zeiten steigen nicht an!\n%s", zeile.c_str())
+                : r.fehler);
     }
+    if (m > platz)
+        GetMessages().Notice(
+            Format("Es werden in der Grafik %zu von %zu Punkten gezeichnet, über die ganze Meßzeit verteilt.",
+                platz, m));
+    // More points than the graph holds: every k-th (by rounding down), the
+    // first and the last among them, so that the whole record is shown.
+    const size_t gezeigt = std::min(m, platz);
+    for (size_t j = 0; j < gezeigt; ++j) {
+        const size_t i = m > platz ? j * (m - 1) / (platz - 1) : j;
+        m_fXMess[j] = static_cast<float>(r.zeit[i]);
+        m_fYMess[j] = static_cast<float>(r.druck[i]);
+    }
+    m_Max3Werte = static_cast<int32_t>(gezeigt);
     if (m_Max3Werte >= 3) {
         m_bMesswerte = 1;
         m_bNeueWerte = 1;

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "core/KorvelinRecord.h"
+#include "core/Messreihe.h"
 #include "diagnose/Bourdet.h"
 #include "fit/Modell.h"
 #include "platform/Format.h"
@@ -138,15 +140,9 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
 void MesswerteAusZeilen(
     const std::vector<std::string>& zeilen, std::vector<double>& t, std::vector<double>& p)
 {
-    t.clear();
-    p.clear();
-    for (const std::string& z : zeilen) {
-        double a = 0, b = 0;
-        if (std::sscanf(z.c_str(), "%lf %lf", &a, &b) == 2 && (t.empty() || a > t.back())) {
-            t.push_back(a);
-            p.push_back(b);
-        }
-    }
+    Messreihe r = MessreiheAusZeilen(zeilen);
+    t = std::move(r.zeit);
+    p = std::move(r.druck);
 }
 
 Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L, int periode)

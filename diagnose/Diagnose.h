@@ -66,7 +66,7 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
 // model of the fit.
 Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L = 0.1, int periode = 0);
 
-// The measured lines of a record as numbers ("%f %f"); lines that do not
-// hold two are left out.
+// The measured lines of a record as numbers, by the one reader's rule
+// (core/Messreihe.h): up to the first line that does not read or rise.
 void MesswerteAusZeilen(
     const std::vector<std::string>& zeilen, std::vector<double>& t, std::vector<double>& p);

@@ -1,5 +1,7 @@
 #include "dialogs/BatchEingabe.h"
 
+#include <utility>
+
 #include "dialogs/EingabePruefung.h"
 #include "dialogs/Messwertdatei.h"
 #include "platform/Format.h"
@@ -12,7 +14,13 @@ bool BatchEingabe::DoModal(DlgInputDaten& daten)
     if (!m_strMesswertdatei.empty()) {
         // As the measured-values dialog ended with OK: its lines replace the
         // old ones and count as a change.
-        daten.m_arrMesswerte = MesswertdateiLesen(m_strMesswertdatei, m_messages).zeilen;
+        MesswertdateiErgebnis e = MesswertdateiLesen(m_strMesswertdatei, m_messages);
+        if (!e.fehler.empty()) {
+            // A refused file refuses the run, as in every command alike.
+            m_bAbgelehnt = true;
+            return false;
+        }
+        daten.m_arrMesswerte = std::move(e.zeilen);
         daten.m_bGeaendert = 1;
     }
     const bool ok = EingabeBestaetigen(daten, m_messages);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
+
+#include <glog/logging.h>
 
 #include "platform/Format.h"
 
@@ -57,6 +60,20 @@ bool AusserhalbGrenzen(const Aufgabe& a, const ModellWerte& w)
             return true;
     }
     return false;
+}
+
+// The solver library logs through glog straight to stderr (a block of text
+// when a residual is not finite); the program's messages say what matters,
+// in German. Only a fatal check, which ends the process anyway, stays.
+void LoeserProtokollAus()
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+        FLAGS_minloglevel = google::GLOG_FATAL;
+        FLAGS_stderrthreshold = google::GLOG_FATAL;
+        FLAGS_logtostderr = false;
+        FLAGS_alsologtostderr = false;
+    });
 }
 
 } // namespace
@@ -135,6 +152,7 @@ Loesung Loesen(const Aufgabe& a, const FitEingabe& e)
         o.minimizer_progress_to_stdout = false;
         Rueckmeldung r(e.weiter);
         o.callbacks.push_back(&r);
+        LoeserProtokollAus();
         ceres::Solve(o, &problem, &l.summary);
         l.ceres = true;
         l.abgebrochen = r.abgebrochen;

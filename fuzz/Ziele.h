@@ -20,6 +20,7 @@
 
 #include "cli/JsonRecord.h"
 #include "core/CKorvelinDoc.h"
+#include "core/Messreihe.h"
 #include "dialogs/EingabePruefung.h"
 #include "dialogs/Messwertdatei.h"
 #include "fuzz/RecordVergleich.h"
@@ -164,9 +165,11 @@ inline std::string Dokument(const uint8_t* data, size_t size)
 }
 
 // --- measured-values file ---------------------------------------------------
-// The reading ends with at most one message besides the opening notice; every
-// line it keeps is one the graph reads back as two numbers; the graph series
-// stays within its 500 points with increasing times.
+// The reading gives at most two messages besides the opening notice (the
+// lines passed over, then the limit or the refusal); every line it keeps is
+// one the reader reads back as two numbers with rising times, none after a
+// refusal; the graph series stays within its 500 points, its times in single
+// precision never going back.
 inline std::string Messwerte(const uint8_t* data, size_t size)
 {
     const std::string pfad = Arbeitsverzeichnis() + "/messwerte.txt";
@@ -176,20 +179,24 @@ inline std::string Messwerte(const uint8_t* data, size_t size)
     const MesswertdateiErgebnis e = MesswertdateiLesen(pfad, meldungen);
     if (meldungen.texte.empty() || meldungen.texte.front() != pfad + " wird geöffnet")
         return "no opening notice";
-    if (meldungen.texte.size() > 2)
-        return "more than one message ending the reading";
+    if (meldungen.texte.size() > 3)
+        return "more than two messages from the reading";
+    if (!e.fehler.empty() && !e.zeilen.empty())
+        return "lines kept from a refused file";
     if (e.status != Format("%d Zeilen wurden eingelesen", static_cast<int>(e.zeilen.size())))
         return "status does not match the lines: " + e.status;
     const size_t zeilenImText = static_cast<size_t>(std::count(data, data + size, '\n')) + 1;
     if (e.zeilen.size() + 1 > zeilenImText && !e.zeilen.empty())
         return "more lines kept than the file has";
     for (const std::string& z : e.zeilen) {
-        float t = 0, p = 0;
-        if (ZeileLesenFF(z, t, p) != 2 || !std::isfinite(t) || !std::isfinite(p))
+        double t = 0, p = 0;
+        if (!MesszeileLesen(z, t, p) || !std::isfinite(t) || !std::isfinite(p))
             return "kept line does not hold two numbers: " + z;
-        if (z.size() < 33 || z.compare(z.size() - 2, 2, "  ") != 0)
-            return "kept line not in the stored form: " + z;
+        if (z.size() > 99 || z.find('\n') != std::string::npos)
+            return "kept line longer than a line: " + z;
     }
+    if (const Messreihe r = MessreiheAusZeilen(e.zeilen); !r.fehler.empty())
+        return "kept lines the stored reading refuses: " + r.fehler;
 
     FuzzMeldungen grafikMeldungen;
     CKorvelinDoc doc(grafikMeldungen);
@@ -204,8 +211,8 @@ inline std::string Messwerte(const uint8_t* data, size_t size)
     for (int i = 0; i < doc.m_Max3Werte; ++i) {
         if (!std::isfinite(doc.m_fXMess[i]) || !std::isfinite(doc.m_fYMess[i]))
             return Format("measured point %d is not finite", i);
-        if (i > 0 && !(doc.m_fXMess[i] > doc.m_fXMess[i - 1]))
-            return Format("measured times do not increase at %d", i);
+        if (i > 0 && doc.m_fXMess[i] < doc.m_fXMess[i - 1])
+            return Format("measured times go back at %d", i);
     }
     if (grafikMeldungen.texte.size() > 2)
         return "more than two messages from the measured series";

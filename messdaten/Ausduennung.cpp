@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<size_t> JeSchluesselNaechster(
-    const std::vector<double>& t, const std::vector<int64_t>& schluessel)
+std::vector<size_t> JeSchluesselNaechster(const std::vector<double>& t, const std::vector<double>& gedruckt)
 {
     std::vector<size_t> aus;
-    aus.reserve(schluessel.size());
-    auto abstand = [&](size_t i) { return std::fabs(t[i] * 1000 - static_cast<double>(schluessel[i])); };
-    for (size_t i = 0; i < schluessel.size(); ++i) {
-        if (aus.empty() || schluessel[i] != schluessel[aus.back()])
+    aus.reserve(gedruckt.size());
+    auto abstand = [&](size_t i) { return std::fabs(t[i] - gedruckt[i]); };
+    for (size_t i = 0; i < gedruckt.size(); ++i) {
+        if (aus.empty() || gedruckt[i] != gedruckt[aus.back()])
             aus.push_back(i);
         else if (abstand(i) < abstand(aus.back()))
             aus.back() = i;

@@ -13,12 +13,10 @@ enum class Ausduennung {
     Mittelwert // the mean of time and pressure of every interval
 };
 
-// One reading of each group of equal keys (the time as written, in
-// thousandths of the unit): the one closest to the written time. The
-// measured-values file holds three decimals, and two lines with the same time
-// there would stop the graph.
-std::vector<size_t> JeSchluesselNaechster(
-    const std::vector<double>& t, const std::vector<int64_t>& schluessel);
+// One reading of each run of equal written times (`gedruckt`, the time as the
+// measured-values file holds it): the one closest to its written time. Two
+// lines with the same time there would stop the graph.
+std::vector<size_t> JeSchluesselNaechster(const std::vector<double>& t, const std::vector<double>& gedruckt);
 
 // From readings at increasing times t >= 0: indices of at most `anzahl`
 // readings (never fewer than it allows) such that each kept reading lies at

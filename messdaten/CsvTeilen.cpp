@@ -76,9 +76,13 @@ bool FeldNehmen(std::string_view& rest, Trennzeichen t, std::string_view& feld, 
 
 } // namespace
 
-bool FelderTeilen(std::string_view zeile, Trennzeichen t, std::vector<std::string_view>& felder)
+namespace {
+
+// Hands each field of a line to `feld` in turn, keeping none: the memory a
+// line takes does not grow with its fields. False for a line whose quote is
+// not closed.
+template <class F> bool FelderDurchgehen(std::string_view zeile, Trennzeichen t, F&& feld)
 {
-    felder.clear();
     if (!zeile.empty() && zeile.back() == '\r')
         zeile.remove_suffix(1);
     if (t == Trennzeichen::Leerzeichen) {
@@ -91,12 +95,39 @@ bool FelderTeilen(std::string_view zeile, Trennzeichen t, std::vector<std::strin
     }
     bool ende = false;
     while (!ende) {
-        std::string_view feld;
-        if (!FeldNehmen(zeile, t, feld, ende))
+        std::string_view f;
+        if (!FeldNehmen(zeile, t, f, ende))
             return false;
-        felder.push_back(feld);
+        feld(f);
     }
     return true;
+}
+
+bool Gefuellt(std::string_view f)
+{
+    return f.find_first_not_of(" \t\r") != std::string_view::npos;
+}
+
+} // namespace
+
+bool FelderTeilen(std::string_view zeile, Trennzeichen t, std::vector<std::string_view>& felder)
+{
+    felder.clear();
+    return FelderDurchgehen(zeile, t, [&felder](std::string_view f) { felder.push_back(f); });
+}
+
+bool FelderTeilen(std::string_view zeile, Trennzeichen t, std::vector<std::string_view>& felder,
+    size_t hoechstens, Feldzahl& zahl)
+{
+    felder.clear();
+    zahl = {};
+    return FelderDurchgehen(zeile, t, [&](std::string_view f) {
+        if (felder.size() < hoechstens)
+            felder.push_back(f);
+        ++zahl.alle;
+        if (Gefuellt(f))
+            zahl.bisGefuellt = zahl.alle;
+    });
 }
 
 std::string FeldText(std::string_view feld)
@@ -146,7 +177,7 @@ bool Plausibel(std::string_view feld)
 
 } // namespace
 
-Trennzeichen TrennzeichenErkennen(const std::vector<std::string_view>& zeilen)
+Trennzeichen TrennzeichenErkennen(const std::vector<std::string_view>& zeilen, bool dezimalkomma)
 {
     // Each candidate is scored by the share of fields that look like a
     // number, a date or a time; a tie goes to the one giving more fields, then
@@ -156,20 +187,23 @@ Trennzeichen TrennzeichenErkennen(const std::vector<std::string_view>& zeilen)
     Trennzeichen beste = Trennzeichen::Leerzeichen;
     double besteWertung = -1;
     size_t besteFelder = 0;
-    std::vector<std::string_view> felder;
     for (Trennzeichen t : reihe) {
+        if (dezimalkomma && t == Trennzeichen::Komma)
+            continue;
         double wertung = 0;
         size_t felderZahl = 0;
         for (std::string_view z : zeilen) {
             if (z.find_first_not_of(" \t\r") == std::string_view::npos)
                 continue;
-            if (!FelderTeilen(z, t, felder) || felder.size() < 2)
-                continue;
-            size_t gut = 0;
-            for (std::string_view f : felder)
+            size_t alle = 0, gut = 0;
+            const bool geschlossen = FelderDurchgehen(z, t, [&](std::string_view f) {
+                ++alle;
                 gut += Plausibel(f) ? 1 : 0;
-            wertung += static_cast<double>(gut) / static_cast<double>(felder.size());
-            felderZahl += felder.size();
+            });
+            if (!geschlossen || alle < 2)
+                continue;
+            wertung += static_cast<double>(gut) / static_cast<double>(alle);
+            felderZahl += alle;
         }
         if (wertung > besteWertung + 1e-9 || (wertung > besteWertung - 1e-9 && felderZahl > besteFelder)) {
             besteWertung = wertung;

@@ -2,6 +2,7 @@
 
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <limits>
 
 #include "platform/Format.h"
 
@@ -60,4 +61,14 @@ std::string GrundlinieText(const Grundlinie& g, bool tage)
         "(kritisch %.3f, p = %.3g): %s",
         g.steigung, e, g.standardfehler, e, g.tWert, static_cast<int>(g.n) - 2, g.tKritisch, g.pWert,
         g.signifikant ? "signifikant (5 %)" : "nicht signifikant (5 %)");
+}
+
+std::string DrucktrendFehler(const Grundlinie& g, bool tage)
+{
+    if (std::fabs(g.steigung) <= std::numeric_limits<float>::max())
+        return {};
+    return Format(
+        "Die Steigung der Grundlinie ist %g bar/%s; ein Dokument nimmt als Drucktrend nur Zahlen bis "
+        "%g auf. Grundlinie und Meßwerte prüfen; es wurde nichts geschrieben.",
+        g.steigung, tage ? "Tag" : "Stunde", static_cast<double>(std::numeric_limits<float>::max()));
 }

@@ -24,3 +24,8 @@ bool GrundlinieAnpassen(const std::vector<double>& t, const std::vector<double>&
 // The baseline as a line of text: slope, standard error, t-test; the slope
 // per hour or per day.
 std::string GrundlinieText(const Grundlinie& g, bool tage);
+
+// Why the slope cannot become a document's Drucktrend (a float: a logger's
+// overload value in the baseline would be stored as infinite and make the
+// document unreadable); empty when it can.
+std::string DrucktrendFehler(const Grundlinie& g, bool tage);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "messdaten/Luftdruck.h"
 #include "messdaten/Zahlenlesen.h"
@@ -49,6 +51,13 @@ namespace {
 constexpr size_t kHinweiseHoechstens = 10;
 constexpr size_t kZeilenErkennung = 50;
 constexpr size_t kZeileImText = 80;
+// Header names and preview fields kept of one line; a line of separators
+// alone must not take memory by its length.
+constexpr size_t kSpaltenHoechstens = 1000;
+// The largest magnitude of a time (in the output unit) or a pressure (bar)
+// the measured-values file is written with: every reader takes it, and
+// a line stays within the 99 characters the reading takes.
+constexpr double kGroessterBetrag = 1e15;
 
 // Walks the lines of a text; a byte-order mark at its start is dropped.
 class Zeilen {
@@ -71,11 +80,11 @@ public:
         ++m_nummer;
         return true;
     }
-    int Nummer() const { return m_nummer; }
+    size_t Nummer() const { return m_nummer; }
 
 private:
     std::string_view m_rest;
-    int m_nummer = 0;
+    size_t m_nummer = 0;
 };
 
 bool Leer(std::string_view z)
@@ -84,17 +93,28 @@ bool Leer(std::string_view z)
 }
 
 // A line for a message: cut at a character boundary.
+// A control character but the tab (a NUL would end the message) shows as
+// its code.
 std::string Gekuerzt(std::string_view z)
 {
-    if (z.size() <= kZeileImText)
-        return std::string(z);
-    size_t n = kZeileImText;
-    while (n > 0 && (static_cast<unsigned char>(z[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(z.substr(0, n)) + "…";
+    size_t n = z.size();
+    if (n > kZeileImText) {
+        n = kZeileImText;
+        while (n > 0 && (static_cast<unsigned char>(z[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    std::string s;
+    for (const char c : z.substr(0, n)) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f)
+            s += Format("\\x%02x", static_cast<unsigned>(u));
+        else
+            s += c;
+    }
+    return n < z.size() ? s + "…" : s;
 }
 
-std::string ZeileDerDatei(std::string_view text, int nummer)
+std::string ZeileDerDatei(std::string_view text, size_t nummer)
 {
     Zeilen zeilen(text);
     std::string_view z;
@@ -143,7 +163,7 @@ bool GleichOhneGross(const std::string& a, const std::string& b)
 
 // The 0-based field index of a column; sets fehler when a name is not found.
 int SpaltenIndex(const Spalte& s, const std::vector<std::string>& namen, const std::string& datei,
-    int kopfzeile, std::string& fehler)
+    size_t kopfzeile, std::string& fehler)
 {
     if (s.name.empty()) {
         if (s.nummer < 1)
@@ -165,17 +185,18 @@ int SpaltenIndex(const Spalte& s, const std::vector<std::string>& namen, const s
     std::string liste;
     for (const std::string& n : namen)
         liste += (liste.empty() ? "" : ", ") + ("„" + n + "“");
-    fehler = Format("Die Spalte „%s“ steht nicht in der Kopfzeile (Zeile %d der Datei „%s“: %s).",
+    fehler = Format("Die Spalte „%s“ steht nicht in der Kopfzeile (Zeile %zu der Datei „%s“: %s).",
         s.name.c_str(), kopfzeile, datei.c_str(), liste.c_str());
     return -1;
 }
 
 struct Kopf {
     std::vector<std::string> namen;
-    int kopfzeile = 0;
+    size_t kopfzeile = 0;
+    size_t spalten = 0; // fields of the header line, all of them
     Trennzeichen trenner = Trennzeichen::Leerzeichen;
     std::string_view daten; // the text from the first data line on
-    int ersteNummer = 1; // its line number
+    size_t ersteNummer = 1; // its line number
 };
 
 Kopf KopfLesen(std::string_view text, const Tabellenform& form)
@@ -202,31 +223,45 @@ Kopf KopfLesen(std::string_view text, const Tabellenform& form)
         while (probe.size() < kZeilenErkennung && daten.Naechste(z))
             if (!Leer(z))
                 probe.push_back(z);
-        k.trenner = TrennzeichenErkennen(probe);
+        k.trenner = TrennzeichenErkennen(probe, form.dezimalkomma);
     }
     if (form.kopfzeilen > 0 && k.kopfzeile > 0) {
         std::vector<std::string_view> felder;
-        if (FelderTeilen(kopfText, k.trenner, felder))
+        Feldzahl zahl;
+        if (FelderTeilen(kopfText, k.trenner, felder, kSpaltenHoechstens, zahl)) {
             for (std::string_view f : felder)
                 k.namen.push_back(FeldText(f));
+            k.spalten = zahl.alle;
+        }
     }
     return k;
 }
 
-// The thousandths "%.3f" writes for t >= 0: printf rounds the exact binary
-// value to nearest, ties to even. t*1000 is rounded itself, so the side of the
-// midpoint is decided by a fused multiply-add, whose one rounding keeps the
-// sign of the exact difference.
-int64_t TausendstelWieGedruckt(double t)
+// A time as written: the fewest decimals (at least three) that keep it within
+// 1e-6 of itself or 1 ms; `sekunden` is the output unit in seconds.
+std::string ZeitGeschrieben(double t, double sekunden)
 {
-    const double k = std::floor(t * 1000);
-    const double d = std::fma(t, 1000, -(k + 0.5));
-    const auto ki = static_cast<int64_t>(k);
-    if (d > 0)
-        return ki + 1;
-    if (d < 0)
-        return ki;
-    return ki % 2 == 0 ? ki : ki + 1;
+    const double toleranz = std::max(1e-6 * std::fabs(t), 1e-3 / sekunden);
+    char puffer[64];
+    for (int stellen = 3;; ++stellen) {
+        std::snprintf(puffer, sizeof puffer, "%.*f", stellen, t);
+        if (stellen >= 12 || std::fabs(std::strtod(puffer, nullptr) - t) <= toleranz)
+            return puffer;
+    }
+}
+
+// A pressure as written: three decimals as the file always had them when
+// they hold it exactly, else the shortest text that reads back as the same
+// double, so no digit the gauge gave is lost (fixed-point down to 1e-4 bar).
+std::string DruckGeschrieben(double p)
+{
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.3f", p);
+    if (std::strtod(puffer, nullptr) == p)
+        return puffer;
+    const auto form = std::fabs(p) >= 1e-4 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, p, form);
+    return std::string(puffer, r.ptr);
 }
 
 std::string ZeitText(double sekunden, bool tage)
@@ -261,6 +296,8 @@ struct Zeilenform {
     Trennzeichen trenner = Trennzeichen::Leerzeichen;
     size_t zeit = 0, wert = 0; // field indices
     size_t braucht = 0; // fields a line must have
+    size_t kopfspalten = 0; // fields of the header (0: none, or blank-separated)
+    double barJe = 1;
     bool datum = false;
     bool dezimalkomma = false;
     Zeitstempel start {};
@@ -273,10 +310,15 @@ struct Zeilenform {
 std::string DatenzeileLesen(
     std::string_view z, const Zeilenform& f, std::vector<std::string_view>& felder, double& t, double& v)
 {
-    if (!FelderTeilen(z, f.trenner, felder))
+    Feldzahl zahl;
+    if (!FelderTeilen(z, f.trenner, felder, f.braucht, zahl))
         return "Anführungszeichen nicht geschlossen";
-    if (felder.size() < f.braucht)
-        return Format("nur %d Spalten", static_cast<int>(felder.size()));
+    if (zahl.alle < f.braucht)
+        return Format("nur %zu Spalten", zahl.alle);
+    // A row with more filled fields than the header names was split
+    // otherwise than meant (a decimal comma taken for a separator).
+    if (f.kopfspalten > 0 && zahl.bisGefuellt > f.kopfspalten)
+        return Format("%zu Spalten, die Kopfzeile hat %zu", zahl.bisGefuellt, f.kopfspalten);
     const std::string_view zf = felder[f.zeit];
     const std::string_view wf = felder[f.wert];
     if (f.datum) {
@@ -288,24 +330,28 @@ std::string DatenzeileLesen(
         t = (t - f.startZahl) * f.faktor;
     else
         return "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist keine Zahl";
+    if (!std::isfinite(t))
+        return "Zeit „" + Gekuerzt(OhneRand(zf)) + "“ ist zu groß";
     if (!DezimalzahlLesen(wf, f.dezimalkomma, v))
         return "Wert „" + Gekuerzt(OhneRand(wf)) + "“ ist keine Zahl";
+    if (!std::isfinite(v * f.barJe))
+        return "Wert „" + Gekuerzt(OhneRand(wf)) + "“ ist zu groß";
     return {};
 }
 
 // The message when a time does not rise over the one before; empty when it
 // does. A repeated time and a going-back one are told apart.
 std::string ZeitfolgeFehler(
-    const Ablesungen& werte, double t, int nummer, const std::string& datei, std::string_view zeitfeld)
+    const Ablesungen& werte, double t, size_t nummer, const std::string& datei, std::string_view zeitfeld)
 {
     if (werte.t.empty() || t > werte.t.back())
         return {};
-    const int vorige = werte.zeile.back();
+    const size_t vorige = werte.zeile.back();
     return t == werte.t.back()
-        ? Format("Die Zeit in Zeile %d der Datei „%s“ ist dieselbe wie in Zeile %d (%s). Jede Zeit darf "
+        ? Format("Die Zeit in Zeile %zu der Datei „%s“ ist dieselbe wie in Zeile %zu (%s). Jede Zeit darf "
                  "nur einmal vorkommen; es wurde nichts geschrieben.",
             nummer, datei.c_str(), vorige, Gekuerzt(OhneRand(zeitfeld)).c_str())
-        : Format("Die Zeit in Zeile %d der Datei „%s“ (%s) liegt vor der Zeit in Zeile %d. Die Zeiten "
+        : Format("Die Zeit in Zeile %zu der Datei „%s“ (%s) liegt vor der Zeit in Zeile %zu. Die Zeiten "
                  "müssen ansteigen; es wurde nichts geschrieben.",
             nummer, datei.c_str(), Gekuerzt(OhneRand(zeitfeld)).c_str(), vorige);
 }
@@ -314,12 +360,48 @@ std::string ZeitfolgeFehler(
 std::string UebersprungenHinweis(const std::string& datei, size_t uebersprungen, const std::string& zeilen)
 {
     std::string h
-        = Format("In der Datei „%s“ wurden %d Zeilen übersprungen, die nicht gelesen werden konnten:",
-              datei.c_str(), static_cast<int>(uebersprungen))
+        = Format("In der Datei „%s“ wurden %zu Zeilen übersprungen, die nicht gelesen werden konnten:",
+              datei.c_str(), uebersprungen)
         + zeilen;
     if (uebersprungen > kHinweiseHoechstens)
-        h += Format("\nund %d weitere", static_cast<int>(uebersprungen - kHinweiseHoechstens));
+        h += Format("\nund %zu weitere", uebersprungen - kHinweiseHoechstens);
     return h;
+}
+
+// The message for a text in UTF-16 (with or without a byte-order mark: every
+// other byte of its first characters is a NUL); empty for any other text.
+std::string KodierungFehler(std::string_view text, const std::string& datei)
+{
+    const std::string_view anfang = text.substr(0, 2);
+    bool utf16 = anfang == "\xFF\xFE" || anfang == "\xFE\xFF";
+    if (!utf16 && text.size() >= 4) {
+        const size_t n = std::min<size_t>(text.size() & ~size_t { 1 }, 64);
+        size_t nullGerade = 0, nullUngerade = 0;
+        for (size_t i = 0; i < n; ++i)
+            (i % 2 == 0 ? nullGerade : nullUngerade) += text[i] == '\0' ? 1 : 0;
+        utf16 = (nullGerade == n / 2 && nullUngerade == 0) || (nullUngerade == n / 2 && nullGerade == 0);
+    }
+    if (utf16)
+        return Format("Die Datei „%s“ ist in UTF-16 geschrieben; gelesen werden Tabellen in UTF-8 oder "
+                      "Windows-1252. Die Datei in einem dieser Zeichensätze speichern (z. B. in der "
+                      "Tabellenkalkulation als „CSV UTF-8“); es wurde nichts geschrieben.",
+            datei.c_str());
+    return {};
+}
+
+// The message when the text or the chosen form cannot be read at all; empty
+// otherwise.
+std::string FormFehler(
+    std::string_view text, const Tabellenform& form, Trennzeichen trenner, const std::string& datei)
+{
+    if (std::string f = KodierungFehler(text, datei); !f.empty())
+        return f;
+    if (form.dezimalkomma && trenner == Trennzeichen::Komma)
+        return Format(
+            "In der Datei „%s“ kann das Komma nicht zugleich Dezimalzeichen und Trennzeichen sein: ein "
+            "anderes Trennzeichen wählen (Semikolon, Tabulator oder Leerzeichen) oder den Dezimalpunkt.",
+            datei.c_str());
+    return {};
 }
 
 } // namespace
@@ -333,11 +415,12 @@ Tabellenblick TabelleAnsehen(std::string_view text, const Tabellenform& form, si
     Zeilen daten(k.daten);
     std::string_view z;
     std::vector<std::string_view> felder;
+    Feldzahl zahl;
     while (b.zeilen.size() < zeilen && daten.Naechste(z)) {
         if (Leer(z))
             continue;
         std::vector<std::string> reihe;
-        if (FelderTeilen(z, k.trenner, felder))
+        if (FelderTeilen(z, k.trenner, felder, kSpaltenHoechstens, zahl))
             for (std::string_view f : felder)
                 reihe.push_back(FeldText(f));
         else
@@ -363,6 +446,9 @@ TabellenLesung TabelleLesen(
 
     const Kopf k = KopfLesen(text, form);
     l.trenner = k.trenner;
+    l.fehler = FormFehler(text, form, k.trenner, datei);
+    if (!l.fehler.empty())
+        return l;
     const int zi = SpaltenIndex(form.zeit, k.namen, datei, k.kopfzeile, l.fehler);
     if (!l.fehler.empty())
         return l;
@@ -375,7 +461,9 @@ TabellenLesung TabelleLesen(
     f.braucht = static_cast<size_t>(std::max(zi, wi)) + 1;
     f.dezimalkomma = form.dezimalkomma;
     f.faktor = Sekunden(form.zeitform);
-    const double barJe = BarJe(form.einheit, form.absenkung);
+    f.kopfspalten = k.trenner == Trennzeichen::Leerzeichen ? 0 : k.spalten;
+    f.barJe = BarJe(form.einheit, form.absenkung);
+    const double barJe = f.barJe;
     const bool absolut = form.einheit != Werteinheit::Meter;
 
     Zeilen daten(k.daten);
@@ -384,7 +472,7 @@ TabellenLesung TabelleLesen(
     felder.reserve(16);
     std::string hinweise;
     while (daten.Naechste(z)) {
-        const int nummer = k.ersteNummer + daten.Nummer() - 1;
+        const size_t nummer = k.ersteNummer + daten.Nummer() - 1;
         if (Leer(z))
             continue;
         ++l.datenzeilen;
@@ -393,13 +481,13 @@ TabellenLesung TabelleLesen(
         if (!grund.empty()) {
             if (l.uebersprungen < kHinweiseHoechstens)
                 hinweise
-                    += Format("\nZeile %d: %s (%s)", nummer, Gekuerzt(OhneRand(z)).c_str(), grund.c_str());
+                    += Format("\nZeile %zu: %s (%s)", nummer, Gekuerzt(OhneRand(z)).c_str(), grund.c_str());
             ++l.uebersprungen;
             continue;
         }
         if (absolut && v < 0) {
             l.fehler
-                = Format("Der Druck in Zeile %d der Datei „%s“ ist negativ (%s %s): ein Absolutdruck kann "
+                = Format("Der Druck in Zeile %zu der Datei „%s“ ist negativ (%s %s): ein Absolutdruck kann "
                          "nicht negativ sein. Spalte und Einheit prüfen; es wurde nichts geschrieben.",
                     nummer, datei.c_str(), Gekuerzt(OhneRand(felder[f.wert])).c_str(),
                     WerteinheitName(form.einheit));
@@ -428,14 +516,13 @@ std::string ImportErgebnis::Dateitext() const
 std::string ImportErgebnis::Zusammenfassung() const
 {
     std::string s
-        = Format("%d Datenzeilen gelesen (Trennzeichen: %s), %d übersprungen, %d Meßwerte geschrieben",
-            static_cast<int>(datenzeilen), TrennzeichenName(trenner), static_cast<int>(uebersprungen),
-            static_cast<int>(zeilen.size()));
+        = Format("%zu Datenzeilen gelesen (Trennzeichen: %s), %zu übersprungen, %zu Meßwerte geschrieben",
+            datenzeilen, TrennzeichenName(trenner), uebersprungen, zeilen.size());
     if (vorStart)
-        s += Format("; %d Meßwerte vor dem Teststart nur für die Grundlinie", static_cast<int>(vorStart));
+        s += Format("; %zu Meßwerte vor dem Teststart nur für die Grundlinie", vorStart);
     if (aufloesung)
-        s += Format("; %d Meßwerte ausgelassen, deren Zeit auf drei Nachkommastellen die eines näheren war",
-            static_cast<int>(aufloesung));
+        s += Format("; %zu Meßwerte ausgelassen, deren geschriebene Zeit dieselbe wie die eines näheren war",
+            aufloesung);
     return s;
 }
 
@@ -446,9 +533,10 @@ std::string EinstellungenFehler(const ImportEinstellungen& e)
 {
     if ((e.ausduennung == Ausduennung::Intervall || e.ausduennung == Ausduennung::Mittelwert)
         && !(e.intervall >= 0.001))
-        return Format("Das Intervall der Ausdünnung muss mindestens 0.001 %s betragen (die Zeiten der "
-                      "Meßwertdatei haben drei Nachkommastellen).",
-            e.tage ? "d" : "h");
+        return Format("Das Intervall der Ausdünnung muss mindestens 0.001 %s betragen.", e.tage ? "d" : "h");
+    if (e.druckAuf && !(std::fabs(*e.druckAuf) < kGroessterBetrag))
+        return Format("Der Druck beim Teststart muss eine Zahl unter %g bar sein (angegeben: %g).",
+            kGroessterBetrag, *e.druckAuf);
     if (e.ausduennung == Ausduennung::Logarithmisch && e.anzahl < 3)
         return "Die Zahl der Meßwerte nach dem Ausdünnen muss mindestens 3 betragen.";
     if (e.luftdruck && !(e.effizienz >= 0 && e.effizienz <= 1))
@@ -478,7 +566,7 @@ std::string LuftdruckKorrigieren(ImportErgebnis& r, Ablesungen& k, const std::st
         return {};
     const size_t i = aussen < k.size() ? aussen : 0;
     return Format("Der Luftdruck der Datei „%s“ reicht von %s bis %s nach dem Teststart; die Zeit in "
-                  "Zeile %d der Datei „%s“ (%s) liegt außerhalb. Es wurde nichts geschrieben.",
+                  "Zeile %zu der Datei „%s“ (%s) liegt außerhalb. Es wurde nichts geschrieben.",
         luftdruckDatei.c_str(), ZeitText(b.werte.t.front(), e.tage).c_str(),
         ZeitText(b.werte.t.back(), e.tage).c_str(), k.zeile[i], datei.c_str(),
         ZeitText(k.t[i], e.tage).c_str());
@@ -518,19 +606,19 @@ std::string NegativerDruckFehler(const Ablesungen& k, size_t vor, const std::str
 {
     for (size_t i = vor; i < k.size(); ++i)
         if (k.p[i] < 0)
-            return Format("Der Druck in Zeile %d der Datei „%s“ ist nach Umrechnung und Korrekturen negativ "
+            return Format("Der Druck in Zeile %zu der Datei „%s“ ist nach Umrechnung und Korrekturen negativ "
                           "(%.3f bar). Für Wasserstand oder Absenkung den Druck beim Teststart angeben; es "
                           "wurde nichts geschrieben.",
                 k.zeile[i], datei.c_str(), k.p[i]);
     return {};
 }
 
-// The keys the written file tells times apart by: their printed thousandths.
-std::vector<int64_t> Schluessel(const std::vector<double>& ts)
+// The times as the written file holds them, which tell its lines apart.
+std::vector<double> Schluessel(const std::vector<double>& ts, double sekunden)
 {
-    std::vector<int64_t> s(ts.size());
+    std::vector<double> s(ts.size());
     for (size_t i = 0; i < ts.size(); ++i)
-        s[i] = TausendstelWieGedruckt(ts[i]);
+        s[i] = std::strtod(ZeitGeschrieben(ts[i], sekunden).c_str(), nullptr);
     return s;
 }
 
@@ -550,13 +638,13 @@ void AusgabeWaehlen(
     if (e.ausduennung == Ausduennung::Mittelwert) {
         std::vector<double> tm, pm;
         MittelwertJeIntervall(t, p, e.intervall, tm, pm);
-        const auto idx = JeSchluesselNaechster(tm, Schluessel(tm));
+        const auto idx = JeSchluesselNaechster(tm, Schluessel(tm, e.tage ? 86400.0 : 3600.0));
         r.aufloesung = tm.size() - idx.size();
         r.tAus = Auswaehlen(tm, idx);
         r.pAus = Auswaehlen(pm, idx);
         return;
     }
-    const auto idx = JeSchluesselNaechster(t, Schluessel(t));
+    const auto idx = JeSchluesselNaechster(t, Schluessel(t, e.tage ? 86400.0 : 3600.0));
     r.aufloesung = t.size() - idx.size();
     t = Auswaehlen(t, idx);
     p = Auswaehlen(p, idx);
@@ -574,16 +662,23 @@ void AusgabeWaehlen(
 // The lines and the header line of the measured-values file.
 void DateizeilenSchreiben(ImportErgebnis& r, const std::string& datei, bool tage)
 {
+    const double sekunden = tage ? 86400.0 : 3600.0;
     r.zeilen.reserve(r.tAus.size());
-    char puffer[96];
+    char puffer[128];
     for (size_t i = 0; i < r.tAus.size(); ++i) {
-        std::snprintf(puffer, sizeof puffer, "%10.3f   %18.3f  ", r.tAus[i], r.pAus[i]);
+        std::snprintf(puffer, sizeof puffer, "%10s   %18s  ", ZeitGeschrieben(r.tAus[i], sekunden).c_str(),
+            DruckGeschrieben(r.pAus[i]).c_str());
         r.zeilen.emplace_back(puffer);
     }
     std::string name = datei;
     const size_t schraeg = name.find_last_of('/');
     if (schraeg != std::string::npos)
         name = name.substr(schraeg + 1);
+    // The header is one line: a line break or another control character of
+    // the name would start a data line of its own.
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
     r.kopf = std::string(tage ? "Zeit(Tage)" : "Zeit(Stunden)") + "   Druck(Bar)   importiert aus " + name;
     // The reader takes at most 99 characters a line.
     if (r.kopf.size() > 99) {
@@ -592,6 +687,24 @@ void DateizeilenSchreiben(ImportErgebnis& r, const std::string& datei, bool tage
             --n;
         r.kopf.resize(n);
     }
+}
+
+// The message when a reading to be written is beyond what the file holds;
+// empty when none is.
+std::string BetragFehler(const Ablesungen& k, size_t vor, double sekunden, const std::string& datei)
+{
+    for (size_t i = vor; i < k.size(); ++i) {
+        const double t = k.t[i] / sekunden;
+        if (!(std::fabs(t) < kGroessterBetrag))
+            return Format("Die Zeit in Zeile %zu der Datei „%s“ liegt %g %s nach dem Teststart; die "
+                          "Meßwertdatei nimmt Zeiten bis %g auf. Es wurde nichts geschrieben.",
+                k.zeile[i], datei.c_str(), t, sekunden > 3600 ? "Tage" : "Stunden", kGroessterBetrag);
+        if (!(std::fabs(k.p[i]) < kGroessterBetrag))
+            return Format("Der Druck in Zeile %zu der Datei „%s“ ist nach Umrechnung und Korrekturen %g bar; "
+                          "die Meßwertdatei nimmt Drücke bis %g bar auf. Es wurde nichts geschrieben.",
+                k.zeile[i], datei.c_str(), k.p[i], kGroessterBetrag);
+    }
+    return {};
 }
 
 } // namespace
@@ -625,7 +738,7 @@ ImportErgebnis MesswerteImportieren(std::string_view text, const std::string& da
     const size_t vor = static_cast<size_t>(std::lower_bound(k.t.begin(), k.t.end(), 0.0) - k.t.begin());
     if (vor > 0 && !e.grundlinie) {
         r.fehler = Format(
-            "Die Zeit in Zeile %d der Datei „%s“ liegt vor dem Teststart (%s davor): %s. Meßwerte vor "
+            "Die Zeit in Zeile %zu der Datei „%s“ liegt vor dem Teststart (%s davor): %s. Meßwerte vor "
             "dem Teststart werden nur für eine Grundlinie genommen; es wurde nichts geschrieben.",
             k.zeile[0], datei.c_str(), ZeitText(-k.t[0], e.tage).c_str(),
             ZeileDerDatei(text, k.zeile[0]).c_str());
@@ -651,6 +764,8 @@ ImportErgebnis MesswerteImportieren(std::string_view text, const std::string& da
         return r;
     }
     r.fehler = NegativerDruckFehler(k, vor, datei);
+    if (r.fehler.empty())
+        r.fehler = BetragFehler(k, vor, einheit, datei);
     if (!r.fehler.empty())
         return r;
 

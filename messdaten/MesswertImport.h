@@ -3,6 +3,7 @@
 // measured-values lines: column choice, time and value forms, the
 // corrections and the thinning. Pure: the caller reads the files and shows
 // the texts.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,7 +63,7 @@ struct ImportEinstellungen {
 struct Ablesungen {
     std::vector<double> t;
     std::vector<double> p;
-    std::vector<int32_t> zeile;
+    std::vector<size_t> zeile;
     size_t size() const { return t.size(); }
 };
 
@@ -97,7 +98,7 @@ struct ImportErgebnis {
     std::optional<Grundlinie> grundlinie;
     std::vector<double> tAus, pAus; // what is written, in the output unit
     size_t datenzeilen = 0, uebersprungen = 0, vorStart = 0, aufloesung = 0;
-    std::vector<std::string> zeilen; // "%10.3f   %18.3f  "
+    std::vector<std::string> zeilen; // time and pressure with the digits they need
     std::string kopf; // the header line of the file
     std::string Dateitext() const;
     std::string Zusammenfassung() const;

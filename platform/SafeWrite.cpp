@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -71,9 +72,13 @@ int WriteAll(int fd, std::string_view data)
 constexpr int kSlots = 8;
 char g_namen[kSlots][PATH_MAX];
 std::atomic<bool> g_belegt[kSlots];
-const int kSignale[] = { SIGINT, SIGTERM };
-struct sigaction g_vorher[2];
-bool g_eingerichtet[2];
+// Every signal whose default action ends the process and that a user, a
+// terminal, a closed pipe or a limit sends while a file is written.
+const int kSignale[]
+    = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGXCPU, SIGVTALRM };
+constexpr int kSignalZahl = sizeof kSignale / sizeof kSignale[0];
+struct sigaction g_vorher[kSignalZahl];
+bool g_eingerichtet[kSignalZahl];
 int g_offen = 0; // slots in use, under g_mutex
 std::mutex g_mutex;
 
@@ -85,7 +90,7 @@ extern "C" void TempEntfernen(int sig)
     // The signal's own course: the handler that was there before, or the
     // default end of the process. It is blocked while this runs and comes
     // again when the handler returns.
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < kSignalZahl; ++k)
         if (kSignale[k] == sig)
             sigaction(sig, &g_vorher[k], nullptr);
     raise(sig);
@@ -102,7 +107,7 @@ int Anmelden(const std::string& name)
         std::memcpy(g_namen[i], name.c_str(), name.size() + 1);
         g_belegt[i].store(true);
         if (g_offen++ == 0) {
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < kSignalZahl; ++k) {
                 struct sigaction neu { };
                 neu.sa_handler = TempEntfernen;
                 sigemptyset(&neu.sa_mask);
@@ -127,7 +132,7 @@ void Abmelden(int slot)
     std::lock_guard<std::mutex> lock(g_mutex);
     g_belegt[slot].store(false);
     if (--g_offen == 0)
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < kSignalZahl; ++k)
             if (g_eingerichtet[k])
                 sigaction(kSignale[k], &g_vorher[k], nullptr);
 }
@@ -151,22 +156,42 @@ int SafeWriter::Open(const std::string& path)
     m_puffer.clear();
     if (path.empty())
         return m_err = ENOENT;
-    m_ziel = Ziel(path);
-
-    struct stat alt;
-    const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;
-    if (vorhanden && S_ISDIR(alt.st_mode))
-        return m_err = EISDIR;
+    // The process's own standard output, by any of its names, is written
+    // into as it stands (a pipe, a terminal, or a file the shell opened,
+    // which keeps its offset), after what went there through stdio.
+    if (path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1") {
+        std::fflush(stdout);
+        m_fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (m_fd < 0)
+            return m_err = errno;
+        m_offen = true;
+        return 0;
+    }
     // A device or a pipe has no old content to keep, and a file renamed over
-    // it would take its place: write into it.
-    if (vorhanden && !S_ISREG(alt.st_mode)) {
-        m_fd = open(m_ziel.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // it would take its place: write into it (also where a link names no
+    // file, as /dev/fd/N does for a pipe).
+    struct stat folge;
+    if (stat(path.c_str(), &folge) == 0 && !S_ISREG(folge.st_mode) && !S_ISDIR(folge.st_mode)) {
+        m_ziel = path;
+        m_fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (m_fd < 0)
             return m_err = errno;
         fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
         m_offen = true;
         return 0;
     }
+    m_ziel = Ziel(path);
+    // Still a link after following: a loop (or a chain deeper than the
+    // system follows), which a plain open refuses too; replacing the link
+    // would break it silently.
+    struct stat verweis;
+    if (lstat(m_ziel.c_str(), &verweis) == 0 && S_ISLNK(verweis.st_mode))
+        return m_err = ELOOP;
+
+    struct stat alt;
+    const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;
+    if (vorhanden && S_ISDIR(alt.st_mode))
+        return m_err = EISDIR;
 
     // A fresh name beside the target; O_EXCL so that nothing else is hit.
     for (int versuch = 0; m_fd < 0; ++versuch) {

@@ -67,6 +67,35 @@ std::string ZahlText(float v)
     return Format("%.6g", static_cast<double>(v));
 }
 
+namespace {
+
+// The number of the decimal syntax at p as a double, n its length; false on
+// overflow (underflow reads as zero).
+bool DezimalDouble(const char* p, size_t n, double& out)
+{
+    const char* first = p;
+    bool negativ = false;
+    if (*first == '+' || *first == '-') {
+        negativ = *first == '-';
+        ++first;
+    }
+    double d = 0;
+    const auto r = std::from_chars(first, p + n, d, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        const std::string_view s(first, static_cast<size_t>(p + n - first));
+        const size_t e = s.find_first_of("eE");
+        if (e == std::string_view::npos || e + 1 >= s.size() || s[e + 1] != '-')
+            return false;
+        d = 0;
+    } else if (r.ec != std::errc() || r.ptr != p + n) {
+        return false;
+    }
+    out = negativ ? -d : d;
+    return true;
+}
+
+} // namespace
+
 bool DezimalFloatLesen(const char*& p, float& out)
 {
     const size_t n = DezimalLaenge(p);
@@ -134,6 +163,17 @@ bool TextIstFloat(std::string_view text, float& out)
     const char* p = s.c_str();
     float v = 0;
     if (!DezimalFloatLesen(p, v) || *p != '\0')
+        return false;
+    out = v;
+    return true;
+}
+
+bool TextIstDouble(std::string_view text, double& out)
+{
+    const std::string s(OhneRand(text));
+    const size_t n = DezimalLaenge(s.c_str());
+    double v = 0;
+    if (n == 0 || n != s.size() || !DezimalDouble(s.c_str(), n, v) || !std::isfinite(v))
         return false;
     out = v;
     return true;

@@ -19,6 +19,9 @@ bool DezimalIntLesen(const char*& p, int32_t& out);
 // Whole texts: blanks around the number allowed, nothing else.
 bool TextIstFloat(std::string_view text, float& out);
 bool TextIstInt(std::string_view text, int32_t& out);
+// The float grammar for a double (the numbers of the command line): false
+// beyond the double range.
+bool TextIstDouble(std::string_view text, double& out);
 
 // The messages of a refused field; feld is the field's label.
 std::string BereichMeldungFloat(const std::string& feld, float min, float max);

@@ -18,9 +18,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ORDNER = ["platform", "core", "faults", "dialogs", "views", "fit", "analysis", "messdaten", "diagnose",
           "app", "cli", "python"]
-# Files whose split is under way elsewhere: the import dialog is reworked
-# as a whole. Remove the entry when that lands.
-AUSGENOMMEN = {"messdaten/qt/DlgMesswerteImport.cpp"}
+AUSGENOMMEN = set()
 
 
 def funktionen(pfad):

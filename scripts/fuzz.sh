@@ -7,7 +7,9 @@
 #   scripts/fuzz.sh [SECONDS]        seconds per target (default 60, or
 #                                    KORVELIN_FUZZ_SEKUNDEN)
 #   scripts/fuzz.sh --saat           makes the seed corpora anew from the
-#                                    bundled examples with korvelin-cli
+#                                    bundled examples with korvelin-cli (the
+#                                    hand-made seeds of import, anpassung and
+#                                    analyse stay)
 #
 # New inputs found while fuzzing go to a scratch corpus in the build
 # directory, never into fuzz/corpus/.
@@ -15,7 +17,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KORVELIN_FUZZ_BUILD:-$ROOT/build-fuzz}"
-ZIELE=(dokument messwerte ergebnisse lauf json)
+ZIELE=(dokument messwerte ergebnisse lauf json import anpassung analyse)
 SAAT=0
 SEKUNDEN="${KORVELIN_FUZZ_SEKUNDEN:-60}"
 for arg in "$@"; do

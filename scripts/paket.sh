@@ -26,13 +26,20 @@ appstreamcli validate --no-net "$ROOT/paket/de.korvelin.Korvelin.metainfo.xml"
 WURZEL="$(mktemp -d)"
 trap 'rm -rf "$WURZEL"' EXIT
 dpkg -x "$DEB" "$WURZEL"
-for seite in korvelin-cli korvelin; do
-  [ -f "$WURZEL/usr/share/man/man1/$seite.1.gz" ] || continue
-  MANWIDTH=80 man -l "$WURZEL/usr/share/man/man1/$seite.1.gz" 2>&1 >/dev/null | grep . && {
-    echo "The manual page $seite(1) has warnings" >&2
+for seite in "$WURZEL"/usr/share/man/man1/*.1.gz; do
+  MANWIDTH=80 man -l "$seite" 2>&1 >/dev/null | grep . && {
+    echo "The manual page $(basename "$seite" .1.gz)(1) has warnings" >&2
     exit 1
   }
 done
+# The examples the manual pages point to are there and run.
+for beispiel in "$WURZEL"/usr/share/doc/korvelin/examples/*.kor; do
+  "$WURZEL/usr/bin/korvelin-cli" run "$beispiel" >/dev/null 2>&1 || {
+    echo "The installed example $(basename "$beispiel") does not run" >&2
+    exit 1
+  }
+done
+[ -f "$WURZEL/usr/share/doc/korvelin/README.md" ] || { echo "The package has no README" >&2; exit 1; }
 bash -n "$WURZEL/usr/share/bash-completion/completions/korvelin-cli"
 
 "$WURZEL/usr/bin/korvelin-cli" run "$BUILD/examples/eine_stoerung.kor" >"$WURZEL/bericht.txt"

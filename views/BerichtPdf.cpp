@@ -195,7 +195,12 @@ int BerichtPdfSchreiben(const TextLines& zeilen, const std::string& pfad, const 
     PdfSchreiber pdf(schreiben);
     pdf.Roh("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     pdf.Objekt(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.Objekt(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >>");
+    // The codes Windows-1252 leaves free (0x7f among them) would be drawn as
+    // bullets; like the control characters below 0x20 they draw nothing.
+    pdf.Objekt(3,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding << /Type /Encoding /BaseEncoding "
+        "/WinAnsiEncoding /Differences [127 /.notdef 129 /.notdef 141 /.notdef 143 /.notdef 144 /.notdef 157 "
+        "/.notdef] >> >>");
     pdf.Objekt(4, "<< /Title " + Utf16Hex(titel) + " /Creator (Korvelin) /Producer (Korvelin) >>");
 
     const FestbreitenMass mass;

@@ -315,6 +315,7 @@ void DlgInput::OnMesswerte()
     DlgMesswerte dlg(m_messages, this);
     dlg.m_arrMesswerte = m_arrMesswerte;
     dlg.m_bTage = m_bTage != 0;
+    dlg.m_dokumentordner = m_dokumentordner;
     if (m_modalZeigen(dlg) == QDialog::Accepted) {
         m_arrMesswerte = dlg.m_arrMesswerte;
         m_bGeaendert = 1;

@@ -26,6 +26,9 @@ public:
     // values then hold what it hands back, and m_bFehler the result of its
     // last check in any case.
     std::function<bool(StoerungDaten&)> m_stoerungZeigen;
+    // The folder of the open document (empty for a new one), handed on to the
+    // measured-values dialog.
+    std::string m_dokumentordner;
 
     // Members to controls (false) or controls to members (true); false when a
     // field was refused.

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/Messreihe.h"
 #include "dialogs/Messwertdatei.h"
 #include "messdaten/qt/DlgMesswerteImport.h"
 #include "platform/Format.h"
@@ -73,12 +74,13 @@ void DlgMesswerte::OnInitDialog()
 
 void DlgMesswerte::ListeFuellen()
 {
+    // Shown as the list always showed them; the lines keep the file's digits.
     // In one step: a file of a million readings fills the list at once.
     m_lbMesswerte->clear();
     QStringList texte;
     texte.reserve(static_cast<qsizetype>(m_arrMesswerte.size()));
     for (const std::string& z : m_arrMesswerte)
-        texte.push_back(QString::fromStdString(z));
+        texte.push_back(QString::fromStdString(MesszeileAnzeige(z)));
     m_lbMesswerte->addItems(texte);
 }
 
@@ -90,6 +92,8 @@ std::string DlgMesswerte::DateiWaehlen()
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setNameFilters(
         { QStringLiteral("Meßwertdateien (*.TXT *.txt)"), QStringLiteral("Alle Dateien (*)") });
+    if (!m_dokumentordner.empty())
+        dlg.setDirectory(QString::fromStdString(m_dokumentordner));
     dlg.selectFile(QStringLiteral("*.TXT"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
@@ -122,6 +126,7 @@ void DlgMesswerte::OnImportieren()
 {
     MesswerteImportAuftrag a;
     a.tage = m_bTage;
+    a.ordner = m_dokumentordner;
     if (!m_importieren || !m_importieren(a))
         return;
     m_arrMesswerte = std::move(a.zeilen);

@@ -35,6 +35,9 @@ public:
     // Shows the gauge import ("Druckmeßwerte importieren…") on a chosen
     // file; true when confirmed. Replaced by tests.
     std::function<bool(MesswerteImportAuftrag&)> m_importieren;
+    // The folder of the open document (empty for a new one): the file
+    // dialogs open there.
+    std::string m_dokumentordner;
 
 protected:
     void showEvent(QShowEvent* e) override;

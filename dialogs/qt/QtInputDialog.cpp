@@ -13,6 +13,8 @@ bool QtInputDialog::DoModal(DlgInputDaten& daten)
 {
     DlgInput dlg(m_messages, m_parent);
     static_cast<DlgInputDaten&>(dlg) = daten;
+    if (m_dokumentordner)
+        dlg.m_dokumentordner = m_dokumentordner();
     if (m_zeigen(dlg) != QDialog::Accepted)
         return false;
     daten = static_cast<const DlgInputDaten&>(dlg);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "core/DlgInputDaten.h"
 #include "platform/Messages.h"
@@ -16,6 +17,9 @@ public:
 
     // How the dialog is run (exec() unless replaced); returns its result.
     std::function<int(DlgInput&)> m_zeigen;
+    // The folder of the open document (empty for a new one), asked each
+    // time the dialog opens: its file dialogs start there.
+    std::function<std::string()> m_dokumentordner;
 
 private:
     Messages& m_messages;

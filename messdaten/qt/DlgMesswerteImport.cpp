@@ -2,66 +2,28 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <charconv>
 #include <system_error>
 
 #include "messdaten/Dateilesen.h"
+#include "messdaten/Importvorschlag.h"
 #include "messdaten/VorschauGrafik.h"
 #include "messdaten/Zahlenlesen.h"
+#include "messdaten/qt/VorschauFlaeche.h"
 #include "platform/Fehlertext.h"
 #include "platform/Format.h"
 #include "platform/SafeWrite.h"
-#include "platform/qt/DisplayListPainter.h"
-
-// The preview plot: its display list scaled to the widget.
-class VorschauFlaeche : public QWidget {
-public:
-    explicit VorschauFlaeche(QWidget* parent)
-        : QWidget(parent)
-    {
-        setMinimumSize(480, 210);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-    dl::DisplayList liste;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        const double sx = width() / double(kVorschauBreite), sy = height() / double(kVorschauHoehe);
-        DisplayListPainter::Paint(p, liste, sx, sy, {});
-    }
-};
 
 namespace {
-
-struct Wahl {
-    const char* text;
-    int wert;
-};
-
-QComboBox* Auswahl(QWidget* parent, std::initializer_list<Wahl> w)
-{
-    auto* c = new QComboBox(parent);
-    for (const Wahl& x : w)
-        c->addItem(QString::fromUtf8(x.text), x.wert);
-    return c;
-}
 
 // "3 – Druck [kPa]" or a typed header name.
 Spalte SpalteAus(const QComboBox* c)
@@ -89,173 +51,6 @@ double ZahlAus(const QLineEdit* e, double vorgabe)
 
 } // namespace
 
-DlgMesswerteImport::DlgMesswerteImport(Messages& messages, bool tage, QWidget* parent)
-    : QDialog(parent)
-    , m_messages(messages)
-{
-    setWindowTitle(QStringLiteral("Druckmeßwerte importieren"));
-    auto* haupt = new QVBoxLayout(this);
-
-    auto* dateiZeile = new QHBoxLayout;
-    dateiZeile->addWidget(new QLabel(QStringLiteral("Datei:"), this));
-    m_datei = new QLabel(QStringLiteral("(keine)"), this);
-    m_datei->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    dateiZeile->addWidget(m_datei, 1);
-    auto* waehlen = new QPushButton(QStringLiteral("Datei wählen…"), this);
-    waehlen->setAutoDefault(false);
-    dateiZeile->addWidget(waehlen);
-    haupt->addLayout(dateiZeile);
-    connect(waehlen, &QPushButton::clicked, this, [this] {
-        const std::string p = DateiWaehlen(false);
-        if (!p.empty())
-            DateiLaden(p);
-    });
-
-    m_tabelle = new QTableWidget(this);
-    m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tabelle->setMinimumHeight(140);
-    m_tabelle->verticalHeader()->setVisible(false);
-    m_tabelle->setWordWrap(false);
-    haupt->addWidget(m_tabelle);
-
-    auto* spalten = new QHBoxLayout;
-    auto* tabelle = new QGroupBox(QStringLiteral("Tabelle"), this);
-    auto* f1 = new QFormLayout(tabelle);
-    m_trenner = Auswahl(tabelle,
-        { { "Erkennen", -1 }, { "Komma", 0 }, { "Semikolon", 1 }, { "Tabulator", 2 }, { "Leerzeichen", 3 } });
-    f1->addRow(QStringLiteral("Trennzeichen:"), m_trenner);
-    m_dezimalkomma = new QCheckBox(QStringLiteral("Dezimalkomma"), tabelle);
-    f1->addRow(QString(), m_dezimalkomma);
-    m_kopfzeilen = new QSpinBox(tabelle);
-    m_kopfzeilen->setRange(0, 1000);
-    m_kopfzeilen->setValue(1);
-    f1->addRow(QStringLiteral("Kopfzeilen:"), m_kopfzeilen);
-    m_zeitspalte = new QComboBox(tabelle);
-    m_zeitspalte->setEditable(true);
-    f1->addRow(QStringLiteral("Zeitspalte:"), m_zeitspalte);
-    m_zeitform = Auswahl(tabelle,
-        { { "Datum und Uhrzeit (ISO 8601 oder TT.MM.JJJJ hh:mm:ss)", int(Zeitform::DatumZeit) },
-            { "Sekunden", int(Zeitform::Sekunden) }, { "Minuten", int(Zeitform::Minuten) },
-            { "Stunden", int(Zeitform::Stunden) }, { "Tage", int(Zeitform::Tage) } });
-    f1->addRow(QStringLiteral("Zeit als:"), m_zeitform);
-    m_teststart = new QLineEdit(tabelle);
-    m_teststart->setPlaceholderText(QStringLiteral("2024-03-01T08:00:00, bei Zeitdauern eine Zahl (0)"));
-    f1->addRow(QStringLiteral("Teststart:"), m_teststart);
-    m_wertspalte = new QComboBox(tabelle);
-    m_wertspalte->setEditable(true);
-    f1->addRow(QStringLiteral("Wertspalte:"), m_wertspalte);
-    m_einheit = Auswahl(tabelle,
-        { { "Druck in bar", 0 }, { "Druck in kPa", 1 }, { "Druck in MPa", 2 }, { "Druck in psi", 3 },
-            { "Wasserstand in m", 4 }, { "Absenkung in m", 5 } });
-    f1->addRow(QStringLiteral("Wert:"), m_einheit);
-    spalten->addWidget(tabelle);
-
-    auto* korrektur = new QGroupBox(QStringLiteral("Korrekturen und Ausgabe"), this);
-    auto* f2 = new QFormLayout(korrektur);
-    m_zeiteinheit = Auswahl(korrektur, { { "Stunden", 0 }, { "Tage", 1 } });
-    m_zeiteinheit->setCurrentIndex(tage ? 1 : 0);
-    f2->addRow(QStringLiteral("Zeiteinheit des Tests:"), m_zeiteinheit);
-    auto* druckZeile = new QHBoxLayout;
-    m_druckAufAn = new QCheckBox(QStringLiteral("Druck beim Teststart (bar):"), korrektur);
-    m_druckAuf = new QLineEdit(korrektur);
-    druckZeile->addWidget(m_druckAufAn);
-    druckZeile->addWidget(m_druckAuf);
-    f2->addRow(druckZeile);
-    m_grundlinie = new QCheckBox(QStringLiteral("Grundlinie aus den Meßwerten vor dem Teststart"), korrektur);
-    f2->addRow(m_grundlinie);
-    m_trendUebernehmen = new QCheckBox(QStringLiteral("Steigung als Drucktrend übernehmen"), korrektur);
-    m_trendUebernehmen->setEnabled(false);
-    f2->addRow(m_trendUebernehmen);
-    auto* luftZeile = new QHBoxLayout;
-    m_luftdruckAn = new QCheckBox(QStringLiteral("Luftdruck abziehen:"), korrektur);
-    m_luftDatei = new QLabel(QStringLiteral("(keine Datei)"), korrektur);
-    auto* luftWaehlen = new QPushButton(QStringLiteral("Datei…"), korrektur);
-    luftWaehlen->setAutoDefault(false);
-    luftZeile->addWidget(m_luftdruckAn);
-    luftZeile->addWidget(m_luftDatei, 1);
-    luftZeile->addWidget(luftWaehlen);
-    f2->addRow(luftZeile);
-    connect(luftWaehlen, &QPushButton::clicked, this, [this] {
-        const std::string p = DateiWaehlen(false);
-        if (!p.empty())
-            LuftdruckLaden(p);
-    });
-    auto* luftSpalten = new QHBoxLayout;
-    m_luftZeitspalte = new QComboBox(korrektur);
-    m_luftZeitspalte->setEditable(true);
-    m_luftWertspalte = new QComboBox(korrektur);
-    m_luftWertspalte->setEditable(true);
-    m_luftEinheit = Auswahl(korrektur, { { "bar", 0 }, { "kPa", 1 }, { "MPa", 2 }, { "psi", 3 } });
-    luftSpalten->addWidget(new QLabel(QStringLiteral("Zeit:"), korrektur));
-    luftSpalten->addWidget(m_luftZeitspalte, 1);
-    luftSpalten->addWidget(new QLabel(QStringLiteral("Wert:"), korrektur));
-    luftSpalten->addWidget(m_luftWertspalte, 1);
-    luftSpalten->addWidget(m_luftEinheit);
-    f2->addRow(QStringLiteral("Luftdruckspalten:"), luftSpalten);
-    m_effizienz = new QLineEdit(QStringLiteral("1"), korrektur);
-    f2->addRow(QStringLiteral("Barometrische Effizienz (0 bis 1):"), m_effizienz);
-    m_ausduennung = Auswahl(korrektur,
-        { { "Logarithmisch auf eine Anzahl", int(Ausduennung::Logarithmisch) },
-            { "Fester Abstand", int(Ausduennung::Intervall) },
-            { "Mittelwert je Intervall", int(Ausduennung::Mittelwert) },
-            { "Keine", int(Ausduennung::Keine) } });
-    f2->addRow(QStringLiteral("Ausdünnen:"), m_ausduennung);
-    m_anzahl = new QLineEdit(QStringLiteral("2000"), korrektur);
-    f2->addRow(QStringLiteral("Anzahl:"), m_anzahl);
-    m_intervall = new QLineEdit(korrektur);
-    f2->addRow(QStringLiteral("Intervall (Zeiteinheit des Tests):"), m_intervall);
-    auto* ausZeile = new QHBoxLayout;
-    m_ausgabe = new QLineEdit(korrektur);
-    m_ausgabe->setPlaceholderText(QStringLiteral("(nur übernehmen)"));
-    auto* ausWaehlen = new QPushButton(QStringLiteral("…"), korrektur);
-    ausWaehlen->setAutoDefault(false);
-    ausZeile->addWidget(m_ausgabe, 1);
-    ausZeile->addWidget(ausWaehlen);
-    f2->addRow(QStringLiteral("Auch speichern als:"), ausZeile);
-    connect(ausWaehlen, &QPushButton::clicked, this, [this] {
-        const std::string p = DateiWaehlen(true);
-        if (!p.empty())
-            m_ausgabe->setText(QString::fromStdString(p));
-    });
-    spalten->addWidget(korrektur);
-    haupt->addLayout(spalten);
-
-    m_bild = new VorschauFlaeche(this);
-    haupt->addWidget(m_bild, 1);
-    m_ergebnisText = new QLabel(this);
-    m_ergebnisText->setWordWrap(true);
-    m_ergebnisText->setMinimumHeight(m_ergebnisText->fontMetrics().lineSpacing() * 4);
-    m_ergebnisText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    haupt->addWidget(m_ergebnisText);
-
-    auto* knoepfe = new QDialogButtonBox(this);
-    auto* ok = knoepfe->addButton(QStringLiteral("Importieren"), QDialogButtonBox::AcceptRole);
-    auto* abbrechen = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    ok->setAutoDefault(false);
-    abbrechen->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (Uebernehmen())
-            accept();
-    });
-    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    haupt->addWidget(knoepfe);
-
-    m_verzoegerung.setSingleShot(true);
-    m_verzoegerung.setInterval(300);
-    connect(&m_verzoegerung, &QTimer::timeout, this, &DlgMesswerteImport::Vorschau);
-    for (QComboBox* c : { m_trenner, m_zeitform, m_einheit, m_zeiteinheit, m_luftEinheit, m_ausduennung })
-        connect(c, &QComboBox::currentIndexChanged, this, &DlgMesswerteImport::Geaendert);
-    for (QComboBox* c : { m_zeitspalte, m_wertspalte, m_luftZeitspalte, m_luftWertspalte })
-        connect(c, &QComboBox::currentTextChanged, this, &DlgMesswerteImport::Geaendert);
-    for (QCheckBox* c : { m_dezimalkomma, m_druckAufAn, m_grundlinie, m_luftdruckAn })
-        connect(c, &QCheckBox::toggled, this, &DlgMesswerteImport::Geaendert);
-    for (QLineEdit* e : { m_teststart, m_druckAuf, m_effizienz, m_anzahl, m_intervall })
-        connect(e, &QLineEdit::textChanged, this, &DlgMesswerteImport::Geaendert);
-    connect(m_kopfzeilen, &QSpinBox::valueChanged, this, &DlgMesswerteImport::Geaendert);
-    m_dateiWaehlen = [this](bool speichern) { return DateiWaehlen(speichern); };
-    resize(1000, 860);
-}
-
 std::string DlgMesswerteImport::DateiWaehlen(bool speichern)
 {
     QFileDialog dlg(this);
@@ -270,9 +65,29 @@ std::string DlgMesswerteImport::DateiWaehlen(bool speichern)
         dlg.setNameFilters({ QStringLiteral("Meßdaten (*.csv *.CSV *.txt *.TXT *.dat *.DAT)"),
             QStringLiteral("Alle Dateien (*)") });
     }
+    if (const QString ordner = Startordner(); !ordner.isEmpty())
+        dlg.setDirectory(ordner);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
-    return dlg.selectedFiles().front().toStdString();
+    const QString gewaehlt = dlg.selectedFiles().front();
+    OrdnerMerken(gewaehlt);
+    return gewaehlt.toStdString();
+}
+
+void DlgMesswerteImport::OrdnerMerken(const QString& datei)
+{
+    if (s_einstellungen)
+        s_einstellungen->setValue(QStringLiteral("MesswerteImport/Ordner"), QFileInfo(datei).absolutePath());
+}
+
+QString DlgMesswerteImport::Startordner() const
+{
+    if (s_einstellungen) {
+        QString gemerkt = s_einstellungen->value(QStringLiteral("MesswerteImport/Ordner")).toString();
+        if (!gemerkt.isEmpty() && QDir(gemerkt).exists())
+            return gemerkt;
+    }
+    return QString::fromStdString(m_dokumentordner);
 }
 
 bool DlgMesswerteImport::GaugeLesen(const std::string& pfad, std::string& text)
@@ -292,14 +107,8 @@ bool DlgMesswerteImport::DateiLaden(const std::string& pfad)
     m_pfad = pfad;
     m_text = std::move(text);
     m_datei->setText(QString::fromStdString(pfad));
-    TabelleZeigen();
-    // A first guess at the start: the first row's time.
-    if (m_teststart->text().isEmpty() && m_zeitform->currentData().toInt() == int(Zeitform::DatumZeit)) {
-        const Tabellenblick b = TabelleAnsehen(m_text, Einstellungen().tabelle, 1);
-        const Spalte s = SpalteAus(m_zeitspalte);
-        if (!b.zeilen.empty() && s.name.empty() && s.nummer >= 1 && size_t(s.nummer) <= b.zeilen[0].size())
-            m_teststart->setText(QString::fromStdString(b.zeilen[0][size_t(s.nummer - 1)]));
-    }
+    m_gezeigtTrenner = -2;
+    TabelleWennGeaendert();
     Vorschau();
     return true;
 }
@@ -339,6 +148,39 @@ void DlgMesswerteImport::SpaltenFuellen(
     box->setCurrentIndex(stelle >= 0 ? stelle : std::min(vorgabe, box->count()) - 1);
 }
 
+void DlgMesswerteImport::TabelleWennGeaendert()
+{
+    const int trenner = m_trenner->currentData().toInt();
+    const int kopfzeilen = m_kopfzeilen->value();
+    if (trenner == m_gezeigtTrenner && kopfzeilen == m_gezeigtKopfzeilen)
+        return;
+    m_gezeigtTrenner = trenner;
+    m_gezeigtKopfzeilen = kopfzeilen;
+    TabelleZeigen();
+}
+
+void DlgMesswerteImport::Vorschlagen(const Tabellenblick& b)
+{
+    if (DezimalkommaErkennen(b.zeilen))
+        m_dezimalkomma->setChecked(true);
+    const Spalte wert = SpalteAus(m_wertspalte);
+    if (wert.name.empty() && wert.nummer >= 1 && size_t(wert.nummer) <= b.namen.size())
+        if (const auto e = EinheitAusName(b.namen[size_t(wert.nummer - 1)])) {
+            // Meters of a gauge are a water level unless the user says drawdown.
+            const int wahl = int(*e);
+            if (m_einheit->currentData().toInt() != wahl
+                && !(wahl == 4 && m_einheit->currentData().toInt() == 5))
+                m_einheit->setCurrentIndex(m_einheit->findData(wahl));
+        }
+    const Spalte zeit = SpalteAus(m_zeitspalte);
+    const bool eigene = !m_teststart->text().isEmpty() && m_teststart->text() != m_teststartVorschlag;
+    if (eigene || m_zeitform->currentData().toInt() != int(Zeitform::DatumZeit) || !zeit.name.empty()
+        || zeit.nummer < 1)
+        return;
+    m_teststartVorschlag = QString::fromStdString(TeststartVorschlag(b.zeilen, size_t(zeit.nummer - 1)));
+    m_teststart->setText(m_teststartVorschlag);
+}
+
 void DlgMesswerteImport::TabelleZeigen()
 {
     const Tabellenblick b = TabelleAnsehen(m_text, Einstellungen().tabelle, 20);
@@ -362,6 +204,7 @@ void DlgMesswerteImport::TabelleZeigen()
     SpaltenFuellen(m_wertspalte, b.namen, n, 2);
     m_trenner->setItemText(
         0, QStringLiteral("Erkennen (%1)").arg(QString::fromUtf8(TrennzeichenName(b.trenner))));
+    Vorschlagen(b);
     m_fuellen = false;
 }
 
@@ -416,8 +259,9 @@ void DlgMesswerteImport::Vorschau()
     m_verzoegerung.stop();
     if (m_pfad.empty())
         return;
-    if (sender() != nullptr && (sender() == m_trenner || sender() == m_kopfzeilen))
-        TabelleZeigen();
+    // Called from the timer as well as directly: whatever changed, the rows
+    // and the column lists follow the separator and the header lines.
+    TabelleWennGeaendert();
     const ImportEinstellungen e = Einstellungen();
     m_ergebnis = MesswerteImportieren(m_text, m_pfad, e, m_luftText, m_luftPfad);
     m_bild->liste = VorschauGrafik(m_ergebnis, e.tage);
@@ -452,6 +296,13 @@ bool DlgMesswerteImport::Uebernehmen()
         m_messages.Notice(r.fehler);
         return false;
     }
+    if (r.grundlinie && m_trendUebernehmen->isChecked()) {
+        if (const std::string fehler = DrucktrendFehler(*r.grundlinie, Einstellungen().tage);
+            !fehler.empty()) {
+            m_messages.Notice(fehler);
+            return false;
+        }
+    }
     const std::string aus = m_ausgabe->text().trimmed().toStdString();
     if (!aus.empty()) {
         if (const int err = SafeWrite(aus, r.Dateitext())) {
@@ -470,6 +321,7 @@ bool DlgMesswerteImport::Uebernehmen()
 bool MesswerteImportZeigen(QWidget* eltern, Messages& messages, MesswerteImportAuftrag& a)
 {
     DlgMesswerteImport dlg(messages, a.tage, eltern);
+    dlg.m_dokumentordner = a.ordner;
     const std::string pfad = dlg.m_dateiWaehlen(false);
     if (pfad.empty() || !dlg.DateiLaden(pfad) || dlg.exec() != QDialog::Accepted)
         return false;

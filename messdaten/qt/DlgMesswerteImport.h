@@ -20,9 +20,14 @@ struct MesswerteImportAuftrag {
     bool tage = false;
     std::vector<std::string> zeilen;
     std::optional<float> drucktrend;
+    std::string ordner; // the document's folder, where the file dialogs open; empty: the current one
 };
 
 class QCheckBox;
+class QFormLayout;
+class QGroupBox;
+class QSettings;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +61,17 @@ public:
     // Asks for a file to open or to save; empty when cancelled. Replaced by
     // tests.
     std::function<std::string(bool speichern)> m_dateiWaehlen;
+    // Where the file dialogs open when no folder is remembered: the
+    // document's folder (empty: the current one).
+    std::string m_dokumentordner;
+    // The program's settings, which remember the last folder of the import
+    // ("MesswerteImport/Ordner"); none: nothing is remembered.
+    inline static QSettings* s_einstellungen = nullptr;
+    // The folder the file dialogs open in: the one remembered, else the
+    // document's.
+    QString Startordner() const;
+    // Remembers the folder of a chosen file for the next import.
+    static void OrdnerMerken(const QString& datei);
 
     // The controls (tests set them as a user would).
     QLabel* m_datei = nullptr;
@@ -86,8 +102,22 @@ public:
     QLabel* m_ergebnisText = nullptr;
 
 private:
+    void DateiZeileBauen(QVBoxLayout* haupt);
+    QGroupBox* TabellenGruppe();
+    QGroupBox* KorrekturGruppe(bool tage);
+    void LuftdruckBauen(QWidget* gruppe, QFormLayout* form);
+    void AusgabeBauen(QWidget* gruppe, QFormLayout* form);
+    void KnoepfeBauen(QVBoxLayout* haupt);
+    void Verbinden();
+
     void Geaendert();
+    // Splits the first rows anew when the separator or the header lines
+    // changed since they were last shown.
+    void TabelleWennGeaendert();
     void TabelleZeigen();
+    // The decimal comma, the value's unit and the test start the shown rows
+    // suggest (the user may change them).
+    void Vorschlagen(const Tabellenblick& b);
     void SpaltenFuellen(QComboBox* box, const std::vector<std::string>& namen, size_t spalten, int vorgabe);
     std::string DateiWaehlen(bool speichern);
     // The whole gauge file into text; false, with the message shown, when
@@ -101,6 +131,12 @@ private:
     VorschauFlaeche* m_bild = nullptr;
     QTimer m_verzoegerung;
     bool m_fuellen = false;
+    // The separator and header lines of the rows shown (-2: none shown).
+    int m_gezeigtTrenner = -2;
+    int m_gezeigtKopfzeilen = -1;
+    // The test start last suggested: replaced by the next suggestion unless
+    // the user typed another.
+    QString m_teststartVorschlag;
 };
 
 // The import as the measured-values dialog asks for it: chooses the file,

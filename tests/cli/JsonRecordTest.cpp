@@ -214,4 +214,43 @@ TEST(JsonRecord, SyntaxErrorIsReported)
     EXPECT_NE(fehler.find("kein gültiges JSON"), std::string::npos) << fehler;
 }
 
+// A syntax error is told in German with its line, column and byte; a byte of
+// another encoding is named by its value, never echoed raw.
+TEST(JsonRecord, SyntaxErrorsAreGermanWithTheirPlace)
+{
+    const struct {
+        const char* text;
+        const char* meldung;
+    } faelle[] = {
+        { "{\"Startzeit\": 0,", "in Zeile 1, Spalte 17 (Byte 16) die Datei endet mitten im JSON." },
+        { "{\n  \"Titel\": \"Ol\xe9\"\n}",
+            "in Zeile 2, Spalte 15 (Byte 16) ein Text enthält das Byte 0xe9, "
+            "das kein gültiges UTF-8 ist." },
+        { "{\n\n  \"Tage\": tru }", "in Zeile 3, Spalte " },
+        { "{\"Titel\": \"a\tb\"}", "ein Steuerzeichen (das Byte 0x09)" },
+        { "{\"Startzeit\": 01}", "in Zeile 1, Spalte" },
+        { "{\"Titel\": \"\\q\"}", "eine ungültige \\-Folge" },
+        { "{\"Startzeit\": 1e999}", "eine Zahl, die zu groß für eine Gleitkommazahl ist" },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        KorvelinRecord r = Eingabe();
+        std::string fehler;
+        EXPECT_FALSE(JsonTextNachEingabe(f.text, r, fehler));
+        EXPECT_NE(fehler.find(f.meldung), std::string::npos) << fehler;
+        for (const char* englisch :
+            { "syntax error", "parse error", "while parsing", "last read", "expected" })
+            EXPECT_EQ(fehler.find(englisch), std::string::npos) << fehler;
+        for (const char c : fehler)
+            EXPECT_NE(c, '\xe9') << fehler;
+    }
+    // A NUL written as \u0000 would end the title wherever it is shown.
+    json j = AlsJson(Eingabe());
+    j["Titel"] = std::string("a\0b", 3);
+    KorvelinRecord r = Eingabe();
+    std::string fehler;
+    EXPECT_FALSE(JsonTextNachEingabe(j.dump(), r, fehler));
+    EXPECT_EQ(fehler, "Das Feld \"Titel\" enthält an seiner 2. Stelle ein Nullzeichen (\\u0000).");
+}
+
 } // namespace

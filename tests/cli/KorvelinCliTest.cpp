@@ -157,15 +157,20 @@ TEST(KorvelinCli, MeasuredValuesReachTheRecord)
     // A relative name, as typed: the notice shows the full path as the file
     // dialog would have handed it over.
     const CliErgebnis e = CliAufrufen({ "run", kor, "--messwerte", "mess.txt" }, dir.Pfad());
-    ASSERT_EQ(e.status, 0) << e.err;
-    char zeile[80];
-    std::snprintf(zeile, sizeof zeile, "%10.3f   %18.3f  ", 3.0, 97.5);
-    // The abort of the measured series is shown by the run: the lines were
-    // handed to the record.
+    // A time that repeats refuses the file, naming the line, and the run
+    // with it (as fit, analyse and diagnose).
+    EXPECT_EQ(e.status, 1) << e.err;
     EXPECT_EQ(e.err,
         "Korvelin: " + (dir / "mess.txt") + " wird geöffnet\n"
-            + "Korvelin: ABBRUCH!!Die Zeiten steigen nicht an!\n" + zeile + "\n");
-    EXPECT_TRUE(BeginntMit(e.out, "TESTSIMULATION\n"));
+            + "Korvelin: Die Meßwertdatei wird nicht übernommen: die Zeit in Zeile 5 ist nicht größer als "
+              "die der "
+              "Zeile davor: \"3 97.5\".\n");
+    EXPECT_EQ(e.out, "");
+    DateiSchreiben(dir / "mess.txt", "Zeit Druck\n1 99\n2 98.5\n3 98\n5 97\n");
+    const CliErgebnis gut = CliAufrufen({ "run", kor, "--messwerte", "mess.txt" }, dir.Pfad());
+    ASSERT_EQ(gut.status, 0) << gut.err;
+    EXPECT_EQ(gut.err, "Korvelin: " + (dir / "mess.txt") + " wird geöffnet\n");
+    EXPECT_TRUE(BeginntMit(gut.out, "TESTSIMULATION\n"));
 
     const CliErgebnis fehlt = CliAufrufen({ "run", kor, "--messwerte", dir / "fehlt.txt" });
     EXPECT_EQ(fehlt.status, 1);

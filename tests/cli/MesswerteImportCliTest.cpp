@@ -30,9 +30,9 @@ TEST(MesswerteImportCli, WritesTheProgramsOwnFormatAndTheBaseline)
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(DateiText(dir / "m.txt"),
         "Zeit(Stunden)   Druck(Bar)   importiert aus g.csv\n"
-        "     0.000               99.995  \n"
-        "     0.500               99.285  \n"
-        "     2.000               98.595  \n");
+        "     0.000     99.9946650228155  \n"
+        "     0.500     99.2845050216192  \n"
+        "     2.000     98.5950292923024  \n");
     EXPECT_EQ(e.err,
         "Korvelin: In der Datei „" + (dir / "g.csv")
             + "“ wurden 1 Zeilen übersprungen, die nicht gelesen werden konnten:\nZeile 7: Sensorfehler;; "
@@ -69,12 +69,12 @@ TEST(MesswerteImportCli, BadInputWritesNothingAndKeepsTheOldFile)
     EXPECT_EQ(falsch.status, 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "n.txt"));
 
-    // A column number beyond int is a name no header has, not an English
-    // library text.
+    // A column number beyond int is wrong usage named in German, not an
+    // English library text.
     const CliErgebnis gross = CliAufrufen(
         { "messwerte-import", dir / "g.txt", dir / "n.txt", "--zeit", "s", "--zeitspalte", "99999999999" });
-    EXPECT_EQ(gross.status, 1);
-    EXPECT_EQ(gross.err.rfind("Korvelin: Die Spalte „99999999999“ steht nicht in der Kopfzeile", 0), 0u)
+    EXPECT_EQ(gross.status, 2);
+    EXPECT_EQ(gross.err.rfind("Korvelin: --zeitspalte: »99999999999« ist keine Spaltennummer", 0), 0u)
         << gross.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "n.txt"));
 }
@@ -92,13 +92,57 @@ TEST(MesswerteImportCli, BaselineSlopeIntoTheDocument)
     EXPECT_NE(json.out.find("\"Drucktrend\": 0.02"), std::string::npos) << json.out;
 }
 
+// A trend that the document cannot hold, a document that is the output file
+// itself, a pressure at the start that is no number: refused with the value
+// or the option named, and neither file is written.
+TEST(MesswerteImportCli, ATrendOrAPressureTheFilesCannotHoldWritesNothing)
+{
+    TempVerzeichnis dir;
+    std::filesystem::copy_file(BeispielKor("pulstest"), dir / "t.kor");
+    const std::string dokument = DateiText(dir / "t.kor");
+    // A logger's overload value in a 10 s baseline.
+    DateiSchreiben(dir / "g.txt", "t p\n-10 100\n-5 9.9E+37\n-1 100\n0 100\n1 99.9\n");
+    DateiSchreiben(dir / "m.txt", "alt\n");
+    struct Fall {
+        const char* was;
+        std::vector<std::string> extra;
+        std::string aus;
+        int status;
+        std::string meldung;
+    };
+    const Fall faelle[] = {
+        { "slope beyond a float", { "--drucktrend-in", dir / "t.kor" }, dir / "m.txt", 1,
+            "bar/Stunde; ein Dokument nimmt als Drucktrend nur Zahlen bis 3.40282e+38 auf." },
+        { "document as output", { "--drucktrend-in", dir / "t.kor" }, dir / "t.kor", 2,
+            "und das Dokument für den Drucktrend sind dieselbe Datei" },
+        { "document as output by another name", { "--drucktrend-in", dir / "./t.kor" }, dir / "t.kor", 2,
+            "dieselbe Datei" },
+        { "pressure at the start nan", { "--druck-auf", "nan" }, dir / "m.txt", 2,
+            "--druck-auf: »nan« ist keine Zahl." },
+        { "pressure at the start inf", { "--druck-auf", "inf" }, dir / "m.txt", 2,
+            "--druck-auf: »inf« ist keine Zahl." },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::vector<std::string> argumente = { "messwerte-import", dir / "g.txt", f.aus, "--zeit", "s",
+            "--grundlinie", "--ausduennen", "keine" };
+        argumente.insert(argumente.end(), f.extra.begin(), f.extra.end());
+        const CliErgebnis e = CliAufrufen(argumente);
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_NE(e.err.find(f.meldung), std::string::npos) << e.err;
+        EXPECT_EQ(e.err.rfind("Korvelin: ", 0), 0u) << e.err;
+        EXPECT_EQ(DateiText(dir / "m.txt"), "alt\n");
+        EXPECT_EQ(DateiText(dir / "t.kor"), dokument);
+    }
+}
+
 // korvelin-cli diagnose on the pulse example with its measured values: the
 // period after the last of the four rate changes, against the superposition
 // time, the readings after it.
 TEST(DiagnoseCli, JsonOfTheCurves)
 {
     const CliErgebnis e = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--messwerte",
-        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json" });
+        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json", "-" });
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("\"ableitung_nach\": \"Superpositionszeit\""), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("\"beginn\": 30.0"), std::string::npos) << e.out;
@@ -115,7 +159,8 @@ TEST(DiagnoseCli, JsonOfTheCurves)
 // naming the radial flow of the model; a period beyond the last is refused.
 TEST(DiagnoseCli, ChosenPeriodAndItsReport)
 {
-    const CliErgebnis json = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--periode", "2", "--json" });
+    const CliErgebnis json
+        = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--periode", "2", "--json", "-" });
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"beginn\": 10.0"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"ende\": 20.0"), std::string::npos);

@@ -347,22 +347,25 @@ std::vector<Fall> Tabelle()
         },
         1, { "@: Die Datei enthält kein JSON-Objekt." }, Art::Lauf });
 
-    // Measured-values files: the reading ends early with its message and the
-    // run goes on with the lines read before.
+    // Measured-values files: a line that is not two numbers is named and
+    // passed over, a limit ends the reading with its message, and the run goes
+    // on with the lines read; a time that does not rise refuses file and run.
     const std::string kopf = "Zeit Druck\n";
     t.push_back({ "decimal comma", Messwerte(kopf + "1 100\n2,5 99\n3 98\n"), 0,
-        { "@ wird geöffnet", "Die Zeile enhält keine 2 Werte\n 2,5 99" }, Art::Messwerte, 1 });
-    t.push_back({ "blank line", Messwerte(kopf + "1 100\n\n3 98\n"), 0,
-        { "@ wird geöffnet", "Die Zeile enhält keine 2 Werte\n " }, Art::Messwerte, 1 });
+        { "@ wird geöffnet", "Die Zeile 3 enthält keine 2 Zahlen und wird übergangen: \"2,5 99\"" },
+        Art::Messwerte, 2 });
+    t.push_back(
+        { "blank line", Messwerte(kopf + "1 100\n\n3 98\n"), 0, { "@ wird geöffnet" }, Art::Messwerte, 2 });
     t.push_back(
         { "line of 120 characters", Messwerte(kopf + "1 100\n2 99 " + std::string(120 - 5, 'x') + "\n3 98\n"),
             0, { "@ wird geöffnet", "In der 3.Zeile 100 Zeichen gelesen" }, Art::Messwerte, 1 });
     t.push_back({ "line of 99 characters", Messwerte(kopf + "1 100\n2 99 " + std::string(99 - 5, 'x') + "\n"),
         0, { "@ wird geöffnet" }, Art::Messwerte, 2 });
-    t.push_back({ "a million lines", Messwerte(kopf + Wiederholt("1.5 100\n", 1000000)), 0,
-        { "@ wird geöffnet", "Es werden in der Grafik nur 500 Punkte gezeichnet!",
-            "ABBRUCH!!Die Zeiten steigen nicht an!\n     1.500              100.000  " },
-        Art::Messwerte, 1000000 });
+    t.push_back({ "a million lines of one time", Messwerte(kopf + Wiederholt("1.5 100\n", 1000000)), 1,
+        { "@ wird geöffnet",
+            "Die Meßwertdatei wird nicht übernommen: die Zeit in Zeile 3 ist nicht größer als die der Zeile "
+            "davor: \"1.5 100\"." },
+        Art::Messwerte, 0 });
     t.push_back({ "no final line break", Messwerte(kopf + "1 100\n2 99"), 0, { "@ wird geöffnet" },
         Art::Messwerte, 2 });
     t.push_back({ "CR LF endings", Messwerte("Zeit Druck\r\n1 100\r\n2 99\r\n3 98\r\n"), 0,
@@ -374,7 +377,8 @@ std::vector<Fall> Tabelle()
                   "1 100\n2 99\n"),
         0, { "@ wird geöffnet" }, Art::Messwerte, 1 });
     t.push_back({ "measured line %s%n%d", Messwerte(kopf + "1 100\n%s%n%d\n"), 0,
-        { "@ wird geöffnet", "Die Zeile enhält keine 2 Werte\n %s%n%d" }, Art::Messwerte, 1 });
+        { "@ wird geöffnet", "Die Zeile 3 enthält keine 2 Zahlen und wird übergangen: \"%s%n%d\"" },
+        Art::Messwerte, 1 });
     t.push_back({ "measured line with %s%n%d after its numbers", Messwerte(kopf + "1 100 %s%n%d\n2 99\n"), 0,
         { "@ wird geöffnet" }, Art::Messwerte, 2 });
 

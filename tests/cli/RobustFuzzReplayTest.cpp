@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "fuzz/Ziele.h"
+#include "fuzz/ZieleAuswertung.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
@@ -37,6 +38,14 @@ std::string Lauf(const uint8_t* d, size_t n)
 {
     return robust::Lauf(d, n);
 }
+std::string Anpassung(const uint8_t* d, size_t n)
+{
+    return robust::Anpassung(d, n);
+}
+std::string Analyse(const uint8_t* d, size_t n)
+{
+    return robust::Analyse(d, n);
+}
 
 struct Fall {
     const char* ziel;
@@ -57,7 +66,8 @@ TEST_P(KorpusTest, EveryKeptInputKeepsTheRules)
 
 INSTANTIATE_TEST_SUITE_P(Ziele, KorpusTest,
     ::testing::Values(Fall { "dokument", robust::Dokument }, Fall { "messwerte", robust::Messwerte },
-        Fall { "ergebnisse", robust::Ergebnisse }, Fall { "lauf", Lauf }, Fall { "json", robust::Json }),
+        Fall { "ergebnisse", robust::Ergebnisse }, Fall { "lauf", Lauf }, Fall { "json", robust::Json },
+        Fall { "import", robust::Import }, Fall { "anpassung", Anpassung }, Fall { "analyse", Analyse }),
     [](const auto& info) { return std::string(info.param.ziel); });
 
 std::vector<uint8_t> Datei(const std::string& ziel, const std::string& name)
@@ -67,6 +77,22 @@ std::vector<uint8_t> Datei(const std::string& ziel, const std::string& name)
 
 // The seeds of the run target must reach a run, or the target would only
 // ever try the input checks.
+// The seeds of the evaluation's targets reach a converged fit and a finished
+// analysis, so that the fuzzing starts from there.
+TEST(FuzzFunde, TheSeedsReachAFitAndAnAnalysis)
+{
+    for (const char* name : { "pulstest_k_phi.bin", "pulstest_k_ct_p0.bin" }) {
+        const auto b = Inhalt(fs::path(KORVELIN_SOURCE_DIR) / "fuzz" / "corpus" / "anpassung" / name);
+        bool erreicht = false;
+        EXPECT_EQ(robust::Anpassung(b.data(), b.size(), &erreicht), "") << name;
+        EXPECT_TRUE(erreicht) << name;
+    }
+    const auto b = Inhalt(fs::path(KORVELIN_SOURCE_DIR) / "fuzz" / "corpus" / "analyse" / "pulstest.bin");
+    bool erreicht = false;
+    EXPECT_EQ(robust::Analyse(b.data(), b.size(), &erreicht), "");
+    EXPECT_TRUE(erreicht);
+}
+
 TEST(FuzzFunde, TheBundledExamplesReachARun)
 {
     for (const char* name : { "eine_bohrung.kor", "pulstest.kor", "keil.kor", "vier_stoerungen.kor",

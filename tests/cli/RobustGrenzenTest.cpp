@@ -231,10 +231,10 @@ TEST(RobustGrenzen, ReadersEndWithAMessageUnderAnAddressSpaceLimit)
     // Ten million measured points.
     {
         std::ofstream f(dir / "mess.txt", std::ios::binary);
+        // Rising times: a time that repeats would refuse the file first.
         f << "Zeit Druck\n";
-        const std::string zeile = "1 1\n";
         for (int i = 0; i < 10000000; ++i)
-            f.write(zeile.data(), static_cast<std::streamsize>(zeile.size()));
+            f << i << " 1\n";
     }
     // A JSON whose schedule has one line more than the limit.
     {
@@ -265,13 +265,14 @@ TEST(RobustGrenzen, ReadersEndWithAMessageUnderAnAddressSpaceLimit)
     const pid_t schreiber = fork();
     if (schreiber == 0) {
         close(rohr[0]);
-        const std::string block = [] {
-            std::string b;
-            for (int i = 0; i < 1024; ++i)
-                b += "1 1\n";
-            return b;
-        }();
-        while (write(rohr[1], block.data(), block.size()) > 0) { }
+        // Rising times without end.
+        for (long i = 0;; i += 1024) {
+            std::string block;
+            for (long k = i; k < i + 1024; ++k)
+                block += std::to_string(k) + " 1\n";
+            if (write(rohr[1], block.data(), block.size()) <= 0)
+                break;
+        }
         _exit(0);
     }
     close(rohr[1]);

@@ -79,7 +79,8 @@ TEST(RobustGrossCli, AMillionStepsAMillionMeasuredLinesAndAusTxt)
             + "Korvelin: Die Grafik wird nur für 500 Punkte,d.h.bis 0.5 Stunden gezeichnet\nBitte erhöhen "
               "Sie "
               "die Dauer des Zeitschtittes\n"
-            + "Korvelin: Es werden in der Grafik nur 500 Punkte gezeichnet!\n"
+            + "Korvelin: Es werden in der Grafik 500 von 1000000 Punkten gezeichnet, über die ganze Meßzeit "
+              "verteilt.\n"
             + "Korvelin: Die Ergebnisse sind in die Datei aus.txt geschrieben!\n");
     std::ifstream aus(dir / "aus.txt", std::ios::binary);
     size_t zeilen = 0;

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+
 #include "CliAufruf.h"
+#include "platform/Format.h"
 #include "support/Sanitizer.h"
 
 namespace {
@@ -21,21 +24,20 @@ struct Ausgang {
     std::string out, err, aus;
 };
 
-// korvelin-cli run datei [--aus] in dir, limited to grenzeMiB of address
-// space (0: none), with 16 kernel threads.
-Ausgang Lauf(const std::string& dir, const std::string& datei, bool aus, size_t grenzeMiB)
+// korvelin-cli with the arguments in dir, limited to grenzeMiB of address
+// space (0: none), with 16 kernel threads; `datei` is the file it writes.
+Ausgang Aufruf(const std::string& dir, std::vector<std::string> argumente, size_t grenzeMiB,
+    const std::string& datei = "aus.txt")
 {
     const std::string programm = CliProgramm(), out = dir + "/out", err = dir + "/err";
-    std::vector<std::string> argumente = { programm, "run", datei };
-    if (aus)
-        argumente.push_back("--aus");
+    argumente.insert(argumente.begin(), programm);
     std::vector<char*> argv;
     for (std::string& a : argumente)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     std::string faeden = "KORVELIN_THREADS=16";
     char* envp[] = { faeden.data(), nullptr };
-    unlink((dir + "/aus.txt").c_str());
+    unlink((dir + "/" + datei).c_str());
 
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -64,8 +66,22 @@ Ausgang Lauf(const std::string& dir, const std::string& datei, bool aus, size_t 
     a.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     a.out = DateiText(out);
     a.err = DateiText(err);
-    a.aus = DateiText(dir + "/aus.txt");
+    a.aus = DateiText(dir + "/" + datei);
     return a;
+}
+
+// korvelin-cli run datei [--aus] in dir, as Aufruf.
+Ausgang Lauf(const std::string& dir, const std::string& datei, bool aus, size_t grenzeMiB)
+{
+    std::vector<std::string> argumente = { "run", datei };
+    if (aus)
+        argumente.push_back("--aus");
+    return Aufruf(dir, argumente, grenzeMiB);
+}
+
+bool EndetMit(const std::string& text, const std::string& ende)
+{
+    return text.size() >= ende.size() && text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
 }
 
 } // namespace
@@ -110,4 +126,62 @@ TEST(RobustLaufSpeicher, RunUnderAnAddressSpaceLimitGivesTheFullReportOrSaysSo)
     }
     EXPECT_GT(genug, 0);
     EXPECT_GT(zuWenig, 0);
+}
+
+// The commands that write JSON and the gauge import, with data enough that
+// their output takes memory, under limits from too little to enough: each
+// gives the output of a run without a limit, or ends with status 1 and "Zu
+// wenig Speicher", never by a signal (the JSON library frees a tree through
+// a heap stack, which once ended in an abort while a bad_alloc unwound).
+TEST(RobustLaufSpeicher, JsonCommandsAndTheImportUnderAnAddressSpaceLimit)
+{
+    if (kSanitizer)
+        GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+    TempVerzeichnis dir;
+    std::string messwerte = "Zeit(Stunden) Druck(Bar)\n", gauge = "t;p\n";
+    for (int i = 0; i < 59000; ++i)
+        messwerte += Format("%.3f %.4f\n", 1 + 0.001 * i, 200 - 0.5 * std::log(1 + 0.001 * i));
+    for (int i = 0; i < 200000; ++i)
+        gauge += Format("%d;%.4f\n", i, 100 + 1e-5 * i);
+    DateiSchreiben(dir / "viele.txt", messwerte);
+    DateiSchreiben(dir / "g.csv", gauge);
+    // A line of 50 MB of separators among the rows: it costs no memory by
+    // its length.
+    DateiSchreiben(dir / "trenner.csv", "t;p\n0;100\n" + std::string(50u << 20, ';') + "\n1;99\n2;98\n");
+    const std::string kor = BeispielKor("pulstest");
+    const std::string lauf = "Korvelin: Zu wenig Speicher für den Lauf von " + kor + ".\n";
+    const struct {
+        std::vector<std::string> argumente;
+        std::string datei, meldung;
+    } faelle[] = {
+        { { "fit", kor, "--messwerte", dir / "viele.txt", "--frei", "Startdruck", "--json", "f.json" },
+            "f.json", lauf },
+        { { "diagnose", kor, "--messwerte", dir / "viele.txt", "--json", "d.json" }, "d.json", lauf },
+        { { "analyse", kor, "--messwerte", dir / "viele.txt", "--json", "a.json" }, "a.json", lauf },
+        { { "messwerte-import", dir / "g.csv", "m.txt", "--zeit", "s", "--ausduennen", "keine" }, "m.txt",
+            "Korvelin: Zu wenig Speicher für den Import von " + (dir / "g.csv") + ".\n" },
+        { { "messwerte-import", dir / "trenner.csv", "m.txt", "--zeit", "s", "--ausduennen", "keine" },
+            "m.txt", "Korvelin: Zu wenig Speicher für den Import von " + (dir / "trenner.csv") + ".\n" },
+    };
+    for (const auto& f : faelle) {
+        const std::string datei = f.datei.empty() ? "keine" : f.datei;
+        const Ausgang voll = Aufruf(dir.Pfad(), f.argumente, 0, datei);
+        ASSERT_EQ(voll.status, 0) << f.argumente[0] << voll.err;
+        int genug = 0, zuWenig = 0;
+        for (size_t mib = 130; mib <= 450; mib += 40) {
+            SCOPED_TRACE(f.argumente[0] + " " + f.argumente[1] + ", " + std::to_string(mib) + " MiB");
+            const Ausgang a = Aufruf(dir.Pfad(), f.argumente, mib, datei);
+            ASSERT_FALSE(a.signal) << a.err;
+            if (a.status == 0) {
+                ++genug;
+                EXPECT_EQ(a.out, voll.out);
+                EXPECT_EQ(a.aus, voll.aus);
+            } else {
+                ++zuWenig;
+                EXPECT_EQ(a.status, 1);
+                EXPECT_TRUE(EndetMit(a.err, f.meldung)) << a.err;
+            }
+        }
+        EXPECT_GT(genug, 0) << f.argumente[0];
+    }
 }

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -113,6 +114,26 @@ TEST(RobustSchreibziel, SafeWriteIntoAFifoAndAFullDevice)
     EXPECT_EQ(Eintraege(dir.Pfad()), (std::vector<std::string> { "rohr", "voll" }));
 }
 
+// A link that leads round in a circle is refused as a plain open refuses it,
+// and stays a link.
+TEST(RobustSchreibziel, ALinkLoopIsRefusedAndKept)
+{
+    TempVerzeichnis dir;
+    ASSERT_EQ(symlink("b", (dir / "a").c_str()), 0);
+    ASSERT_EQ(symlink("a", (dir / "b").c_str()), 0);
+    EXPECT_EQ(SafeWrite(dir / "a", "x"), ELOOP);
+    CliErgebnis e = CliAufrufen({ "fit", BeispielKor("pulstest"), "--messwerte",
+        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--kor", dir / "b" });
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find("kann nicht gespeichert werden"), std::string::npos) << e.err;
+    for (const char* name : { "a", "b" }) {
+        struct stat st;
+        ASSERT_EQ(lstat((dir / name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
+    EXPECT_EQ(Eintraege(dir.Pfad()), (std::vector<std::string> { "a", "b" }));
+}
+
 TEST(RobustSchreibziel, ASaveKeepsOwnerGroupAndPermissions)
 {
     if (geteuid() != 0)
@@ -130,16 +151,20 @@ TEST(RobustSchreibziel, ASaveKeepsOwnerGroupAndPermissions)
     EXPECT_EQ(DateiText(dir / "d.kor"), "neu");
 }
 
-// SIGINT and SIGTERM in the middle of a write: the process ends by the
-// signal as it would have, the old file stays and no temporary file is left.
+// A signal that ends the process in the middle of a write: the process ends
+// by the signal as it would have, the old file stays and no temporary file is
+// left.
 TEST(RobustSchreibziel, AnInterruptedWriteLeavesNoTemporaryFile)
 {
-    for (const int sig : { SIGINT, SIGTERM }) {
+    for (const int sig : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ }) {
         SCOPED_TRACE(sig);
         TempVerzeichnis dir;
         DateiSchreiben(dir / "aus.txt", "alt\n");
         const pid_t pid = fork();
         if (pid == 0) {
+            // SIGQUIT and SIGXFSZ would dump a core.
+            const rlimit keinKern { 0, 0 };
+            setrlimit(RLIMIT_CORE, &keinKern);
             signal(sig, SIG_DFL);
             SafeWriter w;
             if (w.Open(dir / "aus.txt") != 0)
@@ -162,9 +187,11 @@ TEST(RobustSchreibziel, AnInterruptedWriteLeavesNoTemporaryFile)
         ASSERT_EQ(w.Open(dir / "a"), 0);
         EXPECT_EQ(w.Commit(), 0);
     }
-    struct sigaction jetzt { };
-    ASSERT_EQ(sigaction(SIGTERM, nullptr, &jetzt), 0);
-    EXPECT_EQ(jetzt.sa_handler, SIG_DFL);
+    for (const int sig : { SIGTERM, SIGHUP, SIGPIPE }) {
+        struct sigaction jetzt { };
+        ASSERT_EQ(sigaction(sig, nullptr, &jetzt), 0);
+        EXPECT_EQ(jetzt.sa_handler, SIG_DFL) << sig;
+    }
 }
 
 TEST(RobustSchreibziel, ExportsIntoAFifoAFullDeviceAndNamesThatAreBytes)

@@ -385,8 +385,12 @@ TEST_F(DateiTest, BrokenFilesAreRefusedAndTheDocumentStaysAsItWas)
     struct Fall {
         const char* was;
         Bytes inhalt;
-        const char* ursache;
+        std::string ursache;
     };
+    Bytes nulImTitel = gut;
+    nulImTitel.at(57 + 3) = 0;
+    Bytes dahinter = gut;
+    dahinter.resize(gut.size() + 700, 'x');
     std::vector<Fall> faelle = {
         { "one byte", { 0x00 }, "Die Datei endet vorzeitig: an Byte 0 fehlen 3 Bytes für eine Zahl." },
         { "cut in the title", Bytes(gut.begin(), gut.begin() + 60),
@@ -403,6 +407,17 @@ TEST_F(DateiTest, BrokenFilesAreRefusedAndTheDocumentStaysAsItWas)
         { "list of 4 billion lines", ab(liste, { 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00 }),
             "soll 4294967295 Zeilen haben, es folgen aber nur noch 1 Bytes." },
         { "list of 40000 lines", ab(liste, { 0x40, 0x9c, 0x00 }), "soll 40000 Zeilen haben" },
+        // The unit is 0 or 1: any other number ran as days and an export and
+        // import changed it.
+        { "days as 2", mitInt(48, 2), "an Byte 48 steht für die Zeiteinheit 2, erlaubt sind 0 (Stunden)" },
+        { "days as -1", mitInt(48, 0xffffffff), "an Byte 48 steht für die Zeiteinheit -1" },
+        // Bytes after the last schedule line were dropped on the next save.
+        { "700 bytes after the list", dahinter,
+            "hinter der letzten Zeile der Raten-Zeit-Tabelle stehen ab Byte " + std::to_string(gut.size())
+                + " noch 700 Bytes." },
+        { "one byte after the list", ab(gut.size(), { 0x00 }), "noch 1 Bytes" },
+        { "NUL in the title", nulImTitel,
+            "der Titel ab Byte 56 enthält an seiner 4. Stelle ein Nullzeichen." },
     };
     // Every shorter prefix of a good file is refused.
     for (size_t n = 1; n < gut.size(); n += 7)
@@ -428,6 +443,41 @@ TEST_F(DateiTest, BrokenFilesAreRefusedAndTheDocumentStaysAsItWas)
         const std::string& text = messages.texts[0];
         EXPECT_EQ(text.rfind("Die Datei " + p + " kann nicht gelesen werden. ", 0), 0u) << text;
         EXPECT_NE(text.find(f.ursache), std::string::npos) << text;
+    }
+}
+
+// A document is not written when its reading would refuse it: the value is
+// named, and the old file stays.
+TEST_F(DateiTest, ASaveRefusesWhatLoadingWouldRefuse)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(CKorvelinDoc&)> aendern;
+        const char* ursache;
+    };
+    const Fall faelle[] = {
+        { "infinite trend", [](CKorvelinDoc& d) { d.m_fDrucktrend = -INFINITY; },
+            "an Byte 16 steht für den Drucktrend keine endliche Zahl (unendlich)." },
+        { "NaN permeability", [](CKorvelinDoc& d) { d.m_fPermeabilitaet = NAN; },
+            "für die Permeabilität keine endliche Zahl (nan)" },
+        { "NaN distance", [](CKorvelinDoc& d) { d.m_fAbstand[1] = NAN; }, "den Abstand der 2.Pulsbohrung" },
+        { "days as 2", [](CKorvelinDoc& d) { d.m_bTage = 2; }, "die Zeiteinheit 2" },
+        { "NUL in the title", [](CKorvelinDoc& d) { d.m_strTitel = std::string("a\0b", 3); }, "Nullzeichen" },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const std::string p = dir + "/alt.kor";
+        DateiSchreiben(p, Bytes { 'a', 'l', 't' });
+        CKorvelinDoc d(messages);
+        Fuellen(d);
+        f.aendern(d);
+        messages.Clear();
+        EXPECT_FALSE(d.OnSaveDocument(p));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0].rfind("Die Datei " + p + " wird nicht gespeichert", 0), 0u)
+            << messages.texts[0];
+        EXPECT_NE(messages.texts[0].find(f.ursache), std::string::npos) << messages.texts[0];
+        EXPECT_EQ(DateiInhalt(p), "alt");
     }
 }
 

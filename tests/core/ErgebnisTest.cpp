@@ -239,11 +239,17 @@ TEST_F(ErgebnisTest, MeasuredSeriesEdgeCases)
         { "second time smaller", Messzeilen({ { 2, 10 }, { 1, 11 }, { 3, 12 } }), 1, 0,
             { "ABBRUCH!!Die Zeiten steigen nicht an!\n" + Messzeilen({ { 1, 11 } })[0] } },
         { "percent in the offending line", { "1 1", "2 2", "1 %s%d" }, 2, 0,
-            { "ABBRUCH!!Die Zeiten steigen nicht an!\n1 %s%d" } },
+            { "Der 3. Meßwert hat nicht Zeit und Druck: \"1 %s%d\"." } },
+        { "percent in a line that goes back", { "1 1", "2 2", "1 %s" }, 2, 0,
+            { "Der 3. Meßwert hat nicht Zeit und Druck: \"1 %s\"." } },
+        { "a decimal comma is no value", { "1 1", "2 2,5", "3 3" }, 1, 0,
+            { "Der 2. Meßwert hat nicht Zeit und Druck: \"2 2,5\"." } },
         { "499 lines", wiederholt(499), 499, 1, {} },
         { "500 lines", wiederholt(500), 500, 1, { k500 } },
-        { "600 lines", wiederholt(600), 500, 1, { k500 } },
-        { "a line without numbers counts as 0 0", { "kein Wert", "1 5", "2" }, 3, 1, {} },
+        { "600 lines", wiederholt(600), 500, 1,
+            { "Es werden in der Grafik 500 von 600 Punkten gezeichnet, über die ganze Meßzeit verteilt." } },
+        { "a line without numbers is named", { "kein Wert", "1 5", "2" }, 0, 0,
+            { "Der 1. Meßwert hat nicht Zeit und Druck: \"kein Wert\"." } },
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -262,11 +268,31 @@ TEST_F(ErgebnisTest, MeasuredSeriesEdgeCases)
         for (int i = f.punkte; i < KorvelinRecord::kMaxPunkte; ++i)
             ASSERT_EQ(doc.m_fXMess[i], 0.0f) << i;
     }
-    doc.m_arrMesswerte = { "kein Wert", "1 5", "2" };
+}
+
+// 10^4 readings over 60 h: the 500 points drawn reach from the first reading
+// to the last, every k-th (k = 9999 / 499 by rounding down), so the whole
+// record is on the graph.
+TEST_F(ErgebnisTest, ALongRecordIsDrawnOverItsWholeTime)
+{
+    const int n = 10000;
+    std::vector<std::string> z;
+    for (int i = 0; i < n; ++i)
+        z.push_back(Format("%.6f %.6f", 60.0 * i / (n - 1), 100.0 - 0.0001 * i));
+    doc.m_arrMesswerte = z;
     doc.MesswerteFuerGrafik();
+    EXPECT_EQ(messages.texts,
+        (std::vector<std::string> {
+            "Es werden in der Grafik 500 von 10000 Punkten gezeichnet, über die ganze Meßzeit verteilt." }));
+    ASSERT_EQ(doc.m_Max3Werte, 500);
     EXPECT_EQ(doc.m_fXMess[0], 0.0f);
-    EXPECT_EQ(doc.m_fYMess[0], 0.0f);
-    EXPECT_EQ(doc.m_fYMess[1], 5.0f);
-    EXPECT_EQ(doc.m_fXMess[2], 2.0f);
-    EXPECT_EQ(doc.m_fYMess[2], 0.0f);
+    EXPECT_EQ(doc.m_fXMess[499], 60.0f);
+    for (int j = 1; j < 500; ++j) {
+        ASSERT_GT(doc.m_fXMess[j], doc.m_fXMess[j - 1]) << j;
+        const size_t i = size_t(j) * (n - 1) / 499;
+        EXPECT_EQ(doc.m_fXMess[j], static_cast<float>(std::stod(z[i]))) << j;
+    }
+    // Spread evenly: no gap is more than twice the mean step of 60/499 h.
+    for (int j = 1; j < 500; ++j)
+        EXPECT_LT(doc.m_fXMess[j] - doc.m_fXMess[j - 1], 2 * 60.0f / 499) << j;
 }

@@ -126,13 +126,13 @@ TEST(RobustGross, AMillionMeasuredLines)
     EXPECT_EQ(m.texts, std::vector<std::string> { pfad + " wird geöffnet" });
     ASSERT_EQ(e.zeilen.size(), 1000000u);
     EXPECT_EQ(e.status, "1000000 Zeilen wurden eingelesen");
-    EXPECT_EQ(e.zeilen.back(), "1000000.250               90.000  ");
+    EXPECT_EQ(e.zeilen.back(), "1000000.25 90");
     size_t speicher = e.zeilen.capacity() * sizeof(std::string);
     for (const std::string& z : e.zeilen)
         speicher += z.capacity() + 1;
     EXPECT_LT(speicher, 100u * e.zeilen.size());
 
-    // The run converts the first 500 for the graph.
+    // The run draws 500 of them over the whole record.
     CKorvelinDoc doc(m);
     EineBohrung(doc);
     doc.m_fEndzeit = 20;
@@ -145,10 +145,13 @@ TEST(RobustGross, AMillionMeasuredLines)
     m.Clear();
     doc.OnDataChange();
     ASSERT_TRUE(ok.antwort);
-    EXPECT_EQ(m.texts, std::vector<std::string> { "Es werden in der Grafik nur 500 Punkte gezeichnet!" });
+    EXPECT_EQ(m.texts,
+        std::vector<std::string> {
+            "Es werden in der Grafik 500 von 1000000 Punkten gezeichnet, über die ganze Meßzeit verteilt." });
     EXPECT_EQ(doc.m_arrMesswerte.size(), 1000000u);
     EXPECT_EQ(doc.m_Max3Werte, 500);
-    EXPECT_EQ(doc.m_fXMess[499], 500.25f);
+    EXPECT_EQ(doc.m_fXMess[0], 1.25f);
+    EXPECT_EQ(doc.m_fXMess[499], 1000000.25f);
 }
 
 } // namespace

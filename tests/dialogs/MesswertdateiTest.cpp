@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Messreihe.h"
 #include "dialogs/Messwertdatei.h"
 #include "support/ScriptedMessages.h"
 
@@ -40,9 +41,11 @@ TEST_F(Messwertdatei, HeaderAndThreeLines)
     RecordingMessages m;
     const auto e = MesswertdateiLesen(pfad, m);
     EXPECT_EQ(m.texts, (std::vector<std::string> { pfad + " wird geöffnet" }));
-    EXPECT_EQ(e.zeilen,
-        (std::vector<std::string> {
-            kZeile1, "     1.235              100.000  ", "     2.500               99.500  " }));
+    // Kept as they stand, with every digit; the list shows them formatted.
+    EXPECT_EQ(e.zeilen, (std::vector<std::string> { "0 100", "1.23456 100", "  2.5\t99.5 Rest" }));
+    EXPECT_EQ(MesszeileAnzeige(e.zeilen[0]), kZeile1);
+    EXPECT_EQ(MesszeileAnzeige(e.zeilen[1]), "     1.235              100.000  ");
+    EXPECT_EQ(MesszeileAnzeige(e.zeilen[2]), "     2.500               99.500  ");
     EXPECT_EQ(e.status, "3 Zeilen wurden eingelesen");
 }
 
@@ -59,10 +62,19 @@ TEST_F(Messwertdatei, EdgeCases)
         { "only a header", "Zeit Druck\n", 0, {} },
         { "empty file", "", 0, {} },
         { "CR LF and no end after the last line", "Kopf\r\n0 100\r\n1 101", 2, {} },
-        { "blank line between data lines", "Kopf\n0 100\n\n1 101\n", 1,
-            { "Die Zeile enhält keine 2 Werte\n " } },
-        { "decimal comma", "Kopf\n0 100\n1,5 101\n", 1, { "Die Zeile enhält keine 2 Werte\n 1,5 101" } },
-        { "one value only", "Kopf\n7\n", 0, { "Die Zeile enhält keine 2 Werte\n 7" } },
+        { "blank line between data lines", "Kopf\n0 100\n\n1 101\n", 2, {} },
+        { "decimal comma, the rest read", "Kopf\n0 100\n1,5 101\n2 102\n", 2,
+            { "Die Zeile 3 enthält keine 2 Zahlen und wird übergangen: \"1,5 101\"" } },
+        { "one value only", "Kopf\n7\n", 0,
+            { "Die Zeile 2 enthält keine 2 Zahlen und wird übergangen: \"7\"" } },
+        { "two bad lines, one notice", "Kopf\n7\n1 2\nx y\n", 1,
+            { "Die Zeile 2 enthält keine 2 Zahlen und wird übergangen: \"7\"\nDie Zeile 4 enthält keine 2 "
+              "Zahlen "
+              "und wird übergangen: \"x y\"" } },
+        { "a time that goes back refuses the file", "Kopf\n0 100\n1 101\n0.5 102\n", 0,
+            { "Die Meßwertdatei wird nicht übernommen: die Zeit in Zeile 4 ist nicht größer als die der "
+              "Zeile "
+              "davor: \"0.5 102\"." } },
         { "120 characters", "Kopf\n0 100\n1 101\n" + std::string(120, '1') + "\n2 102\n", 2,
             { "In der 4.Zeile 100 Zeichen gelesen" } },
         { "99 characters are fine", "Kopf\n0 100" + std::string(94, ' ') + "\n", 1, {} },
@@ -70,7 +82,8 @@ TEST_F(Messwertdatei, EdgeCases)
             { "In der 2.Zeile 100 Zeichen gelesen" } },
         { "a long header ends the reading too", std::string(100, 'K') + "\n0 100\n", 0,
             { "In der 1.Zeile 100 Zeichen gelesen" } },
-        { "no NaN from a file", "Kopf\nnan 100\n", 0, { "Die Zeile enhält keine 2 Werte\n nan 100" } },
+        { "no NaN from a file", "Kopf\nnan 100\n", 0,
+            { "Die Zeile 2 enthält keine 2 Zahlen und wird übergangen: \"nan 100\"" } },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -98,16 +111,17 @@ TEST_F(Messwertdatei, AFileThatCannotBeOpenedGivesNoLines)
 
 TEST_F(Messwertdatei, StoredLineLayout)
 {
-    const std::string pfad = Datei("Kopf\n1.23456 100\n-12345.6789 1e6\n");
-    StrictMessages strikt;
+    const std::string pfad = Datei("Kopf\n-12345.6789 1e6\n1.23456 100\n");
     RecordingMessages m;
     const auto e = MesswertdateiLesen(pfad, m);
     ASSERT_EQ(e.zeilen.size(), 2u);
-    // time right-aligned in 10 with 3 decimals, 3 blanks, pressure in 18, 2 blanks
-    EXPECT_EQ(e.zeilen[0].size(), 10u + 3 + 18 + 2);
-    EXPECT_EQ(e.zeilen[0].substr(0, 10), "     1.235");
-    EXPECT_EQ(e.zeilen[0].substr(10, 3), "   ");
-    EXPECT_EQ(e.zeilen[0].substr(13, 18), "           100.000");
-    EXPECT_EQ(e.zeilen[0].substr(31), "  ");
-    EXPECT_EQ(e.zeilen[1], "-12345.679          1000000.000  ");
+    EXPECT_EQ(MesszeileAnzeige(e.zeilen[0]), "-12345.679          1000000.000  ");
+    // The list shows: time right-aligned in 10 with 3 decimals, 3 blanks,
+    // pressure in 18, 2 blanks.
+    const std::string z = MesszeileAnzeige(e.zeilen[1]);
+    EXPECT_EQ(z.size(), 10u + 3 + 18 + 2);
+    EXPECT_EQ(z.substr(0, 10), "     1.235");
+    EXPECT_EQ(z.substr(10, 3), "   ");
+    EXPECT_EQ(z.substr(13, 18), "           100.000");
+    EXPECT_EQ(z.substr(31), "  ");
 }

@@ -94,13 +94,15 @@ TEST(MesswertImport, TimeAndValueForms)
             }
         }
     }
-    // The written form: the reader's own line format under a header.
+    // The written form: the reader's own line format under a header, with
+    // the digits each number needs (4444.6 s is 1.2346111 h: 1.23461 is
+    // within 1e-6 of it; 99.12345 bar keeps every digit the gauge gave).
     ImportEinstellungen e = Sekundentabelle();
     const ImportErgebnis r = MesswerteImportieren("t p\n0 100\n4444.6 99.12345\n", "/pfad/m.csv", e);
     EXPECT_EQ(r.Dateitext(),
         "Zeit(Stunden)   Druck(Bar)   importiert aus m.csv\n"
         "     0.000              100.000  \n"
-        "     1.235               99.123  \n");
+        "   1.23461             99.12345  \n");
 }
 
 TEST(MesswertImport, ColumnsByNumberAndName)
@@ -227,8 +229,8 @@ TEST(MesswertImport, ThinningCounts)
         size_t erwartet;
     };
     const Fall faelle[] = {
-        // At three decimals of an hour (3.6 s) a day holds 24,001 distinct times.
-        { Ausduennung::Keine, 0, 0, false, 24001 },
+        // Every reading of a day at one a second keeps its own written time.
+        { Ausduennung::Keine, 0, 0, false, 86401 },
         { Ausduennung::Logarithmisch, 2000, 0, false, 2000 },
         { Ausduennung::Logarithmisch, 100, 0, false, 100 },
         { Ausduennung::Logarithmisch, 100, 0, true, 100 },
@@ -246,7 +248,7 @@ TEST(MesswertImport, ThinningCounts)
         ASSERT_EQ(r.fehler, "");
         EXPECT_EQ(r.zeilen.size(), f.erwartet)
             << static_cast<int>(f.art) << " " << f.anzahl << " " << f.intervall;
-        // The written times rise at three decimals, the last reading is there
+        // The written times rise, the last reading is there
         // (but for the means).
         for (size_t i = 1; i < r.zeilen.size(); ++i)
             ASSERT_LT(Zeit(r.zeilen[i - 1]), Zeit(r.zeilen[i]));

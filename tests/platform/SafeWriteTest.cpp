@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,35 @@ TEST_F(SafeWriteTest, ADirectoryWithoutWritePermission)
     }
     EXPECT_EQ(Inhalt(dir + "/alt.kor"), "old");
     EXPECT_EQ(Namen(), std::vector<std::string> { "alt.kor" });
+}
+
+// A pipe named through /dev/fd (a link to no file) and the process's own
+// stdout are written into as they are, not replaced by a file beside them.
+TEST_F(SafeWriteTest, WritesIntoAPipeNamedByALink)
+{
+    int rohr[2];
+    ASSERT_EQ(pipe(rohr), 0);
+    EXPECT_EQ(SafeWrite("/dev/fd/" + std::to_string(rohr[1]), "im Rohr\n"), 0);
+    close(rohr[1]);
+    char puffer[64] = {};
+    EXPECT_EQ(read(rohr[0], puffer, sizeof puffer - 1), 8);
+    EXPECT_STREQ(puffer, "im Rohr\n");
+    close(rohr[0]);
+
+    ASSERT_EQ(pipe(rohr), 0);
+    std::fflush(stdout);
+    const int altesStdout = dup(STDOUT_FILENO);
+    ASSERT_GE(altesStdout, 0);
+    ASSERT_EQ(dup2(rohr[1], STDOUT_FILENO), STDOUT_FILENO);
+    close(rohr[1]);
+    const int err = SafeWrite("/dev/stdout", "auf stdout\n");
+    dup2(altesStdout, STDOUT_FILENO);
+    close(altesStdout);
+    EXPECT_EQ(err, 0);
+    std::memset(puffer, 0, sizeof puffer);
+    EXPECT_EQ(read(rohr[0], puffer, sizeof puffer - 1), 11);
+    EXPECT_STREQ(puffer, "auf stdout\n");
+    close(rohr[0]);
 }
 
 TEST(Fehlertext, GermanTextsForTheCommonCauses)

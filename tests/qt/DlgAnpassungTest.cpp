@@ -262,12 +262,13 @@ private slots:
         QVERIFY(Relativ(r.rmse, j["rmse"].get<double>(), 1e-12));
         QCOMPARE(r.punkte, j["punkte"].get<int>());
         QVERIFY(dlg.Statistik()->text().contains(QString::fromStdString(Format("RMSE %.8g bar", r.rmse))));
-        // As the batch program prints them.
+        // As the batch program prints them (on the file's digits: read as
+        // single precision they gave 99.872921, 0.19951738 and 0.00870182).
         QCOMPARE(Format("%.6f ± %.6f", r.parameter[0].wert, r.parameter[0].standardfehler),
-            std::string("99.872921 ± 0.207265"));
+            std::string("99.872902 ± 0.207262"));
         QCOMPARE(Format("%.8f ± %.8f", r.parameter[1].wert, r.parameter[1].standardfehler),
-            std::string("0.19951738 ± 0.00119999"));
-        QCOMPARE(Format("%.8f", r.rmse), std::string("0.00870182"));
+            std::string("0.19951715 ± 0.00119997"));
+        QCOMPARE(Format("%.8f", r.rmse), std::string("0.00870170"));
         SKRIPT_ERLEDIGT(m);
     }
 

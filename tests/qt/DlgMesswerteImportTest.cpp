@@ -75,14 +75,35 @@ private slots:
         d.m_ausgabe->setText(dir.filePath("m.txt"));
         QVERIFY(d.Uebernehmen());
         QCOMPARE(d.m_arrMesswerte,
-            (std::vector<std::string> { "     0.000               99.995  ",
-                "     0.500               99.285  ", "     2.000               98.595  " }));
+            (std::vector<std::string> { "     0.000     99.9946650228155  ",
+                "     0.500     99.2845050216192  ", "     2.000     98.5950292923024  " }));
         // Slope of 1450.0, 1450.1, 1450.2 psi an hour apart by thirds.
         QVERIFY(d.m_drucktrend);
         QVERIFY(std::fabs(*d.m_drucktrend - 0.3 * kBarJePsi) < 1e-8);
         QFile f(dir.filePath("m.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().startsWith("Zeit(Stunden)   Druck(Bar)   importiert aus g.csv\n     0.000"));
+        SKRIPT_ERLEDIGT(m);
+    }
+
+    void aSlopeNoDocumentHoldsIsNotTaken()
+    {
+        // A logger's overload value in a 10 s baseline.
+        QTemporaryDir dir;
+        SkriptMeldungen m;
+        DlgMesswerteImport d(m, false);
+        QVERIFY(d.DateiLaden(Datei(dir, "g.txt", "t p\n-10 100\n-5 9.9E+37\n-1 100\n0 100\n1 99.9\n")));
+        d.m_zeitform->setCurrentIndex(d.m_zeitform->findText(QStringLiteral("Sekunden")));
+        d.m_grundlinie->setChecked(true);
+        d.Vorschau();
+        QVERIFY(d.m_trendUebernehmen->isEnabled());
+        d.m_trendUebernehmen->setChecked(true);
+        m.Hinweis("Die Steigung der Grundlinie ist 2.92131e+39 bar/Stunde; ein Dokument nimmt als Drucktrend "
+                  "nur Zahlen bis 3.40282e+38 auf. Grundlinie und Meßwerte prüfen; es wurde nichts "
+                  "geschrieben.");
+        QVERIFY(!d.Uebernehmen());
+        QVERIFY(!d.m_drucktrend);
+        QVERIFY(d.m_arrMesswerte.empty());
         SKRIPT_ERLEDIGT(m);
     }
 

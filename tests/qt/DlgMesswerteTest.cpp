@@ -74,14 +74,17 @@ private slots:
         dlg.m_dateiWaehlen = [&] { return pfad; };
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        m.Hinweis(pfad + " wird geöffnet").Hinweis("Die Zeile enhält keine 2 Werte\n ");
+        // A blank line is passed over, the lines after it read; the list
+        // shows the lines formatted, the dialog keeps them with every digit.
+        m.Hinweis(pfad + " wird geöffnet");
         QTest::mouseClick(dlg.Feld<QPushButton>(1049), Qt::LeftButton);
         QCOMPARE(Zeilen(dlg),
-            (QStringList { "     0.000              100.000  ", "     1.235              100.000  " }));
-        QCOMPARE(dlg.Feld<QLabel>(1039)->text(), QStringLiteral("2 Zeilen wurden eingelesen"));
+            (QStringList { "     0.000              100.000  ", "     1.235              100.000  ",
+                "     3.000              102.000  " }));
+        QCOMPARE(dlg.Feld<QLabel>(1039)->text(), QStringLiteral("3 Zeilen wurden eingelesen"));
         QTest::mouseClick(dlg.Feld<QPushButton>(1000), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(dlg.m_arrMesswerte.size(), size_t(2));
+        QCOMPARE(dlg.m_arrMesswerte, (std::vector<std::string> { "0 100", "1.23456 100", "3 102" }));
         SKRIPT_ERLEDIGT(m);
     }
 

@@ -131,6 +131,36 @@ TEST(BerichtPdf, APdfReaderExtractsTheLines)
     EXPECT_NE(text.find("Dokument:/daten/versuch.kor"), std::string::npos);
 }
 
+// A control character or DEL in a line draws nothing: Windows-1252 has no
+// glyph for them, and a viewer would show DEL as a bullet.
+TEST(BerichtPdf, ControlCharactersAndDelDrawNothing)
+{
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const TextLines zeilen { std::string_view("a\x7f"
+                                              "b\x1b"
+                                              "c\x01"
+                                              "d") };
+    char name[] = "/tmp/korvelin-pdf-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const std::string pdf = Pdf(zeilen, "T\x7f");
+    ASSERT_EQ(write(fd, pdf.data(), pdf.size()), static_cast<ssize_t>(pdf.size()));
+    close(fd);
+    std::string text;
+    if (std::FILE* p = popen(("pdftotext -raw '" + std::string(name) + "' -").c_str(), "r")) {
+        char b[4096];
+        size_t n;
+        while ((n = std::fread(b, 1, sizeof b, p)) > 0)
+            text.append(b, n);
+        pclose(p);
+    }
+    unlink(name);
+    EXPECT_EQ(text.find("\xe2\x80\xa2"), std::string::npos) << text;
+    EXPECT_NE(text.find('a'), std::string::npos) << text;
+    EXPECT_NE(text.find('d'), std::string::npos) << text;
+}
+
 TEST(BerichtPdf, AFailedWriteEndsTheWriting)
 {
     TextLines zeilen;
