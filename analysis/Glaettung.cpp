@@ -61,7 +61,7 @@ void Lokal(analyse::Glaettung& g, const std::vector<double>& t, const std::vecto
         V(j, 1) = x;
         V(j, 2) = x * x;
         V(j, 3) = x * x * x;
-        y(j) = p[static_cast<size_t>(a + j)];
+        y(j) = p[static_cast<size_t>(a) + static_cast<size_t>(j)];
     }
     const Eigen::HouseholderQR<Eigen::MatrixXd> qr(V);
     const Eigen::VectorXd c = qr.solve(y);
@@ -132,7 +132,8 @@ analyse::Glaettung analyse::Glaetten(const std::vector<double>& t, const std::ve
         // The window's width in time, taken where the samples lie widest.
         double breite = 0;
         for (int i = 0; i + 2 * k < n; ++i)
-            breite = std::max(breite, t[static_cast<size_t>(i + 2 * k)] - t[static_cast<size_t>(i)]);
+            breite = std::max(
+                breite, t[static_cast<size_t>(i) + 2 * static_cast<size_t>(k)] - t[static_cast<size_t>(i)]);
         if (gefunden && breite > maxBreite)
             break;
         Glaettung g = GlaettenMit(t, p, k, grenzen);

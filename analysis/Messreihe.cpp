@@ -148,6 +148,7 @@ analyse::Kennwertreihe analyse::MessreiheAuswerten(const Kurve& roh, const std::
         return r;
     r.vorhanden = true;
     std::vector<double> grenzen;
+    grenzen.reserve(pulse.size() + 1);
     for (const Puls& p : pulse)
         grenzen.push_back(p.beginn);
     if (!pulse.empty())

@@ -34,6 +34,7 @@ std::vector<Fach> Faecher(const std::vector<double>& dt, const std::vector<doubl
             fach[k].second.push_back(ableitung[i]);
         }
     std::vector<Fach> aus;
+    aus.reserve(fach.size());
     for (const auto& [k, werte] : fach)
         aus.push_back({ Median(werte.first), Median(werte.second) });
     return aus;
