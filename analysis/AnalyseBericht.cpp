@@ -46,14 +46,55 @@ std::vector<std::string> analyse::PulsTabelle(const std::vector<PulsKennwerte>& 
         const Puls& p = w.puls;
         std::string zeile = Format("%5d %-5s %11.6f %11.6f %11.6f %11.6f %7.4f", p.nummer, PulsArt(p),
             p.beginn, p.ende, p.dauer, p.zyklus, p.fStrich);
-        if (!w.extremum)
-            zeile += "  kein Extremum";
+        if (!w.Ok())
+            zeile += Format("  %s", StatusText(w.status));
         else
             zeile += Format(" %11.6f %11.6f %11.6f %13.6g %11.6g %9.2f%s", w.zeitverzug, w.amplitude,
                 w.zeitverzugZuZyklus, w.pdMalQuadrat, w.tdZuRdQuadrat, w.zuAufloesung,
                 w.unterDrei ? " < 3" : "");
         z.push_back(zeile);
     }
+    return z;
+}
+
+std::vector<std::string> analyse::PulsUebersicht(const PulsanalyseErgebnis& e, const std::string& titel)
+{
+    const char* einheit = e.tage ? "D" : "H";
+    std::vector<std::string> z { "PULSANALYSE: DIE PULSE DER 1. BOHRUNG", Format("TITEL: %s", titel.c_str()),
+        " ", "SIMULIERT",
+        Format("   NR ART    STATUS             ZEITVERZUG (%s)  AMPLITUDE (BAR)  DP/DELTA", einheit) };
+    for (const PulsKennwerte& w : e.simuliert.pulse)
+        z.push_back(w.Ok() ? Format("%5d %-6s %-18s %14.6f %16.6f %9.2f", w.puls.nummer, PulsArt(w.puls),
+                        StatusText(w.status), w.zeitverzug, w.amplitude, w.zuAufloesung)
+                           : Format("%5d %-6s %-18s", w.puls.nummer, PulsArt(w.puls), StatusText(w.status)));
+    if (!e.gemessen.vorhanden)
+        return z;
+    const Kennwertreihe& g = e.gemessen;
+    z.push_back(" ");
+    z.push_back(Format("GEMESSEN (RAUSCHEN %.6g BAR, SCHWELLE %.6g BAR)", g.rauschen, g.schwelle));
+    z.push_back(Format(
+        "   NR ART    STATUS             ZEITVERZUG (%s), 95 %%          AMPLITUDE (BAR), 95 %%", einheit));
+    for (const PulsKennwerte& w : g.pulse)
+        z.push_back(w.Ok() ? Format("%5d %-6s %-18s %9.4f (%.4f-%.4f) %10.6f (%.6f-%.6f)", w.puls.nummer,
+                        PulsArt(w.puls), StatusText(w.status), w.zeitverzug, w.zeitverzugVon, w.zeitverzugBis,
+                        w.amplitude, w.amplitudeVon, w.amplitudeBis)
+                           : Format("%5d %-6s %-18s", w.puls.nummer, PulsArt(w.puls), StatusText(w.status)));
+    return z;
+}
+
+std::vector<std::string> analyse::BereichTabelle(const Kennwertreihe& r)
+{
+    std::vector<std::string> z;
+    z.push_back(Format("    GESCHÄTZTES RAUSCHEN (BAR): %.6g; SCHWELLE DER WENDEPUNKTE (BAR): %.6g",
+        r.rauschen, r.schwelle));
+    z.push_back(
+        Format("    GEGLÄTTET: LOKAL KUBISCH ÜBER %d MESSWERTE; 95-%%-BEREICHE AUS %d BOOTSTRAP-STICHPROBEN",
+            2 * r.halbbreite + 1, r.stichproben));
+    z.push_back("   NR     ZEITVERZUG  VON          BIS             AMPLITUDE  VON          BIS");
+    for (const PulsKennwerte& w : r.pulse)
+        if (w.Ok() && w.bereich)
+            z.push_back(Format("%5d  %12.6f %12.6f %12.6f   %12.6f %12.6f %12.6f", w.puls.nummer,
+                w.zeitverzug, w.zeitverzugVon, w.zeitverzugBis, w.amplitude, w.amplitudeVon, w.amplitudeBis));
     return z;
 }
 
@@ -79,6 +120,8 @@ std::vector<std::string> analyse::AnalyseBericht(const PulsanalyseErgebnis& e, c
         z.push_back(" ");
         z.push_back("PULSE DER 1. BOHRUNG, GEMESSEN");
         for (const std::string& s : PulsTabelle(e.gemessen.pulse))
+            z.push_back(s);
+        for (const std::string& s : BereichTabelle(e.gemessen))
             z.push_back(s);
     }
     z.push_back(" ");
@@ -109,5 +152,11 @@ std::vector<std::string> analyse::AnalyseBericht(const PulsanalyseErgebnis& e, c
     z.push_back(Format(
         "    GRÖSSTES DP/DLN(PHI*C) (BAR):        %12.6f BEI %.6f %s", s.maxLnPhiC, s.tMaxLnPhiC, einheit));
     z.push_back(Format("    KORRELATION DER BEIDEN:              %12.6f", s.korrelation));
+    z.push_back(Format("    FERNSTE ERKENNBARE STÖRUNG (M):      %12.4f", e.sicht.stoerungsabstand));
+    z.push_back(Format("    KLEINSTE ERKENNBARE ÄNDERUNG VON K:  %12.6g", e.sicht.relK));
+    z.push_back(Format("    KLEINSTE ERKENNBARE ÄNDERUNG PHI*C:  %12.6g", e.sicht.relPhiC));
+    for (const std::string& satz : e.saetze)
+        for (const std::string& teil : Umbrechen(satz, 100))
+            z.push_back("    " + teil);
     return z;
 }

@@ -14,6 +14,13 @@ std::vector<std::string> AnalyseBericht(const PulsanalyseErgebnis& e, const std:
 // The table of one series of pulses (heading lines, then a line per pulse).
 std::vector<std::string> PulsTabelle(const std::vector<PulsKennwerte>& pulse);
 
+// The pulses in a narrow table (at most 96 characters a line): status, lag
+// and amplitude, simulated and then measured with their 95 % ranges.
+std::vector<std::string> PulsUebersicht(const PulsanalyseErgebnis& e, const std::string& titel);
+
+// The measured series' noise, threshold and the ranges of its pulses.
+std::vector<std::string> BereichTabelle(const Kennwertreihe& r);
+
 // The kind of a pulse as the table names it.
 const char* PulsArt(const Puls& p);
 

@@ -107,6 +107,45 @@ void Messkreuze(dl::DisplayList& l, const Diagrammrahmen& a, const Kurve& km)
     }
 }
 
+// The tangent (or pre-pulse line) of each pulse with numbers, and its t*.
+void Konstruktionen(dl::DisplayList& l, const Diagrammrahmen& a, const std::vector<PulsKennwerte>& pulse,
+    dl::Color linie, dl::Color stern)
+{
+    for (const PulsKennwerte& w : pulse) {
+        if (!w.Ok())
+            continue;
+        const Tangente& L = w.tangente;
+        l.SelectPen(Stift(linie, 0, dl::PenStyle::Dash));
+        l.Line(a.P(L.t1, L.p1), a.P(L.t2, L.L(L.t2)));
+        l.SelectPen(Stift(stern, 4));
+        l.Line(a.P(L.tStern, L.lStern), a.P(L.tStern, L.pStern));
+    }
+}
+
+// The 95 % ranges of the measured pulses: the amplitude's as a bar beside
+// t* from the line, the lag's as a bar at the turn's pressure, each with
+// end ticks.
+void Bereiche(dl::DisplayList& l, const Diagrammrahmen& a, const std::vector<PulsKennwerte>& pulse)
+{
+    l.SelectPen(Stift(kOrange, 2));
+    for (const PulsKennwerte& w : pulse) {
+        if (!w.Ok() || !w.bereich)
+            continue;
+        const Tangente& L = w.tangente;
+        const double v = L.pStern < L.lStern ? -1.0 : 1.0;
+        const dl::Point von = a.P(L.tStern, L.lStern + v * w.amplitudeVon);
+        const dl::Point bis = a.P(L.tStern, L.lStern + v * w.amplitudeBis);
+        l.Line({ von.x + 12, von.y }, { bis.x + 12, bis.y });
+        l.Line({ von.x + 4, von.y }, { von.x + 20, von.y });
+        l.Line({ bis.x + 4, bis.y }, { bis.x + 20, bis.y });
+        const dl::Point links = a.P(w.puls.ende + w.zeitverzugVon, L.pStern);
+        const dl::Point rechts = a.P(w.puls.ende + w.zeitverzugBis, L.pStern);
+        l.Line(links, rechts);
+        l.Line({ links.x, links.y - 8 }, { links.x, links.y + 8 });
+        l.Line({ rechts.x, rechts.y - 8 }, { rechts.x, rechts.y + 8 });
+    }
+}
+
 // The upper plot: pressure, the tangent of each pulse and its t*.
 void DruckBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, const std::string& zeitText)
 {
@@ -122,22 +161,24 @@ void DruckBild(dl::DisplayList& l, const PulsanalyseErgebnis& e, const std::stri
         Messkreuze(l, a, e.gemessen.kurve);
     l.SelectPen(Stift(kBlau, 4));
     Kurvenzug(l, a, ks.t, ks.p);
-    for (const PulsKennwerte& w : e.simuliert.pulse) {
-        if (!w.extremum)
-            continue;
-        const Tangente& L = w.tangente;
-        l.SelectPen(Stift(kGruen, 0, dl::PenStyle::Dash));
-        l.Line(a.P(L.t1, L.p1), a.P(L.t2, L.L(L.t2)));
-        l.SelectPen(Stift(kRot, 4));
-        l.Line(a.P(L.tStern, L.lStern), a.P(L.tStern, L.pStern));
+    Konstruktionen(l, a, e.simuliert.pulse, kGruen, kRot);
+    if (e.gemessen.vorhanden) {
+        l.SelectPen(Stift(kOrange, 2));
+        Kurvenzug(l, a, e.gemessen.glatt.t, e.gemessen.glatt.p);
+        Konstruktionen(l, a, e.gemessen.pulse, kOrange, kOrange);
+        Bereiche(l, a, e.gemessen.pulse);
     }
     l.SelectFont(Schrift(30));
     const int ly = -250 - 1050 - 110;
     Legende(l, Stift(kBlau, 4), 250, ly, "Druck, simuliert");
     Legende(l, Stift(kGruen, 0, dl::PenStyle::Dash), 700, ly, "Tangente je Puls");
     Legende(l, Stift(kRot, 4), 1150, ly, "t* und Amplitude");
-    if (e.gemessen.vorhanden)
+    if (e.gemessen.vorhanden) {
         Legende(l, Stift(kOrange), 1600, ly, "gemessen");
+        Legende(l, Stift(kOrange, 2), 250, ly - 45, "gemessen, geglättet");
+        Legende(l, Stift(kOrange, 0, dl::PenStyle::Dash), 700, ly - 45, "Tangente, gemessen");
+        Legende(l, Stift(kOrange, 4), 1150, ly - 45, "t*, Amplitude mit 95-%-Bereich");
+    }
 }
 
 // The lower plot: dp/d ln k and dp/d ln(phi*c) over the same times.
@@ -210,8 +251,12 @@ std::vector<dl::DisplayList> analyse::AnalyseSeiten(
     const PulsanalyseErgebnis& e, const std::string& titel, const dl::TextMeasure& mass)
 {
     std::vector<dl::DisplayList> seiten { GrafikSeite(e, titel) };
-    if (e.ok)
-        for (dl::DisplayList& l : Textseiten(AnalyseBericht(e, titel), mass))
-            seiten.push_back(std::move(l));
+    if (!e.ok)
+        return seiten;
+    // The pulses on pages of their own, narrow enough for the full-size face.
+    for (dl::DisplayList& l : Textseiten(PulsUebersicht(e, titel), mass))
+        seiten.push_back(std::move(l));
+    for (dl::DisplayList& l : Textseiten(AnalyseBericht(e, titel), mass))
+        seiten.push_back(std::move(l));
     return seiten;
 }

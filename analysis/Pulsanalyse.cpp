@@ -6,11 +6,14 @@
 #include <limits>
 #include <utility>
 
+#include "analysis/Auslegung.h"
 #include "analysis/BesselK0.h"
+#include "analysis/Messreihe.h"
 #include "core/LaufAufbau.h"
 #include "core/Messreihe.h"
 #include "core/kernel/Konstanten.h"
 #include "fit/Modell.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -18,6 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Relative tolerance for equal cycle lengths; the until-times are single
 // precision.
 constexpr double kGleich = 1e-5;
+// Whole cycles after the start-up the harmonic response needs.
+constexpr int kMindestZyklen = 3;
 
 bool Gleich(double a, double b, double bezug)
 {
@@ -160,6 +165,104 @@ int analyse::GleicheZyklen(const std::vector<Puls>& pulse)
     return n;
 }
 
+namespace {
+
+using namespace analyse;
+
+bool AmEnde(double t, double ende, double spanne)
+{
+    return std::fabs(t - ende) <= 1e-9 * std::max(spanne, 1e-30);
+}
+
+// The pre-pulse line of a single pulse: the curve's value at the first
+// change t0, continued with the trend, and the point farthest from it after
+// t0. Not ok when the curve starts after t0.
+Tangente Vorlinie(const Kurve& k, double t0, double trend, bool oben)
+{
+    Tangente L;
+    const double spanne = k.t.back() - k.t.front();
+    if (t0 < k.t.front() - 1e-9 * spanne || !(t0 < k.t.back()))
+        return L;
+    const double v = oben ? 1.0 : -1.0;
+    L.t1 = std::max(t0, k.t.front());
+    L.p1 = k.Wert(L.t1);
+    L.steigung = trend;
+    L.t2 = k.t.back();
+    L.p2 = L.L(L.t2);
+    L.tStern = GroesstesBei(k, L.t1, L.t2, [&](double z, double p) { return v * (L.L(z) - p); });
+    L.pStern = k.Wert(L.tStern);
+    L.lStern = L.L(L.tStern);
+    L.amplitude = std::fabs(L.pStern - L.lStern);
+    L.ok = true;
+    return L;
+}
+
+// The numbers of a pulse from its line.
+void Kennzahlen(PulsKennwerte& w, const Tangente& L, const Umrechnung& u, double aufloesung)
+{
+    const Puls& p = w.puls;
+    w.status = PulsStatus::ok;
+    w.tangente = L;
+    w.zeitverzug = L.tStern - p.ende;
+    w.amplitude = L.amplitude;
+    w.zeitverzugZuZyklus = p.zyklus > 0 ? w.zeitverzug / p.zyklus : 0;
+    const double dq = std::fabs(p.aenderung);
+    const double pD = u.permeabilitaet * u.maechtigkeit * w.amplitude
+        / (2 * kDruckFaktor * dq * u.formationsvolumenfaktor * u.viskositaet);
+    w.pdMalQuadrat = pD * w.zeitverzugZuZyklus * w.zeitverzugZuZyklus;
+    w.tdZuRdQuadrat = kDiffusivitaet * u.permeabilitaet * w.zeitverzug * u.stundenProEinheit
+        / (u.phiC * u.viskositaet * u.abstand * u.abstand);
+    w.zuAufloesung = w.amplitude / aufloesung;
+    w.unterDrei = w.zuAufloesung < 3;
+}
+
+// The line of the pulse whose turning point is extrema[e]: "unbestimmt"
+// (no numbers) when it cannot be drawn or a touching point or t* lies at
+// an end of the curve where no support holds it.
+void Konstruieren(PulsKennwerte& w, const Kurve& k, const std::vector<Extremum>& extrema, size_t e, double t0,
+    bool einzeln, const Umrechnung& u, double aufloesung)
+{
+    const bool minimum = w.puls.aenderung > 0;
+    const double spanne = k.t.back() - k.t.front();
+    w.extremum = true;
+    w.wendepunkt = extrema[e];
+    w.status = PulsStatus::unbestimmt;
+    Tangente L;
+    bool offen = false;
+    if (einzeln) {
+        L = Vorlinie(k, t0, u.drucktrend, minimum);
+        offen = !L.ok || AmEnde(L.tStern, k.t.back(), spanne);
+    } else {
+        // Before the first turning points the support is the pressure at t0,
+        // unless the curve starts after it.
+        const bool ohneAnfang = e < 2 && t0 < k.t.front() - 1e-9 * spanne;
+        const double lo = e >= 2 ? extrema[e - 2].t : std::max(k.t.front(), t0);
+        const double hi = e + 2 < extrema.size() ? extrema[e + 2].t : k.t.back();
+        L = TangenteBilden(k, lo, extrema[e].t, hi, minimum);
+        offen = !L.ok || (e + 2 >= extrema.size() && AmEnde(L.t2, hi, spanne))
+            || (ohneAnfang && AmEnde(L.t1, lo, spanne));
+    }
+    if (!offen)
+        Kennzahlen(w, L, u, aufloesung);
+}
+
+} // namespace
+
+const char* analyse::StatusText(PulsStatus s)
+{
+    switch (s) {
+    case PulsStatus::ok:
+        return "ok";
+    case PulsStatus::keinExtremum:
+        return "kein Extremum";
+    case PulsStatus::unbestimmt:
+        return "unbestimmt";
+    case PulsStatus::nichtAuswertbar:
+        return "nicht auswertbar";
+    }
+    return "";
+}
+
 std::vector<analyse::PulsKennwerte> analyse::PulseAuswerten(const Kurve& k,
     const std::vector<Extremum>& extrema, const std::vector<Puls>& pulse, const Umrechnung& u,
     double aufloesung)
@@ -168,6 +271,7 @@ std::vector<analyse::PulsKennwerte> analyse::PulseAuswerten(const Kurve& k,
     if (k.size() < 3)
         return aus;
     const double t0 = pulse.empty() ? k.t.front() : pulse.front().beginn;
+    const bool einzeln = pulse.size() <= 2;
     size_t naechstes = 0; // the first turning point not yet given to a pulse
     for (const Puls& p : pulse) {
         PulsKennwerte w;
@@ -182,26 +286,8 @@ std::vector<analyse::PulsKennwerte> analyse::PulseAuswerten(const Kurve& k,
             ++e;
         if (e < extrema.size() && extrema[e].t > p.ende && extrema[e].t < p.ende + p.zyklus
             && extrema[e].maximum != minimum) {
-            const double lo = e >= 2 ? extrema[e - 2].t : std::max(k.t.front(), t0);
-            const double hi = e + 2 < extrema.size() ? extrema[e + 2].t : k.t.back();
-            const Tangente L = TangenteBilden(k, lo, extrema[e].t, hi, minimum);
-            if (L.ok) {
-                w.extremum = true;
-                w.wendepunkt = extrema[e];
-                w.tangente = L;
-                w.zeitverzug = L.tStern - p.ende;
-                w.amplitude = L.amplitude;
-                w.zeitverzugZuZyklus = p.zyklus > 0 ? w.zeitverzug / p.zyklus : 0;
-                const double dq = std::fabs(p.aenderung);
-                const double pD = u.permeabilitaet * u.maechtigkeit * w.amplitude
-                    / (2 * kDruckFaktor * dq * u.formationsvolumenfaktor * u.viskositaet);
-                w.pdMalQuadrat = pD * w.zeitverzugZuZyklus * w.zeitverzugZuZyklus;
-                w.tdZuRdQuadrat = kDiffusivitaet * u.permeabilitaet * w.zeitverzug * u.stundenProEinheit
-                    / (u.phiC * u.viskositaet * u.abstand * u.abstand);
-                w.zuAufloesung = w.amplitude / aufloesung;
-                w.unterDrei = w.zuAufloesung < 3;
-                naechstes = e + 1;
-            }
+            Konstruieren(w, k, extrema, e, t0, einzeln && p.nummer == 1, u, aufloesung);
+            naechstes = e + 1;
         }
         aus.push_back(w);
     }
@@ -233,15 +319,17 @@ HarmonischeAntwort Harmonisch(const std::vector<Puls>& pulse, int zyklen, const 
     };
     const int anlauf = (zyklen + 3) / 4;
     int von = -1, bis = -1;
-    for (int runde = 0; runde < 2 && von < 0; ++runde)
-        for (int m = runde == 0 ? anlauf : 0; m < zyklen; ++m)
-            if (innen(m)) {
-                if (von < 0)
-                    von = m;
-                bis = m;
-            }
-    if (von < 0) {
-        h.grund = "kein ganzer Zyklus im Zeitbereich";
+    for (int m = anlauf; m < zyklen; ++m)
+        if (innen(m)) {
+            if (von < 0)
+                von = m;
+            bis = m;
+        }
+    const int ganze = von < 0 ? 0 : bis - von + 1;
+    if (ganze < kMindestZyklen) {
+        h.grund = Format("nach dem Anlauf (%d %s) bleiben %d ganze Zyklen im Zeitbereich, mindestens %d "
+                         "sind nötig: die Antwort ist nicht eingeschwungen",
+            anlauf, anlauf == 1 ? "Zyklus" : "Zyklen", ganze, kMindestZyklen);
         return h;
     }
     h.ersterZyklus = von;
@@ -260,59 +348,6 @@ HarmonischeAntwort Harmonisch(const std::vector<Puls>& pulse, int zyklen, const 
     h.inversion = PhasorInvertieren(H, d, K0Phase(xVorgabe));
     h.ok = true;
     return h;
-}
-
-Empfindlichkeit Empfindlichkeiten(const DruckModell& m, const std::vector<double>& t)
-{
-    Empfindlichkeit e;
-    ModellSpalten spalten;
-    spalten.lnK = true;
-    spalten.lnPhiC = true;
-    ModellAuswertung a;
-    m.Auswerten(t.data(), static_cast<int>(t.size()), spalten, a);
-    e.t = t;
-    e.dLnK = a.dLnK;
-    e.dLnPhiC = a.dLnPhiC;
-    double sab = 0, saa = 0, sbb = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (std::fabs(e.dLnK[i]) > std::fabs(e.maxLnK)) {
-            e.maxLnK = e.dLnK[i];
-            e.tMaxLnK = t[i];
-        }
-        if (std::fabs(e.dLnPhiC[i]) > std::fabs(e.maxLnPhiC)) {
-            e.maxLnPhiC = e.dLnPhiC[i];
-            e.tMaxLnPhiC = t[i];
-        }
-        sab += e.dLnK[i] * e.dLnPhiC[i];
-        saa += e.dLnK[i] * e.dLnK[i];
-        sbb += e.dLnPhiC[i] * e.dLnPhiC[i];
-    }
-    e.korrelation = saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
-    return e;
-}
-
-// The first time the difference of the pressures with and without fault f
-// exceeds the limit, on the grid and then by bisection between grid points.
-StoerungsSicht Stoerungssicht(const KorvelinRecord& rec, int f, const std::vector<double>& t, double grenze)
-{
-    StoerungsSicht s;
-    s.stoerung = f;
-    const DruckModell mit(rec, f), ohne(rec, f - 1);
-    ModellAuswertung a, b;
-    mit.Auswerten(t.data(), static_cast<int>(t.size()), ModellSpalten(), a);
-    ohne.Auswerten(t.data(), static_cast<int>(t.size()), ModellSpalten(), b);
-    for (size_t i = 0; i < t.size(); ++i)
-        if (std::fabs(a.druck[i] - b.druck[i]) > grenze) {
-            double lo = i > 0 ? t[i - 1] : t[i], hi = t[i];
-            for (int k = 0; k < 60 && hi - lo > 1e-12 * std::max(1.0, std::fabs(hi)); ++k) {
-                const double mitte = 0.5 * (lo + hi);
-                (std::fabs(mit.Druck(mitte) - ohne.Druck(mitte)) > grenze ? hi : lo) = mitte;
-            }
-            s.erkennbar = true;
-            s.zeit = hi;
-            return s;
-        }
-    return s;
 }
 
 // What the simulated and the measured curve are both evaluated with.
@@ -388,51 +423,14 @@ Kennwertreihe SimulierteReihe(
     return s;
 }
 
-Kennwertreihe GemesseneReihe(const Auswertungsrahmen& r, double aufloesung)
+Kennwertreihe GemesseneReihe(const Auswertungsrahmen& r, double aufloesung, const Kennwertreihe& simuliert)
 {
-    Kennwertreihe g;
-    g.kurve = Messkurve(r.rec);
-    if (g.kurve.size() < 3)
+    const Kurve roh = Messkurve(r.rec);
+    Kennwertreihe g = MessreiheAuswerten(roh, r.pulse, r.u, aufloesung, simuliert.pulse);
+    if (!g.vorhanden)
         return g;
-    g.vorhanden = true;
-    g.extrema = Extrema(g.kurve, aufloesung);
-    g.pulse = PulseAuswerten(g.kurve, g.extrema, r.pulse, r.u, aufloesung);
-    g.harmonisch = HarmonischOhneMittel(r, g.kurve.t, g.kurve.p, g.kurve.t.front(), g.kurve.t.back());
+    g.harmonisch = HarmonischOhneMittel(r, roh.t, roh.p, roh.t.front(), roh.t.back());
     return g;
-}
-
-// Time to the peak per pulse well, the radius of investigation, when each
-// fault shows, the sensitivities and the notes on what the figures assume.
-void Auslegung(analyse::PulsanalyseErgebnis& erg, const DruckModell& modell, const KorvelinRecord& rec,
-    const std::vector<double>& t, double aufloesung)
-{
-    const ModellWerte& w = modell.Werte();
-    const double F = rec.m_bTage ? kStundenProTag : 1.0;
-    const double phiC = w.porositaet * w.kompressibilitaet;
-    for (int N = 0; N < modell.Pulsbohrungen(); ++N) {
-        const double r = w.abstand[static_cast<size_t>(N)];
-        erg.tPeak.push_back(phiC * rec.m_fViskositaet * r * r / (4 * kDiffusivitaet * w.permeabilitaet) / F);
-    }
-    // r = sqrt(4 eta' t); sqrt(4 kDiffusivitaet) is 12, exactly.
-    erg.untersuchungsradius = std::sqrt(4 * kDiffusivitaet)
-        * std::sqrt(w.permeabilitaet * modell.Endzeit() * F / (phiC * rec.m_fViskositaet));
-    for (int f = 1; f <= modell.Stoerungen(); ++f)
-        erg.stoerungen.push_back(Stoerungssicht(rec, f, t, 3 * aufloesung));
-    // The sensitivities on at most 4001 points of the grid.
-    std::vector<double> te;
-    const size_t schritt = std::max<size_t>(1, (t.size() + 3999) / 4000);
-    for (size_t i = 0; i < t.size(); i += schritt)
-        te.push_back(t[i]);
-    if (te.back() != t.back())
-        te.push_back(t.back());
-    erg.empfindlichkeit = Empfindlichkeiten(modell, te);
-
-    if (modell.Pulsbohrungen() > 1)
-        erg.hinweise.push_back("Die Pulse sind die der 1. Bohrung; die Pulse weiterer Bohrungen gegen den "
-                               "Hintergrund der anderen werden nicht getrennt ausgewertet.");
-    if (modell.Stoerungen() > 0)
-        erg.hinweise.push_back("Die Umrechnung der harmonischen Antwort in k und phi*c nimmt eine "
-                               "unbegrenzte Lagerstätte an (ohne Störungen).");
 }
 
 // The pulses of pulse well 1 that start within the run.
@@ -474,7 +472,7 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
     const int zyklen = GleicheZyklen(erg.pulse);
     Auswertungsrahmen r { rec, erg.pulse, modell.Endzeit(),
         Umrechnung { w.permeabilitaet, phiC, rec.m_fViskositaet, rec.m_fMaechtigkeit,
-            rec.m_fFormationsvolumenfaktor, w.abstand[0], F },
+            rec.m_fFormationsvolumenfaktor, w.abstand[0], F, w.drucktrend },
         zyklen,
         LinienquelleDaten {
             w.abstand[0], rec.m_fMaechtigkeit, rec.m_fViskositaet, rec.m_fFormationsvolumenfaktor, 0 },
@@ -489,7 +487,7 @@ analyse::PulsanalyseErgebnis analyse::Pulsanalyse(const KorvelinRecord& rec, con
     const std::vector<double> t = Raster(modell.Startzeit(), modell.Endzeit(), erg.pulse);
     erg.simuliert = SimulierteReihe(modell, r, t, o.aufloesung);
     if (rec.m_bMesswerte)
-        erg.gemessen = GemesseneReihe(r, o.aufloesung);
+        erg.gemessen = GemesseneReihe(r, o.aufloesung, erg.simuliert);
     Auslegung(erg, modell, rec, t, o.aufloesung);
     erg.ok = true;
     return erg;

@@ -34,9 +34,19 @@ struct Puls {
     double fStrich = 0; // flow length / cycle length
 };
 
+// What a pulse gives: numbers, or why not.
+enum class PulsStatus {
+    ok, // "ok": the numbers below hold
+    keinExtremum, // "kein Extremum": no turning point of the pulse's kind within a cycle after it
+    unbestimmt, // "unbestimmt": a support of the line is missing or lies at an end of the curve
+    nichtAuswertbar, // "nicht auswertbar": measured, the amplitude not above 3 x the noise
+};
+const char* StatusText(PulsStatus s);
+
 struct PulsKennwerte {
     Puls puls;
-    bool extremum = false; // false: "kein Extremum", no numbers below
+    PulsStatus status = PulsStatus::keinExtremum;
+    bool extremum = false; // a turning point was assigned to the pulse
     Extremum wendepunkt; // the curve's turning point assigned to the pulse
     Tangente tangente;
     double zeitverzug = 0; // tL = t* - end of the pulse, test's time unit
@@ -46,6 +56,10 @@ struct PulsKennwerte {
     double tdZuRdQuadrat = 0; // (tL)_D / rD^2 = 36 k tL / (phi mu c r^2), tL in hours
     double zuAufloesung = 0; // amplitude / delta
     bool unterDrei = false; // amplitude / delta below 3
+    // Measured: 95 % ranges of the lag and the amplitude (residual bootstrap).
+    bool bereich = false;
+    double zeitverzugVon = 0, zeitverzugBis = 0, amplitudeVon = 0, amplitudeBis = 0;
+    bool Ok() const { return status == PulsStatus::ok; }
 };
 
 struct HarmonischeAntwort {
@@ -72,6 +86,19 @@ struct StoerungsSicht {
     double zeit = 0; // first time its contribution exceeds 3 delta
 };
 
+// What the run can see at 3 delta without a fault entered.
+struct Sichtweite {
+    bool ok = false;
+    // The largest distance of a straight sealing fault parallel to the line
+    // between pulse well 1 and the observation well, at that distance from
+    // both, whose image exceeds 3 delta within the run, m (0: none).
+    double stoerungsabstand = 0;
+    double spiegelabstand = 0; // its image's distance from the observation well, m
+    // The smallest relative changes of k and of phi c the run would see:
+    // 3 delta / largest |dp/d ln k| (first order).
+    double relK = 0, relPhiC = 0;
+};
+
 struct Empfindlichkeit {
     std::vector<double> t, dLnK, dLnPhiC; // bar
     double maxLnK = 0, tMaxLnK = 0; // value of the largest |dp/d ln k| and its time
@@ -85,6 +112,13 @@ struct Kennwertreihe {
     std::vector<Extremum> extrema;
     std::vector<PulsKennwerte> pulse;
     HarmonischeAntwort harmonisch;
+    // Measured: the smoothed curve the pulses were read from (samples only),
+    // the noise's estimated standard deviation and the turning-point
+    // threshold used (bar), the smoother's half-width and the bootstrap.
+    Kurve glatt;
+    double rauschen = 0, schwelle = 0;
+    int halbbreite = 0;
+    int stichproben = 0;
 };
 
 struct PulsanalyseErgebnis {
@@ -99,6 +133,8 @@ struct PulsanalyseErgebnis {
     double endzeit = 0;
     std::vector<StoerungsSicht> stoerungen;
     Empfindlichkeit empfindlichkeit;
+    Sichtweite sicht;
+    std::vector<std::string> saetze; // the design figures in plain German, one sentence each
     std::vector<std::string> hinweise; // German notes on what the figures assume
 };
 
@@ -111,12 +147,15 @@ PulsanalyseErgebnis Pulsanalyse(const KorvelinRecord& rec, const AnalyseOptionen
 std::vector<Puls> PulseBilden(const std::vector<double>& zeit, const std::vector<double>& rate, double ende);
 
 // Per-pulse metrics on a curve. t0 is the first change (the pressure before
-// pulsing is the curve there); schwelle the least move that makes a turning
-// point. The dimensionless numbers use k, phi c, mu, h, B and r of werte.
+// pulsing is the curve there). A single pulse (one rate period and the pause
+// after it) is measured against the pre-pulse line, the curve's value at t0
+// continued with the trend; the others by the tangent construction. The dimensionless numbers use k, phi c,
+// mu, h, B and r of werte.
 struct Umrechnung {
     double permeabilitaet = 0, phiC = 0, viskositaet = 0, maechtigkeit = 0, formationsvolumenfaktor = 0;
     double abstand = 0; // r of pulse well 1, m
     double stundenProEinheit = 1;
+    double drucktrend = 0; // bar per time unit: the pre-pulse line of a single pulse
 };
 std::vector<PulsKennwerte> PulseAuswerten(const Kurve& k, const std::vector<Extremum>& extrema,
     const std::vector<Puls>& pulse, const Umrechnung& u, double aufloesung);

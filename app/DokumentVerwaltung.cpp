@@ -259,11 +259,28 @@ void DokumentVerwaltung::OnGrafikExportieren()
             const std::string& pfad, std::string& fehler) { return GrafikExportieren(m_doc, pfad, fehler); });
 }
 
+namespace {
+
+// The view of that kind on the document, null when none is open: its
+// settings (the resolution, the period) hold for the export too.
+template <class Ansicht> const Ansicht* OffeneAnsicht(const CKorvelinDoc& doc)
+{
+    for (DocumentView* v : doc.Views())
+        if (const auto* a = dynamic_cast<const Ansicht*>(v))
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
 void DokumentVerwaltung::OnPulsanalyseExportieren()
 {
     Exportieren(QStringLiteral("Pulsanalyse exportieren"), { kPdf, kPng, kSvg },
         QStringLiteral("-pulsanalyse.pdf"), [this](const std::string& pfad, std::string& fehler) {
-            return PulsanalyseExportieren(m_doc, pfad, fehler);
+            analyse::AnalyseOptionen o;
+            if (const CPulsanalyse* a = OffeneAnsicht<CPulsanalyse>(m_doc))
+                o.aufloesung = a->Aufloesung();
+            return PulsanalyseExportieren(m_doc, pfad, fehler, o);
         });
 }
 
@@ -272,8 +289,10 @@ void DokumentVerwaltung::OnDiagnoseExportieren()
     Exportieren(QStringLiteral("Diagnose exportieren"), { kPdf, kPng, kSvg }, QStringLiteral("-diagnose.pdf"),
         [this](const std::string& pfad, std::string& fehler) {
             // The data may have gone while the name was chosen.
+            const CDiagnose* a = OffeneAnsicht<CDiagnose>(m_doc);
             return Ansichten::DiagnoseMoeglich(m_doc)
-                && DiagnoseExportieren(DiagnoseAusRecord(m_doc), m_doc.m_strTitel, pfad, fehler);
+                && DiagnoseExportieren(
+                    DiagnoseAusRecord(m_doc, 0.1, a ? a->Periode() : 0), m_doc.m_strTitel, pfad, fehler);
         });
 }
 

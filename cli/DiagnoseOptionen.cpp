@@ -27,5 +27,8 @@ CLI::App* DiagnoseAnmelden(CLI::App& app, DiagnoseAufruf& a)
     c->add_option("--fenster", a.fenster, "Smoothing window L on the derivative's axis (default 0.1)")
         ->transform(DezimalZahl())
         ->default_val(0.1);
+    c->add_option("--periode", a.periode,
+         "The period to analyse: the one after the N-th rate change (1, 2, ...; default: the last)")
+        ->check(CLI::PositiveNumber);
     return c;
 }

@@ -11,6 +11,7 @@
 #include "core/Messreihe.h"
 #include "diagnose/Bourdet.h"
 #include "fit/Modell.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -39,11 +40,41 @@ double Vorzeichen(double v)
     return v < 0 ? -1.0 : 1.0;
 }
 
+// The rate changes up to the chosen period's (0: the last before tEnde),
+// its start, end (tEnde becomes the next change) and opening change; false
+// with the reason in d when there is none.
+bool PeriodeWaehlen(
+    Diagnose& d, Superposition& s, const std::vector<Ratenaenderung>& aenderungen, int periode, double& tEnde)
+{
+    for (const Ratenaenderung& r : aenderungen)
+        if (r.dq != 0 && r.zeit < tEnde)
+            s.a.push_back(r);
+    if (s.a.empty()) {
+        d.grund = "Vor dem Ende der Zeiten ändert keine Pulsbohrung ihre Rate.";
+        return false;
+    }
+    d.perioden = static_cast<int>(s.a.size());
+    if (periode < 0 || periode > d.perioden) {
+        d.grund = Format("Die Periode %d gibt es nicht: vor dem Ende der Zeiten gibt es %d (1 bis %d).",
+            periode, d.perioden, d.perioden);
+        return false;
+    }
+    d.periode = periode == 0 ? d.perioden : periode;
+    if (d.periode < d.perioden)
+        tEnde = s.a[static_cast<size_t>(d.periode)].zeit;
+    s.a.resize(static_cast<size_t>(d.periode));
+    d.beginn = s.a.back().zeit;
+    d.ende = tEnde;
+    d.dq = s.a.back().dq;
+    d.aenderungen = s.a.size();
+    return true;
+}
+
 } // namespace
 
 Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const std::vector<double>& tMess,
     const std::vector<double>& pMess, double trend, const ModellFunktion& modell, double tEnde, double L,
-    bool tage)
+    bool tage, int periode, double volumenfaktor)
 {
     Diagnose d;
     d.tage = tage;
@@ -51,16 +82,9 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
     if (!tMess.empty())
         tEnde = std::max(tEnde, tMess.back());
     Superposition s;
-    for (const Ratenaenderung& r : aenderungen)
-        if (r.dq != 0 && r.zeit < tEnde)
-            s.a.push_back(r);
-    if (s.a.empty()) {
-        d.grund = "Vor dem Ende der Zeiten ändert keine Pulsbohrung ihre Rate.";
+    if (!PeriodeWaehlen(d, s, aenderungen, periode, tEnde))
         return d;
-    }
     const double tn = s.a.back().zeit;
-    d.beginn = tn;
-    d.aenderungen = s.a.size();
 
     // The model's curve.
     std::vector<double> pn, dn;
@@ -90,7 +114,7 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
             bezug = pMess[k - 1] + w * (pMess[k] - pMess[k - 1]) - trend * tn;
         }
         std::vector<double> x, y;
-        for (auto it = erster; it != tMess.end(); ++it) {
+        for (auto it = erster; it != tMess.end() && *it <= tEnde; ++it) {
             const size_t i = static_cast<size_t>(it - tMess.begin());
             const double dt = tMess[i] - tn;
             const double dp = pMess[i] - trend * tMess[i] - bezug;
@@ -107,6 +131,8 @@ Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const
         for (size_t i = 0; i < y.size(); ++i)
             d.gemessen.ableitung[i] *= Vorzeichen(y[i]);
     }
+    d.simuliert.bereiche = FliessbereicheFinden(d.simuliert.dt, d.simuliert.ableitung, d.dq, volumenfaktor);
+    d.gemessen.bereiche = FliessbereicheFinden(d.gemessen.dt, d.gemessen.ableitung, d.dq, volumenfaktor);
     d.ok = true;
     return d;
 }
@@ -119,7 +145,7 @@ void MesswerteAusZeilen(
     p = std::move(r.druck);
 }
 
-Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L)
+Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L, int periode)
 {
     const DruckModell modell(rec);
     std::map<double, double> summe;
@@ -142,6 +168,6 @@ Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L)
         ps = std::move(a.druck);
         ds = std::move(a.dZeit);
     };
-    return DiagnoseBerechnen(
-        aenderungen, t, p, modell.Werte().drucktrend, f, modell.Endzeit(), L, modell.Tage());
+    return DiagnoseBerechnen(aenderungen, t, p, modell.Werte().drucktrend, f, modell.Endzeit(), L,
+        modell.Tage(), periode, rec.m_fFormationsvolumenfaktor);
 }

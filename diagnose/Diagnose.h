@@ -4,7 +4,8 @@
 // for the model's curve with its analytic derivative.
 //
 // The period is the one after the last rate change of the pulse wells
-// before the end of the data. With one rate change (a constant rate from it
+// before the end of the data, or the one chosen (periode N: after the N-th
+// change, up to the next). With one rate change (a constant rate from it
 // on) the derivative is d|dp|/d ln dt, for the model dt * dp/dt. With several
 // it is taken against the superposition time of the last change,
 //   X(t) = sum_j (dq_j / dq_n) ln(t - t_j),  t_j the changes up to t_n,
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnose/Fliessbereiche.h"
+
 struct KorvelinRecord;
 
 struct Ratenaenderung {
@@ -29,6 +32,7 @@ struct DiagnoseKurve {
     std::vector<double> dt; // since the period's start, test's unit
     std::vector<double> dp; // |dp|, bar
     std::vector<double> ableitung; // d|dp|/dX, bar; NaN where there is none
+    Fliessbereiche bereiche; // what the derivative shows
 };
 
 struct Diagnose {
@@ -37,6 +41,10 @@ struct Diagnose {
     bool tage = false;
     double beginn = 0; // t_n
     size_t aenderungen = 0; // superposed rate changes (1: constant rate)
+    int periode = 0; // the period shown, 1-based (after the periode-th change)
+    int perioden = 0; // periods before the end of the data
+    double ende = 0; // the period's end: the next change, or the end of the data
+    double dq = 0; // the period's opening change, m3/day
     double L = 0.1;
     DiagnoseKurve gemessen, simuliert;
 };
@@ -47,14 +55,16 @@ using ModellFunktion
 
 // The model's curve is made at 20 points per decade from 1e-4 of the
 // period's length to its end tEnde.
+// periode 0 takes the last; volumenfaktor B gives k h / mu from the flat
+// stretch.
 Diagnose DiagnoseBerechnen(const std::vector<Ratenaenderung>& aenderungen, const std::vector<double>& tMess,
     const std::vector<double>& pMess, double trend, const ModellFunktion& modell, double tEnde, double L,
-    bool tage);
+    bool tage, int periode = 0, double volumenfaktor = 1);
 
 // From a record whose input was confirmed: its pulse wells' rate changes,
 // its measured lines (all of them, not only those the graph draws) and the
 // model of the fit.
-Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L = 0.1);
+Diagnose DiagnoseAusRecord(const KorvelinRecord& rec, double L = 0.1, int periode = 0);
 
 // The measured lines of a record as numbers, by the one reader's rule
 // (core/Messreihe.h): up to the first line that does not read or rise.

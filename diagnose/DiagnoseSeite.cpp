@@ -99,6 +99,41 @@ void Marken(dl::DisplayList& l, const LogRahmen& r, const std::vector<double>& x
     }
 }
 
+// The legend from y down (y follows it); the readings' entries only when
+// there are readings.
+void Legende(dl::DisplayList& l, int& y, bool gemessen)
+{
+    l.SelectFont(Schrift(34));
+    const struct {
+        dl::Color farbe;
+        bool linie, kreuz;
+        const char* text;
+    } eintraege[] = {
+        { kBlau, true, false, "|Δp| des Modells" },
+        { kRot, true, false, "Ableitung des Modells (analytisch)" },
+        { kBlau, false, false, "|Δp| gemessen" },
+        { kRot, false, true, "Ableitung gemessen (Bourdet)" },
+    };
+    for (const auto& e : eintraege) {
+        // No measured entries without readings.
+        if (!e.linie && !gemessen)
+            continue;
+        l.SelectPen(Stift(e.farbe, e.linie ? 4 : 2));
+        if (e.linie)
+            l.Line({ 320, y - 18 }, { 420, y - 18 });
+        else {
+            constexpr int m = 9;
+            if (e.kreuz) {
+                l.Line({ 370 - m, y - 18 - m }, { 370 + m, y - 18 + m });
+                l.Line({ 370 - m, y - 18 + m }, { 370 + m, y - 18 - m });
+            } else
+                l.Rectangle({ 370 - m, y - 18 + m }, { 370 + m, y - 18 - m });
+        }
+        l.Text({ 460, y }, e.text);
+        y -= 55;
+    }
+}
+
 } // namespace
 
 void diagnose::Dekaden(const std::vector<const std::vector<double>*>& werte, int hoechstens, int& a, int& b)
@@ -148,43 +183,27 @@ dl::DisplayList diagnose::Seite(const Diagnose& d, const std::string& titel)
 
     // Legend and what was plotted.
     int y = r.oben - r.h - 180;
-    l.SelectFont(Schrift(34));
-    const struct {
-        dl::Color farbe;
-        bool linie, kreuz;
-        const char* text;
-    } eintraege[] = {
-        { kBlau, true, false, "|Δp| des Modells" },
-        { kRot, true, false, "Ableitung des Modells (analytisch)" },
-        { kBlau, false, false, "|Δp| gemessen" },
-        { kRot, false, true, "Ableitung gemessen (Bourdet)" },
-    };
-    for (const auto& e : eintraege) {
-        l.SelectPen(Stift(e.farbe, e.linie ? 4 : 2));
-        if (e.linie)
-            l.Line({ 320, y - 18 }, { 420, y - 18 });
-        else {
-            constexpr int m = 9;
-            if (e.kreuz) {
-                l.Line({ 370 - m, y - 18 - m }, { 370 + m, y - 18 + m });
-                l.Line({ 370 - m, y - 18 + m }, { 370 + m, y - 18 - m });
-            } else
-                l.Rectangle({ 370 - m, y - 18 + m }, { 370 + m, y - 18 - m });
-        }
-        l.Text({ 460, y }, e.text);
-        y -= 55;
-    }
+    const bool gemessen = !d.gemessen.dt.empty();
+    Legende(l, y, gemessen);
     y -= 30;
     const std::string ableitung = d.aenderungen == 1
         ? std::string("Ableitung nach ln Δt (konstante Rate ab dem Ratenwechsel)")
         : Format("Ableitung nach der Superpositionszeit der %d Ratenwechsel bis %g %s",
             static_cast<int>(d.aenderungen), d.beginn, einheit);
-    const std::string zeilen[] = {
+    std::vector<std::string> zeilen = {
+        Format("Periode %d von %d: von %g bis %g %s", d.periode, d.perioden, d.beginn, d.ende, einheit),
         ableitung,
         Format("Glättungsfenster L = %g auf der Achse der Ableitung; %d Meßwerte nach dem Ratenwechsel", d.L,
             static_cast<int>(d.gemessen.dt.size())),
         "Δp: Druck ohne den linearen Trend, vom Wert beim Ratenwechsel an",
     };
+    for (const std::string& z : FliessbereicheText(d.simuliert.bereiche, einheit))
+        for (const std::string& teil : Umbrechen("Modell: " + z, 90))
+            zeilen.push_back(teil);
+    if (gemessen)
+        for (const std::string& z : FliessbereicheText(d.gemessen.bereiche, einheit))
+            for (const std::string& teil : Umbrechen("Gemessen: " + z, 90))
+                zeilen.push_back(teil);
     for (const std::string& z : zeilen) {
         l.Text({ 320, y }, z);
         y -= 50;

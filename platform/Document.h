@@ -29,6 +29,7 @@ public:
     void AddView(DocumentView* view);
     void RemoveView(DocumentView* view);
     void UpdateAllViews();
+    const std::vector<DocumentView*>& Views() const { return m_views; }
 
     static const char* UntitledName() { return "Unbenannt"; }
 

@@ -28,3 +28,37 @@ std::string Format(const char* fmt, ...)
     va_end(copy);
     return out;
 }
+
+namespace {
+
+size_t Zeichen(const std::string& s)
+{
+    size_t n = 0;
+    for (const char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+} // namespace
+
+std::vector<std::string> Umbrechen(const std::string& text, size_t breite)
+{
+    std::vector<std::string> aus;
+    std::string zeile;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = text.find(' ', i);
+        if (j == std::string::npos)
+            j = text.size();
+        const std::string wort = text.substr(i, j - i);
+        if (!zeile.empty() && Zeichen(zeile) + 1 + Zeichen(wort) > breite) {
+            aus.push_back(zeile);
+            zeile.clear();
+        }
+        zeile += (zeile.empty() ? "" : " ") + wort;
+        i = j + 1;
+    }
+    if (!zeile.empty())
+        aus.push_back(zeile);
+    return aus;
+}

@@ -33,8 +33,9 @@ json PulsJson(const Puls& p)
 
 json KennwerteJson(const PulsKennwerte& w)
 {
-    json j = { { "nummer", w.puls.nummer }, { "extremum", w.extremum } };
-    if (!w.extremum)
+    // "extremum" keeps its old meaning for scripts: the numbers follow.
+    json j = { { "nummer", w.puls.nummer }, { "status", StatusText(w.status) }, { "extremum", w.Ok() } };
+    if (!w.Ok())
         return j;
     const Tangente& L = w.tangente;
     j["t_extremum"] = Zahl(w.wendepunkt.t);
@@ -48,6 +49,10 @@ json KennwerteJson(const PulsKennwerte& w)
     j["unter_3"] = w.unterDrei;
     j["tangente"] = { { "t1", Zahl(L.t1) }, { "p1", Zahl(L.p1) }, { "t2", Zahl(L.t2) }, { "p2", Zahl(L.p2) },
         { "steigung", Zahl(L.steigung) } };
+    if (w.bereich) {
+        j["zeitverzug_bereich"] = { Zahl(w.zeitverzugVon), Zahl(w.zeitverzugBis) };
+        j["amplitude_bereich"] = { Zahl(w.amplitudeVon), Zahl(w.amplitudeBis) };
+    }
     return j;
 }
 
@@ -83,14 +88,22 @@ json HarmonischJson(const HarmonischeAntwort& h)
     return j;
 }
 
-json ReiheJson(const Kennwertreihe& r)
+json ReiheJson(const Kennwertreihe& r, bool gemessen)
 {
     if (!r.vorhanden)
         return nullptr;
     json pulse = json::array();
     for (const PulsKennwerte& w : r.pulse)
         pulse.push_back(KennwerteJson(w));
-    return { { "pulse", std::move(pulse) }, { "harmonisch", HarmonischJson(r.harmonisch) } };
+    json j = { { "pulse", std::move(pulse) }, { "harmonisch", HarmonischJson(r.harmonisch) } };
+    if (gemessen) {
+        j["rauschen"] = Zahl(r.rauschen);
+        j["schwelle"] = Zahl(r.schwelle);
+        j["glaettung"] = { { "verfahren", "lokal kubisch (Savitzky-Golay), Breite nach GCV" },
+            { "messwerte_je_fenster", 2 * r.halbbreite + 1 } };
+        j["bootstrap_stichproben"] = r.stichproben;
+    }
+    return j;
 }
 
 // Fills j, a tree the caller owns: the batch program takes it apart on its
@@ -103,8 +116,8 @@ void AnalyseJsonFuellen(const PulsanalyseErgebnis& e, json& j)
     for (const Puls& p : e.pulse)
         pulse.push_back(PulsJson(p));
     j["pulse"] = std::move(pulse);
-    j["simuliert"] = ReiheJson(e.simuliert);
-    j["gemessen"] = ReiheJson(e.gemessen);
+    j["simuliert"] = ReiheJson(e.simuliert, false);
+    j["gemessen"] = ReiheJson(e.gemessen, true);
     j["t_peak"] = e.tPeak;
     j["untersuchungsradius"] = e.untersuchungsradius;
     json st = json::array();
@@ -116,6 +129,11 @@ void AnalyseJsonFuellen(const PulsanalyseErgebnis& e, json& j)
     j["empfindlichkeit"]
         = { { "max_ln_k", s.maxLnK }, { "zeit_max_ln_k", s.tMaxLnK }, { "max_ln_phi_c", s.maxLnPhiC },
               { "zeit_max_ln_phi_c", s.tMaxLnPhiC }, { "korrelation", s.korrelation } };
+    const Sichtweite& v = e.sicht;
+    j["sicht"]
+        = { { "stoerungsabstand", Zahl(v.stoerungsabstand) }, { "spiegelabstand", Zahl(v.spiegelabstand) },
+              { "rel_k", Zahl(v.relK) }, { "rel_phi_c", Zahl(v.relPhiC) }, { "grenze", 3 * e.aufloesung } };
+    j["saetze"] = e.saetze;
     j["hinweise"] = e.hinweise;
 }
 

@@ -39,6 +39,37 @@ void KurveBerichten(const char* name, const DiagnoseKurve& k, std::vector<std::s
             Format("%17.9g %17.9g %17.9g", k.dt[i], k.dp[i], i < k.ableitung.size() ? k.ableitung[i] : NAN));
 }
 
+nlohmann::json Zahl(double x)
+{
+    return std::isfinite(x) ? nlohmann::json(x) : nlohmann::json(nullptr);
+}
+
+nlohmann::json Bereiche(const Fliessbereiche& f, const char* einheit)
+{
+    nlohmann::json j = { { "radial", f.radial } };
+    if (f.radial) {
+        j["radial_von"] = Zahl(f.von);
+        j["radial_bis"] = Zahl(f.bis);
+        j["niveau"] = Zahl(f.niveau);
+        j["kh_mu"] = Zahl(f.khMu);
+        j["spaeter"] = f.spaeter > 0 ? "Anstieg" : f.spaeter < 0 ? "Abfall" : "keiner";
+        if (f.spaeter != 0) {
+            j["spaeter_ab"] = Zahl(f.ab);
+            j["deutung"] = f.spaeter > 0 ? "dichte Grenze (Störung)" : "Rand konstanten Drucks oder Leckage";
+        }
+    }
+    j["text"] = FliessbereicheText(f, einheit);
+    return j;
+}
+
+void BereicheBerichten(
+    const char* name, const DiagnoseKurve& k, const char* einheit, std::vector<std::string>& z)
+{
+    z.push_back(Format("%s:", name));
+    for (const std::string& s : FliessbereicheText(k.bereiche, einheit))
+        z.push_back("    " + s);
+}
+
 } // namespace
 
 std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& titel)
@@ -51,6 +82,13 @@ std::vector<std::string> DiagnoseBericht(const Diagnose& d, const std::string& t
     z.push_back(Format("ZEITEN IN %s SEIT %.9g; %zu RATENWECHSEL; ABLEITUNG NACH %s; FENSTER L = %.9g",
         d.tage ? "TAGEN" : "STUNDEN", d.beginn, d.aenderungen,
         d.aenderungen == 1 ? "ln dt" : "SUPERPOSITIONSZEIT", d.L));
+    const char* einheit = d.tage ? "d" : "h";
+    z.push_back(Format("PERIODE %d VON %d: VON %.9g BIS %.9g %s, RATENWECHSEL %.9g M3/TAG", d.periode,
+        d.perioden, d.beginn, d.ende, einheit, d.dq));
+    z.push_back("FLIESSBEREICHE");
+    BereicheBerichten("SIMULIERT", d.simuliert, einheit, z);
+    if (!d.gemessen.dt.empty())
+        BereicheBerichten("GEMESSEN", d.gemessen, einheit, z);
     if (!d.gemessen.dt.empty())
         KurveBerichten("GEMESSEN", d.gemessen, z);
     KurveBerichten("SIMULIERT", d.simuliert, z);
@@ -73,8 +111,14 @@ void DiagnoseJsonFuellen(const Diagnose& d, nlohmann::json& j)
     j["ratenwechsel"] = d.aenderungen;
     j["ableitung_nach"] = d.aenderungen == 1 ? "ln dt" : "Superpositionszeit";
     j["fenster"] = d.L;
+    j["periode"] = d.periode;
+    j["perioden"] = d.perioden;
+    j["ende"] = d.ende;
+    const char* einheit = d.tage ? "d" : "h";
     KurveSetzen(j["gemessen"], d.gemessen);
     KurveSetzen(j["simuliert"], d.simuliert);
+    j["gemessen"]["fliessbereiche"] = Bereiche(d.gemessen.bereiche, einheit);
+    j["simuliert"]["fliessbereiche"] = Bereiche(d.simuliert.bereiche, einheit);
 }
 
 } // namespace
@@ -113,7 +157,7 @@ int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)
     o.datei = a.datei;
     o.messwerte = a.messwerte;
     o.danach = [&](const CKorvelinDoc& doc, Messages& m) {
-        const Diagnose d = DiagnoseAusRecord(doc, a.fenster);
+        const Diagnose d = DiagnoseAusRecord(doc, a.fenster, a.periode);
         if (!d.ok)
             m.Notice(d.grund);
         if (!a.json.empty())

@@ -12,6 +12,8 @@
 //   ansicht->OnPreparePrinting(printer);           // the print dialog (druckDialog)
 #include <memory>
 
+class QDoubleSpinBox;
+
 #include "analysis/Pulsanalyse.h"
 #include "views/qt/SeitenAnsicht.h"
 
@@ -24,6 +26,12 @@ public:
     // before a run.
     const analyse::PulsanalyseErgebnis* Ergebnis();
 
+    // The gauge resolution delta (bar) the analysis uses; the bar above the
+    // pages sets it ("Auflösung"). Kept by the view, not stored in the
+    // document; 0.0007 bar (0.01 psi) when the view opens.
+    void SetAufloesung(double bar);
+    double Aufloesung() const { return m_optionen.aufloesung; }
+
 protected:
     void Berechnen() override;
     void Vergessen() override;
@@ -31,8 +39,11 @@ protected:
 
 private:
     std::unique_ptr<analyse::PulsanalyseErgebnis> m_ergebnis;
+    analyse::AnalyseOptionen m_optionen;
+    QDoubleSpinBox* m_aufloesungFeld = nullptr;
 };
 
 // The analysis of the document's last run as pictures: PNG and SVG of the
 // plot page, PDF of every page. The format follows the extension.
-bool PulsanalyseExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler);
+bool PulsanalyseExportieren(const CKorvelinDoc& doc, const std::string& pfad, std::string& fehler,
+    const analyse::AnalyseOptionen& optionen = {});

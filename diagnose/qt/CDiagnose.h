@@ -5,6 +5,8 @@
 // says that there is nothing to show yet.
 #include <memory>
 
+class QSpinBox;
+
 #include "diagnose/Diagnose.h"
 #include "views/qt/SeitenAnsicht.h"
 
@@ -17,6 +19,11 @@ public:
     // a run.
     const Diagnose* Ergebnis();
 
+    // The period shown: after the N-th rate change; 0 the last. The bar
+    // above the pages sets it ("Periode").
+    void SetPeriode(int periode);
+    int Periode() const { return m_periode; }
+
 protected:
     void Berechnen() override;
     void Vergessen() override;
@@ -25,6 +32,8 @@ protected:
 
 private:
     std::unique_ptr<Diagnose> m_ergebnis;
+    int m_periode = 0;
+    QSpinBox* m_periodeFeld = nullptr;
 };
 
 // The diagnostic as a picture: PNG and SVG at 96 dpi, PDF as the A4 page.

@@ -172,7 +172,12 @@ class Diagnose(_Ergebnis):
         return bool(self._dict.get("ok"))
 
     def kurve(self, name: str) -> Dict[str, np.ndarray]:
-        return {k: _reihe(v) for k, v in self._dict[name].items()}
+        """dt, dp and ableitung of a curve as arrays (its flow regimes are in fliessbereiche())."""
+        return {k: _reihe(v) for k, v in self._dict[name].items() if k != "fliessbereiche"}
+
+    def fliessbereiche(self, name: str) -> List[Dict[str, Any]]:
+        """The flow regimes found in a curve's derivative, as the batch program's JSON names them."""
+        return list(self._dict[name].get("fliessbereiche", []))
 
     def __repr__(self) -> str:
         if not self.ok:

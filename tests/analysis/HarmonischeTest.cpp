@@ -4,6 +4,8 @@
 
 #include "Linienquelle.h"
 #include "analysis/Harmonische.h"
+#include "analysis/Pulsanalyse.h"
+#include "tests/analysis/Pulsbeispiel.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -92,4 +94,37 @@ TEST(Harmonische, InversionReturnsTheValuesOfTheClosedForm)
     EXPECT_FALSE(analyse::PhasorInvertieren({ 0, 0 }, kBeispiel, -1).ok);
     // A lag of almost nothing: no x that small in the search range.
     EXPECT_FALSE(analyse::PhasorInvertieren(std::polar(1e-3, -1e-12), kBeispiel, -1e-12).ok);
+}
+
+// The inversion's accuracy with the program's Ei, measured over a table of
+// tests (distance, period, pulse ratio; 20 cycles at 100 m3/day) and stated
+// in the documentation by x = r sqrt(omega / eta). The same table with the
+// exact E1 (scipy, the same fit) gives at most 0.1 % up to x = 4 and 1.2 %
+// at x = 7.9: the rest is the program's Ei where the swing is small.
+TEST(Harmonische, InversionAccuracyWithTheProgramsEiOverATable)
+{
+    struct Grenze {
+        double x, fehler;
+    };
+    const Grenze grenzen[] = { { 1.5, 1e-3 }, { 2.7, 5e-3 }, { 4.0, 1.2e-2 }, { 8.0, 3.5e-2 } };
+    for (const double r : { 50.0, 100.0, 300.0 })
+        for (const double T : { 0.5, 2.0, 8.0 })
+            for (const double fs : { 0.25, 0.5 }) {
+                KorvelinRecord rec = Beispiel(20, fs * T, (1 - fs) * T, 20 * T);
+                rec.m_fAbstand[0] = static_cast<float>(r);
+                const analyse::PulsanalyseErgebnis e = analyse::Pulsanalyse(rec, {});
+                ASSERT_TRUE(e.ok) << e.grund;
+                const analyse::HarmonischeAntwort& h = e.simuliert.harmonisch;
+                ASSERT_TRUE(h.ok && h.inversion.ok) << r << " " << T << " " << h.grund << h.inversion.grund;
+                const double x = r * std::sqrt(2 * kPi / T / (36 * 100 / 0.2));
+                double grenze = 1;
+                for (const Grenze& g : grenzen)
+                    if (x <= g.x) {
+                        grenze = g.fehler;
+                        break;
+                    }
+                EXPECT_LT(std::fabs(h.inversion.permeabilitaet / 100 - 1), grenze)
+                    << r << " " << T << " " << fs;
+                EXPECT_LT(std::fabs(h.inversion.phiC / 0.2 - 1), grenze) << r << " " << T << " " << fs;
+            }
 }

@@ -76,3 +76,39 @@ TEST(AnalyseCli, RefusalsSayWhatIsWrong)
     // A resolution that is no positive number: wrong usage.
     EXPECT_EQ(CliAufrufen({ "analyse", BeispielKor("eine_bohrung"), "--aufloesung", "0" }).status, 2);
 }
+
+// The measured series in the JSON: noise, threshold, a status for every
+// pulse of both series, numbers (and for measured pulses the ranges) only
+// with "ok"; two cycles are too few for the harmonic response.
+TEST(AnalyseCli, StatusNoiseAndRangesInTheJson)
+{
+    TempVerzeichnis dir;
+    const std::string json = dir / "analyse.json";
+    const CliErgebnis r = CliAufrufen({ "analyse", BeispielKor("pulstest"), "--messwerte",
+        std::string(KORVELIN_SOURCE_DIR) + "/examples/messwerte_pulstest.txt", "--json", json });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(DateiText(json));
+    const auto& g = j["gemessen"];
+    ASSERT_TRUE(g.is_object());
+    EXPECT_GT(g["rauschen"].get<double>(), 0);
+    EXPECT_GE(g["schwelle"].get<double>(), 3 * g["rauschen"].get<double>());
+    EXPECT_GE(g["schwelle"].get<double>(), 0.0007);
+    for (const char* reihe : { "simuliert", "gemessen" })
+        for (const auto& p : j[reihe]["pulse"]) {
+            const std::string s = p["status"];
+            EXPECT_TRUE(s == "ok" || s == "kein Extremum" || s == "unbestimmt" || s == "nicht auswertbar")
+                << s;
+            EXPECT_EQ(p.contains("amplitude"), s == "ok") << reihe;
+            EXPECT_EQ(p["extremum"].get<bool>(), s == "ok");
+            if (std::string(reihe) == "gemessen" && s == "ok") {
+                EXPECT_LE(p["amplitude_bereich"][0].get<double>(), p["amplitude"].get<double>());
+                EXPECT_GE(p["zeitverzug_bereich"][1].get<double>(), p["zeitverzug"].get<double>());
+            }
+        }
+    for (const char* reihe : { "simuliert", "gemessen" }) {
+        EXPECT_FALSE(j[reihe]["harmonisch"]["ok"].get<bool>());
+        EXPECT_NE(j[reihe]["harmonisch"]["grund"].get<std::string>().find("mindestens 3"), std::string::npos);
+    }
+    EXPECT_GT(j["sicht"]["stoerungsabstand"].get<double>(), 0);
+    EXPECT_EQ(j["saetze"].size(), 4u);
+}

@@ -154,3 +154,23 @@ TEST(DiagnoseCli, JsonOfTheCurves)
     EXPECT_EQ(falsch.status, 2);
     EXPECT_EQ(falsch.err, "Korvelin: Das Glättungsfenster muss größer als 0 sein (angegeben: 0).\n");
 }
+
+// diagnose --periode: the second of the pulse example's periods, its report
+// naming the radial flow of the model; a period beyond the last is refused.
+TEST(DiagnoseCli, ChosenPeriodAndItsReport)
+{
+    const CliErgebnis json
+        = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--periode", "2", "--json", "-" });
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"beginn\": 10.0"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"ende\": 20.0"), std::string::npos);
+    EXPECT_NE(json.out.find("\"periode\": 2"), std::string::npos);
+    EXPECT_NE(json.out.find("\"fliessbereiche\""), std::string::npos);
+    const CliErgebnis text = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--periode", "1" });
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("PERIODE 1 VON 4"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("radiales Fließen"), std::string::npos) << text.out;
+    const CliErgebnis falsch = CliAufrufen({ "diagnose", BeispielKor("pulstest"), "--periode", "9" });
+    EXPECT_EQ(falsch.status, 1);
+    EXPECT_NE(falsch.err.find("Die Periode 9 gibt es nicht"), std::string::npos) << falsch.err;
+}

@@ -76,11 +76,12 @@ TEST(NeuCli, RefusalsWriteNoFile)
 TEST(AuswertenCli, BundledGaugeTableInOneCommand)
 {
     TempVerzeichnis dir;
-    const CliErgebnis e
-        = CliAufrufen(Mit(Mit({ "auswerten", Messdaten(), "--maechtigkeit", "12", "--json", dir / "a.json",
-                                  "--kor", dir / "a.kor", "--pdf", dir / "a.pdf" },
-                              kImport),
-            kPulse));
+    std::vector<std::string> aufruf = { "auswerten", Messdaten(), "--maechtigkeit", "12", "--json",
+        dir / "a.json", "--kor", dir / "a.kor" };
+#ifdef KORVELIN_TEST_ZEICHNET
+    aufruf.insert(aufruf.end(), { "--pdf", dir / "a.pdf" });
+#endif
+    const CliErgebnis e = CliAufrufen(Mit(Mit(aufruf, kImport), kPulse));
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(e.err, "");
     for (const char* teil :
@@ -97,7 +98,9 @@ TEST(AuswertenCli, BundledGaugeTableInOneCommand)
     EXPECT_TRUE(j["diagnose"]["ok"].get<bool>());
     EXPECT_TRUE(j["analyse"].is_object());
     EXPECT_EQ(j["ausgang"], 0);
+#ifdef KORVELIN_TEST_ZEICHNET
     EXPECT_EQ(DateiText(dir / "a.pdf").rfind("%PDF", 0), 0u);
+#endif
     EXPECT_EQ(CliAufrufen({ "run", dir / "a.kor" }).status, 0);
 }
 

@@ -129,3 +129,71 @@ TEST(Diagnose, FromARecord)
         }
     }
 }
+
+// Flow regimes against the closed form: a constant rate with an image well
+// at 30 times the distance, of the same sign (a sealing fault) or the
+// opposite (a constant-pressure boundary). The derivative is
+// A q (exp(-u) +- exp(-900 u)): flat at A q until the image's term passes a
+// tenth of it, then rising or falling. The flat level gives k h / mu =
+// 9.329 q / level = 1000 (A = 0.009329 for k h / mu = 1000, B = 1).
+TEST(Diagnose, FlowRegimesOfARadialStretchAndABoundary)
+{
+    for (const int zeichen : { 1, -1 }) {
+        const double A = 0.009329, c = 1e-3, q = 100;
+        const ModellFunktion f
+            = [&](const std::vector<double>& t, std::vector<double>& p, std::vector<double>& d) {
+                  p.assign(t.size(), 100);
+                  d.assign(t.size(), 0);
+                  for (size_t i = 0; i < t.size(); ++i) {
+                      if (t[i] <= 0)
+                          continue;
+                      p[i] = 100
+                          - A * q
+                              * (boost::math::expint(1, c / t[i])
+                                  + zeichen * boost::math::expint(1, 900 * c / t[i]));
+                      d[i] = -A * q * (std::exp(-c / t[i]) + zeichen * std::exp(-900 * c / t[i])) / t[i];
+                  }
+              };
+        const Diagnose d = DiagnoseBerechnen({ { 0, q } }, {}, {}, 0, f, 10, 0.1, false);
+        ASSERT_TRUE(d.ok);
+        const Fliessbereiche& b = d.simuliert.bereiche;
+        ASSERT_TRUE(b.radial) << zeichen;
+        EXPECT_NEAR(b.khMu / 1000, 1, 0.03) << zeichen;
+        EXPECT_LT(b.bis, 1.0);
+        EXPECT_EQ(b.spaeter, zeichen);
+        // Where the image's term is a tenth of the level: exp(-900 c / t) = 0.1.
+        const double t10 = 900 * c / std::log(10.0);
+        EXPECT_GT(b.ab, t10 / 1.5) << zeichen;
+        EXPECT_LT(b.ab, t10 * 1.5) << zeichen;
+    }
+}
+
+// The period can be chosen: the second of four changes opens at 10 h and
+// ends at the third; a period beyond the last is refused by name.
+TEST(Diagnose, ChosenPeriod)
+{
+    const double A = 0.009329, c = 0.003;
+    const std::vector<Ratenaenderung> a = { { 0, 100 }, { 10, -100 }, { 20, 100 }, { 30, -100 } };
+    const ModellFunktion f
+        = [&](const std::vector<double>& t, std::vector<double>& p, std::vector<double>& d) {
+              p.assign(t.size(), 100);
+              d.assign(t.size(), 0);
+              for (size_t i = 0; i < t.size(); ++i)
+                  for (const Ratenaenderung& r : a)
+                      if (t[i] > r.zeit) {
+                          p[i] -= A * r.dq * boost::math::expint(1, c / (t[i] - r.zeit));
+                          d[i] -= A * r.dq * std::exp(-c / (t[i] - r.zeit)) / (t[i] - r.zeit);
+                      }
+          };
+    const Diagnose d = DiagnoseBerechnen(a, {}, {}, 0, f, 40, 0.1, false, 2);
+    ASSERT_TRUE(d.ok) << d.grund;
+    EXPECT_EQ(d.periode, 2);
+    EXPECT_EQ(d.perioden, 4);
+    EXPECT_EQ(d.beginn, 10);
+    EXPECT_EQ(d.ende, 20);
+    EXPECT_EQ(d.aenderungen, 2u);
+    EXPECT_NEAR(d.simuliert.dt.back(), 10, 1e-12);
+    const Diagnose zuviel = DiagnoseBerechnen(a, {}, {}, 0, f, 40, 0.1, false, 5);
+    EXPECT_FALSE(zuviel.ok);
+    EXPECT_EQ(zuviel.grund, "Die Periode 5 gibt es nicht: vor dem Ende der Zeiten gibt es 4 (1 bis 4).");
+}

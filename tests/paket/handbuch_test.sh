@@ -7,7 +7,7 @@ set -euo pipefail
 PROG="$1"
 SEITEN="$2"
 # "ohne-fenster" for the build without the window, whose run has no --graph
-# and no --pdf.
+# and no --pdf, and whose auswerten has no --pdf.
 OHNE_FENSTER="${3:-}"
 fehler=0
 
@@ -34,6 +34,9 @@ for befehl in $befehle; do
     beschrieben="$(seiten_optionen "$seite")"
     if [ "$OHNE_FENSTER" = ohne-fenster ] && [ "$befehl" = run ]; then
         beschrieben="$(grep -v -x -e --graph -e --pdf <<<"$beschrieben")"
+    fi
+    if [ "$OHNE_FENSTER" = ohne-fenster ] && [ "$befehl" = auswerten ]; then
+        beschrieben="$(grep -v -x -e --pdf <<<"$beschrieben")"
     fi
     if ! diff <(hilfe_optionen "$befehl") <(echo "$beschrieben") >/dev/null; then
         echo "korvelin-cli-$befehl(1) and '$befehl --help' differ (< help, > page):" >&2

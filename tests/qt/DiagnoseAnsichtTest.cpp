@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
+#include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,6 +66,35 @@ private slots:
         QVERIFY(!DiagnoseExportieren(*d, "", dir.filePath("d.bmp").toStdString(), fehler));
         QPdfWriter pdf(dir.filePath("p.pdf"));
         QVERIFY(ansicht.Drucken(pdf));
+        SKRIPT_ERLEDIGT(m);
+    }
+
+    // The period is chosen in the window's bar: the first of the example's
+    // changes, then back to the last ("letzte").
+    void periodIsChosenInTheWindow()
+    {
+        SkriptMeldungen m;
+        CKorvelinDoc doc(m);
+        doc.OnNewDocument();
+        Rechenbeispiel(doc);
+        doc.m_arrRatenZeit = { "    1           100             10", "    1             0             20" };
+        doc.m_fEndzeit = 30;
+        CDiagnose ansicht(doc);
+        ansicht.resize(600, 800);
+        ansicht.OnInitialUpdate();
+        doc.Berechnung();
+        ansicht.OnUpdate();
+        QCOMPARE(ansicht.Ergebnis()->periode, 2);
+        auto* feld = ansicht.findChild<QSpinBox*>(QStringLiteral("periode"));
+        QVERIFY(feld != nullptr);
+        feld->setValue(1);
+        const Diagnose* d = ansicht.Ergebnis();
+        QVERIFY(d->ok);
+        QCOMPARE(d->periode, 1);
+        QCOMPARE(d->beginn, 0.0);
+        QCOMPARE(d->ende, 10.0);
+        feld->setValue(0);
+        QCOMPARE(ansicht.Ergebnis()->periode, 2);
         SKRIPT_ERLEDIGT(m);
     }
 };

@@ -1,6 +1,7 @@
 // The view "Pulsanalyse" offscreen: nothing before a run; after one the
 // analysis, its pages on the screen, printed and exported.
 #include <QBuffer>
+#include <QDoubleSpinBox>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +90,33 @@ private slots:
         QVERIFY(!PulsanalyseExportieren(doc, (dir.path() + "/a.gif").toStdString(), fehler));
         QVERIFY(!PulsanalyseExportieren(doc, "/gibt/es/nicht/a.png", fehler));
         QVERIFY(fehler.find("/gibt/es/nicht/a.png") != std::string::npos);
+    }
+
+    // The resolution set in the window's bar makes the analysis again with
+    // it; the pages hold a page of the pulses of their own (plots, pulses,
+    // report).
+    void resolutionIsSetInTheWindow()
+    {
+        AufgezeichneteMeldungen m;
+        CKorvelinDoc doc(m);
+        Pulstest(doc);
+        CPulsanalyse ansicht(doc);
+        ansicht.OnInitialUpdate();
+        ansicht.resize(800, 600);
+        doc.Berechnung();
+        doc.UpdateAllViews();
+        auto* feld = ansicht.findChild<QDoubleSpinBox*>(QStringLiteral("aufloesung"));
+        QVERIFY(feld != nullptr);
+        QCOMPARE(feld->value(), 0.0007);
+        QCOMPARE(ansicht.Ergebnis()->aufloesung, 0.0007);
+        const double vorher = ansicht.Ergebnis()->sicht.relK;
+        feld->setValue(0.0035);
+        QCOMPARE(ansicht.Aufloesung(), 0.0035);
+        const analyse::PulsanalyseErgebnis* e = ansicht.Ergebnis();
+        QCOMPARE(e->aufloesung, 0.0035);
+        QVERIFY(std::fabs(e->sicht.relK / vorher - 5) < 1e-9);
+        QVERIFY(ansicht.ScrollGroesse().cy >= 3 * 2970);
+        QVERIFY(m.texte.empty());
     }
 };
 

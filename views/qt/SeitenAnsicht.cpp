@@ -120,6 +120,35 @@ void SeitenAnsicht::OnUpdate()
     viewport()->update();
 }
 
+void SeitenAnsicht::Neu()
+{
+    m_veraltet = true;
+    viewport()->update();
+}
+
+void SeitenAnsicht::SetLeiste(QWidget* leiste)
+{
+    m_leiste = leiste;
+    leiste->setParent(this);
+    setViewportMargins(0, leiste->sizeHint().height(), 0, 0);
+    LeisteLegen();
+    leiste->show();
+}
+
+void SeitenAnsicht::LeisteLegen()
+{
+    if (!m_leiste)
+        return;
+    const QRect innen = contentsRect();
+    m_leiste->setGeometry(innen.left(), innen.top(), innen.width(), m_leiste->sizeHint().height());
+}
+
+void SeitenAnsicht::resizeEvent(QResizeEvent* event)
+{
+    MetrischeScrollAnsicht::resizeEvent(event);
+    LeisteLegen();
+}
+
 void SeitenAnsicht::Aktualisieren()
 {
     if (!m_veraltet)

@@ -51,11 +51,19 @@ protected:
 
     // Makes the pages when the results have changed since.
     void Aktualisieren();
+    // The pages are made again (a setting of the view changed).
+    void Neu();
+    // A bar of settings above the pages (owned by the view).
+    void SetLeiste(QWidget* leiste);
     void OnDraw(QPainter& painter, QPointF topLeft, QRect sichtbar) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     CKorvelinDoc& m_doc;
 
 private:
+    void LeisteLegen();
+
+    QWidget* m_leiste = nullptr;
     bool m_veraltet = true;
     std::vector<dl::DisplayList> m_seiten;
 };
