@@ -40,38 +40,6 @@ std::vector<Abschnitt> Abschnitte(const std::vector<double>& t, const std::vecto
     return aus;
 }
 
-// The local cubic at sample i over the window [a, a + m), in the variable
-// z: ln(t - wechsel) after a rate change, where the pressure moves as the
-// line source's log of the time since it, else t.
-void Lokal(analyse::Glaettung& g, const std::vector<double>& t, const std::vector<double>& p, int i, int a,
-    int m, double wechsel)
-{
-    const bool logarithmisch = !std::isnan(wechsel);
-    auto z = [&](int j) {
-        const double x = t[static_cast<size_t>(j)];
-        return logarithmisch ? std::log(x - wechsel) : x;
-    };
-    Eigen::MatrixXd V(m, 4);
-    Eigen::VectorXd y(m);
-    // Scaled local variable, so that the columns are of one size.
-    const double h = std::max(z(a + m - 1) - z(a), 1e-300);
-    for (int j = 0; j < m; ++j) {
-        const double x = (z(a + j) - z(i)) / h;
-        V(j, 0) = 1;
-        V(j, 1) = x;
-        V(j, 2) = x * x;
-        V(j, 3) = x * x * x;
-        y(j) = p[static_cast<size_t>(a) + static_cast<size_t>(j)];
-    }
-    const Eigen::HouseholderQR<Eigen::MatrixXd> qr(V);
-    const Eigen::VectorXd c = qr.solve(y);
-    const Eigen::MatrixXd Q = qr.householderQ() * Eigen::MatrixXd::Identity(m, 4);
-    const size_t s = static_cast<size_t>(i);
-    g.p[s] = c(0);
-    g.steigung[s] = c(1) / h / (logarithmisch ? t[s] - wechsel : 1.0);
-    g.hut[s] = Q.row(i - a).squaredNorm();
-}
-
 // A short stretch is kept as it is, with the slopes of its chords.
 void Behalten(
     analyse::Glaettung& g, const std::vector<double>& t, const std::vector<double>& p, int von, int bis)
@@ -86,9 +54,11 @@ void Behalten(
     }
 }
 
-// The weights of sample i's local cubic over [a, a + m): its value and its
-// slope are w0 . p and w1 . p for any series p on these times (the fit is
-// linear in p), so several series share one decomposition.
+// The weights of sample i's local cubic over [a, a + m), in the variable z:
+// ln(t - wechsel) after a rate change, where the pressure moves as the line
+// source's log of the time since it, else t. Its value and its slope are
+// w0 . p and w1 . p for any series p on these times (the fit is linear in
+// p), so several series share one decomposition.
 struct Gewichte {
     Eigen::VectorXd wert, steigung;
     double hut = 0;
@@ -177,33 +147,7 @@ std::vector<analyse::Glaettung> analyse::GlaettenMitVielen(const std::vector<dou
 analyse::Glaettung analyse::GlaettenMit(
     const std::vector<double>& t, const std::vector<double>& p, int k, const std::vector<double>& grenzen)
 {
-    Glaettung g;
-    const int n = static_cast<int>(t.size());
-    k = std::max(2, k);
-    g.halbbreite = k;
-    g.t = t;
-    g.p.resize(t.size());
-    g.steigung.resize(t.size());
-    g.hut.resize(t.size());
-    for (const Abschnitt& ab : Abschnitte(t, grenzen)) {
-        const int m = std::min(2 * k + 1, ab.bis - ab.von);
-        if (m < 5) {
-            Behalten(g, t, p, ab.von, ab.bis);
-            continue;
-        }
-        for (int i = ab.von; i < ab.bis; ++i)
-            Lokal(g, t, p, i, std::clamp(i - k, ab.von, ab.bis - m), m, ab.wechsel);
-    }
-    double rss = 0, spur = 0;
-    for (int i = 0; i < n; ++i) {
-        const size_t s = static_cast<size_t>(i);
-        rss += (p[s] - g.p[s]) * (p[s] - g.p[s]);
-        spur += g.hut[s];
-    }
-    const double frei = std::max(1.0, n - spur);
-    g.rauschen = std::sqrt(rss / frei);
-    g.gcv = n * rss / (frei * frei);
-    return g;
+    return std::move(GlaettenMitVielen(t, { p }, k, grenzen).front());
 }
 
 analyse::Glaettung analyse::Glaetten(const std::vector<double>& t, const std::vector<double>& p,

@@ -29,8 +29,8 @@ Glaettung GlaettenMit(const std::vector<double>& t, const std::vector<double>& p
     const std::vector<double>& grenzen = {});
 
 // The smooths with the half-width k of several series on the same times t,
-// as GlaettenMit gives each up to rounding: each sample's weights are found
-// once for all of them.
+// as GlaettenMit gives each: each sample's weights are found once for all
+// of them.
 std::vector<Glaettung> GlaettenMitVielen(const std::vector<double>& t,
     const std::vector<std::vector<double>>& reihen, int k, const std::vector<double>& grenzen = {});
 

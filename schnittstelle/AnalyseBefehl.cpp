@@ -148,13 +148,7 @@ nlohmann::json AnalyseJsonObjekt(const PulsanalyseErgebnis& e)
 
 std::string AnalyseJson(const PulsanalyseErgebnis& e)
 {
-    const Notreserve reserve;
-    json j;
-    const JsonAbbau<json> abbau(j);
-    AnalyseJsonFuellen(e, j);
-    std::string text = j.dump(2) + "\n";
-    Notreserve::Pruefen();
-    return text;
+    return JsonText<json>([&](json& j) { AnalyseJsonFuellen(e, j); });
 }
 
 std::string AufloesungFehler(double aufloesung)

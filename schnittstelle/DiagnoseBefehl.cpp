@@ -132,13 +132,7 @@ nlohmann::json DiagnoseJsonObjekt(const Diagnose& d)
 
 std::string DiagnoseJson(const Diagnose& d)
 {
-    const Notreserve reserve;
-    nlohmann::json j;
-    const JsonAbbau<nlohmann::json> abbau(j);
-    DiagnoseJsonFuellen(d, j);
-    std::string text = j.dump(2) + "\n";
-    Notreserve::Pruefen();
-    return text;
+    return JsonText<nlohmann::json>([&](nlohmann::json& j) { DiagnoseJsonFuellen(d, j); });
 }
 
 int DiagnoseBefehl(const DiagnoseAufruf& a, Messages& messages, std::FILE* out)

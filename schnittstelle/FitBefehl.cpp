@@ -92,13 +92,7 @@ nlohmann::ordered_json FitJsonObjekt(const FitErgebnis& r)
 
 std::string FitJson(const FitErgebnis& r)
 {
-    const Notreserve reserve;
-    nlohmann::ordered_json j;
-    const JsonAbbau<nlohmann::ordered_json> abbau(j);
-    FitJsonFuellen(r, j);
-    std::string text = j.dump(2) + "\n";
-    Notreserve::Pruefen();
-    return text;
+    return JsonText<nlohmann::ordered_json>([&](nlohmann::ordered_json& j) { FitJsonFuellen(r, j); });
 }
 
 bool DokumentAnpassen(const CKorvelinDoc& doc, const std::string& frei, FitErgebnis& r, std::string& fehler)

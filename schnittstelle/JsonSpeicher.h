@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <string>
 
 // Empties a tree from its leaves up, allocating nothing: every container is
 // emptied before the one holding it, so none needs a stack to be freed.
@@ -88,3 +89,16 @@ private:
     std::lock_guard<std::mutex> m_sperre;
     std::new_handler m_alt;
 };
+
+// The text of the tree that fuellen builds into the tree it is given, with
+// the reserve held and the tree taken apart on the way out.
+template <class Json, class Fuellen> std::string JsonText(Fuellen fuellen)
+{
+    const Notreserve reserve;
+    Json j;
+    const JsonAbbau<Json> abbau(j);
+    fuellen(j);
+    std::string text = j.dump(2) + "\n";
+    Notreserve::Pruefen();
+    return text;
+}
