@@ -1,5 +1,6 @@
 #include "schnittstelle/AuswertenBefehl.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "schnittstelle/Dokumentzugang.h"
 #include "schnittstelle/FitBefehl.h"
 #include "schnittstelle/JsonRecord.h"
+#include "schnittstelle/Stroeme.h"
 
 namespace {
 
@@ -205,5 +207,28 @@ int Auswerten(const AuswertenAufruf& a, Messages& messages, std::FILE* bericht)
 
 int AuswertenBefehl(const AuswertenAufruf& a, Messages& messages, std::FILE* bericht)
 {
-    return Auswerten(a, messages, bericht);
+    // "-" is stdout for the files written, as in every command; a file on
+    // stdout takes the report's place there.
+    const int aufStdout = ZurStandardausgabe(a.json) + ZurStandardausgabe(a.kor) + ZurStandardausgabe(a.pdf);
+    if (aufStdout > 1) {
+        messages.Notice("Nur eine von --json, --kor und --pdf kann auf die Standardausgabe schreiben.");
+        return kAusgangAufruf;
+    }
+    if (ZurStandardausgabe(a.messwerteAus)) {
+        messages.Notice("--messwerte-aus verlangt eine Datei: die Meßwerte werden aus ihr weiter gelesen.");
+        return kAusgangAufruf;
+    }
+    if (aufStdout == 0)
+        return Auswerten(a, messages, bericht);
+    AuswertenAufruf b = a;
+    for (std::string* pfad : { &b.json, &b.kor, &b.pdf })
+        *pfad = AusgabeDatei(*pfad);
+    std::FILE* leer = std::fopen("/dev/null", "w");
+    if (!leer) {
+        messages.Notice(SchreibFehler("/dev/null", errno));
+        return kAusgangAbgelehnt;
+    }
+    const int status = Auswerten(b, messages, leer);
+    std::fclose(leer);
+    return status;
 }

@@ -148,3 +148,19 @@ TEST(AuswertenCli, StartPressureAndEndTimeFromTheReadings)
     EXPECT_NE(e.out.find("Der Startdruck 1 BAR liegt weit neben den Meßwerten"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("die Endzeit wird 48"), std::string::npos) << e.out;
 }
+
+// "-" is stdout, as in every command: the JSON takes the report's place.
+TEST(AuswertenCli, JsonToStdoutTakesTheReportsPlace)
+{
+    const CliErgebnis e = CliAufrufen(
+        Mit(Mit({ "auswerten", Messdaten(), "--maechtigkeit", "12", "--json", "-" }, kImport), kPulse));
+    ASSERT_EQ(e.status, 0) << e.err;
+    const nlohmann::json j = nlohmann::json::parse(e.out);
+    EXPECT_EQ(j["ausgang"], 0);
+    EXPECT_TRUE(j["fit"].is_object());
+    const CliErgebnis zwei = CliAufrufen(
+        Mit(Mit({ "auswerten", Messdaten(), "--maechtigkeit", "12", "--json", "-", "--kor", "-" }, kImport),
+            kPulse));
+    EXPECT_EQ(zwei.status, 2);
+    EXPECT_NE(zwei.err.find("Standardausgabe"), std::string::npos) << zwei.err;
+}
