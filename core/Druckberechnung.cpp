@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/CKorvelinDoc.h"
+#include "core/kernel/Druckspanne.h"
 #include "core/kernel/KernelLauf.h"
 #include "platform/Format.h"
 #include "platform/LaufSteuerung.h"
@@ -83,6 +84,11 @@ public:
     // the block's lines before that step).
     bool Block(BlockErgebnis& b)
     {
+        if (OhneGrafikpunkte(b)) {
+            m_r.m_arrErgebnis.Uebernehmen(
+                std::move(b.puffer), b.pufferGroesse, b.zeilenEnde, static_cast<size_t>(b.zeilen));
+            return true;
+        }
         // In a local for the loop: the record's series cannot alias it.
         Schrittzustand z = m_z;
         int zeilen = 0; // report lines of this block up to the current step
@@ -108,6 +114,26 @@ public:
     float Max() const { return m_z.pmax; }
 
 private:
+    // A block after the graph is full whose pressures are all in range and
+    // none of them zero (whose sign the smallest and largest would keep from
+    // the first of equal ones): its steps change only the smallest and
+    // largest pressure and the displayed rates, taken here for the whole
+    // block at once. False (nothing changed) for any other block.
+    bool OhneGrafikpunkte(const BlockErgebnis& b)
+    {
+        const int n = b.anzahl;
+        if (m_z.i < KorvelinRecord::kMaxPunkte || m_z.n == 0 || n == 0)
+            return false;
+        if (!druckspanne::ImBereich(b.p, n, m_z.pmin, m_z.pmax))
+            return false;
+        if (b.q1Zuletzt >= 0)
+            m_z.q1 = b.q1[b.q1Zuletzt];
+        if (b.q2Zuletzt >= 0)
+            m_z.q2 = b.q2[b.q2Zuletzt];
+        m_z.n += n;
+        return true;
+    }
+
     // What the pass carries from step to step.
     struct Schrittzustand {
         float q1 = 0.0f, q2 = 0.0f; // the displayed rates

@@ -124,6 +124,15 @@ void KernelLauf::Starten(Welle& w)
         bool weiterhin = m_weiter;
         int anzahl = 0;
         while (weiterhin && anzahl < groesse) {
+            // Where the chain advances evenly, its steps are jumped at once.
+            if (!m_gleich.Gilt(tt))
+                m_gleich = zeitkette::Von(tt, schritt);
+            const int64_t k = zeitkette::Spielraum(tt, m_gleich, ende, groesse - anzahl);
+            if (k > 0) {
+                anzahl += static_cast<int>(k);
+                tt = static_cast<float>(static_cast<double>(tt) + static_cast<double>(k) * m_gleich.d);
+                continue;
+            }
             ++anzahl;
             const float naechste = tt + schritt;
             weiterhin = naechste > tt && naechste <= ende;

@@ -13,6 +13,7 @@
 #include "core/kernel/KernelEingabe.h"
 #include "core/kernel/LaufDaten.h"
 #include "core/kernel/WellenDaten.h"
+#include "core/kernel/Zeitkette.h"
 
 class KernelLauf {
 public:
@@ -68,6 +69,7 @@ private:
     // The chain of step times: the next one, whether there is one, its number.
     float m_t;
     bool m_weiter;
+    zeitkette::Gleichschritt m_gleich; // of the binade of m_t, formed anew when it is left
     int64_t m_naechsterSchritt = 0;
     bool m_stillstand = false;
     float m_stillstandZeit = 0.0f;

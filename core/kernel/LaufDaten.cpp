@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/kernel/KernelZahlText.h"
+#include "core/kernel/Zeitkette.h"
 
 namespace {
 
@@ -29,6 +30,48 @@ bool RateZurZeit(const float* bisZeit, const float* rate, int erster, int ende, 
         }
     }
     return gefunden;
+}
+
+// The same for the times of a block, which ascend strictly (the chain of a
+// run ends where it would not grow), where the well's until-times ascend too
+// (equal ones allowed): the period containing t is then that of the first
+// entry whose until-time is at least t, and it moves only forward with t, a
+// run of steps at a time.
+void RatenAufsteigend(
+    const float* bisZeit, const float* rate, int erster, int ende, const float* t, int n, float* q, bool* da)
+{
+    int j = erster;
+    int s = 0;
+    while (s < n) {
+        while (j < ende && bisZeit[j] < t[s])
+            ++j;
+        if (j == ende) {
+            std::fill(da + s, da + n, false);
+            return;
+        }
+        const int bis = static_cast<int>(std::upper_bound(t + s, t + n, bisZeit[j]) - t);
+        std::fill(q + s, q + bis, rate[j]);
+        std::fill(da + s, da + bis, true);
+        s = bis;
+    }
+}
+
+// The last of n flags that is set, -1 for none.
+int Zuletzt(const bool* da, int n)
+{
+    int s = n - 1;
+    while (s >= 0 && !da[s])
+        --s;
+    return s;
+}
+
+// Whether the until-times of entries erster..ende ascend (NaN does not).
+bool Aufsteigend(const std::vector<float>& bisZeit, int erster, int ende)
+{
+    for (int j = erster + 1; j < ende; ++j)
+        if (!(bisZeit[j - 1] <= bisZeit[j]))
+            return false;
+    return true;
 }
 
 // The longest result line: "  %6.1f %9.3f", with detail " %7.2f" per
@@ -84,16 +127,14 @@ void ZeilenSchreiben(const LaufDaten& l, const BlockStueck& st, BlockErgebnis& e
     }
     char* const anfang = e.text.get();
     char* ende = anfang;
-    int64_t rest = st.n0 % l.ausgabe; // steps since the last reported one
-    for (int s = 0; s < e.anzahl; ++s) {
-        e.berichtet[s] = rest == 0;
-        if (e.berichtet[s]) {
-            ende = ZeileSchreiben(ende, e.t[s], e.p[s],
-                l.spalten > 0 ? &e.dp[static_cast<std::size_t>(s) * l.spalten] : nullptr, l.spalten);
-            e.zeilenEnde[e.zeilen++] = static_cast<uint32_t>(ende - anfang);
-        }
-        if (++rest == l.ausgabe)
-            rest = 0;
+    // Every ausgabe-th step of the run, counted from its first.
+    std::fill(e.berichtet, e.berichtet + e.anzahl, false);
+    const int64_t rest = st.n0 % l.ausgabe; // steps since the last reported one
+    for (int64_t s = rest == 0 ? 0 : l.ausgabe - rest; s < e.anzahl; s += l.ausgabe) {
+        e.berichtet[s] = true;
+        ende = ZeileSchreiben(ende, e.t[s], e.p[s],
+            l.spalten > 0 ? &e.dp[static_cast<std::size_t>(s) * l.spalten] : nullptr, l.spalten);
+        e.zeilenEnde[e.zeilen++] = static_cast<uint32_t>(ende - anfang);
     }
     e.pufferGroesse = static_cast<size_t>(ende - anfang);
     e.puffer.reset(e.pufferGroesse > 0 ? new char[e.pufferGroesse] : nullptr);
@@ -110,6 +151,8 @@ LaufDaten::LaufDaten(const KernelEingabe& eingabe, int spalten_, int ausgabe_, f
     , spalten(spalten_)
     , ausgabe(ausgabe_)
     , schritt(schritt_)
+    , aufsteigend { kern.Bohrungen() > 0 && Aufsteigend(bisZeit, kern.Erster(0), kern.Ende(0)),
+        kern.Bohrungen() > 1 && Aufsteigend(bisZeit, kern.Erster(1), kern.Ende(1)) }
 {
 }
 
@@ -145,22 +188,26 @@ bool BlockRechnen(
     e.zeilen = 0;
     e.anzahl = st.anzahl;
     const int n = st.anzahl;
-    float t = st.t0;
-    for (int s = 0; s < n; ++s) {
-        e.t[s] = t;
-        t = t + l.schritt;
-    }
+    zeitkette::Fuellen(st.t0, l.schritt, n, e.t);
     if (!DrueckeRechnen(l, e, vorher))
         return false;
     const int nb = l.kern.Bohrungen();
-    for (int s = 0; s < n; ++s) {
-        e.q1Da[s] = nb > 0
-            && RateZurZeit(
-                l.bisZeit.data(), l.rate.data(), l.kern.Erster(0), l.kern.Ende(0), e.t[s], e.q1[s]);
-        e.q2Da[s] = nb > 1
-            && RateZurZeit(
-                l.bisZeit.data(), l.rate.data(), l.kern.Erster(1), l.kern.Ende(1), e.t[s], e.q2[s]);
+    float* const q[2] = { e.q1, e.q2 };
+    bool* const da[2] = { e.q1Da, e.q2Da };
+    for (int k = 0; k < 2; ++k) {
+        if (k >= nb) {
+            std::fill(da[k], da[k] + n, false);
+        } else if (l.aufsteigend[k]) {
+            RatenAufsteigend(
+                l.bisZeit.data(), l.rate.data(), l.kern.Erster(k), l.kern.Ende(k), e.t, n, q[k], da[k]);
+        } else {
+            for (int s = 0; s < n; ++s)
+                da[k][s] = RateZurZeit(
+                    l.bisZeit.data(), l.rate.data(), l.kern.Erster(k), l.kern.Ende(k), e.t[s], q[k][s]);
+        }
     }
+    e.q1Zuletzt = nb > 0 ? Zuletzt(e.q1Da, n) : -1;
+    e.q2Zuletzt = nb > 1 ? Zuletzt(e.q2Da, n) : -1;
     ZeilenSchreiben(l, st, e);
     return true;
 }

@@ -39,6 +39,8 @@ struct BlockErgebnis {
     float q2[kBlock]; // rate of the second, where q2Da
     bool q1Da[kBlock];
     bool q2Da[kBlock];
+    int q1Zuletzt = -1; // the last step with q1Da, -1 for none
+    int q2Zuletzt = -1;
     bool berichtet[kBlock]; // the step has a report line
     int zeilen = 0; // report lines of the block
     uint32_t zeilenEnde[kBlock]; // their ends in text
@@ -66,6 +68,9 @@ struct LaufDaten {
     const int spalten;
     const int64_t ausgabe;
     const float schritt;
+    // The until-times of the first two wells ascend: their displayed rates
+    // are found by one walk over a block.
+    const bool aufsteigend[2];
     std::atomic<bool> halt { false }; // the run ended: blocks not yet begun are not needed
 
     std::unique_ptr<BlockErgebnis> Nehmen();

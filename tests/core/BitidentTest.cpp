@@ -241,6 +241,13 @@ std::vector<Fall> Faelle()
             0, 1900, 0, 1 },
         { "Abbruch im ersten Schritt", 1, { 20 }, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { "1 0 100" }, 10, 1, 0,
             -1, 0, 1 },
+        // Until-times out of order and equal ones: the displayed rate is
+        // that of the last entry whose period holds the time.
+        { "Zeiten ungeordnet", 2, { 50, 0.5f }, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 },
+            { "1 100 30", "1 0 20", "1 50 25", "2 20 10", "2 30 10", "2 0 40" }, 60, 0.05f },
+        // The graph is full long before the pressure goes negative.
+        { "Abbruch nach voller Grafik", 1, { 20 }, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 },
+            { "1 0 50", "1 5000 100" }, 100, 0.01f, 0, 40, 0, 1 },
         { "Abstand 0", 1, { 0 }, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { "1 100 0", "1 0 100" }, 10, 0.5f },
     };
 }
