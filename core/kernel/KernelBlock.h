@@ -43,6 +43,11 @@ template <class L> struct Doppelt {
         L::AlsFloat(x.a, aus);
         L::AlsFloat(x.b, aus + L::W);
     }
+    static KORVELIN_INLINE void AlsFloatDazu(V x, float* summe)
+    {
+        L::AlsFloatDazu(x.a, summe);
+        L::AlsFloatDazu(x.b, summe + L::W);
+    }
     static KORVELIN_INLINE V Fma(V a, V b, V c) { return { L::Fma(a.a, b.a, c.a), L::Fma(a.b, b.b, c.b) }; }
 };
 
@@ -123,6 +128,25 @@ KORVELIN_INLINE typename L::V BohrungSumme(const KernelBlockDaten& d, const Kern
     return s;
 }
 
+// a / T, for lanes with a fused multiply-add from the reciprocal of T
+// corrected to the division's bits (see Quotient) where a and T are in its
+// range in every lane; zeros divide to zeros of the same sign either way.
+template <class L, class V> KORVELIN_INLINE V DurchT(const KernelBlockDaten& d, V a, double kehrT)
+{
+    using namespace kernel_ei;
+    if constexpr (HatFma<L>::wert) {
+        constexpr double lo = 0x1p-500, hi = 0x1p500;
+        const bool tTeilbar = d.T >= lo && d.T <= hi;
+        const auto null = a == 0.0;
+        const auto imBereich = Oder(null, Oder(Und(a >= lo, a <= hi), Und(a <= -lo, a >= -hi)));
+        if (tTeilbar && !Irgendein(Nicht(imBereich))) {
+            const V y = Voll<V>(kehrT);
+            return Waehle(null, V(a * kehrT), Quotient<L>(a, Voll<V>(d.T), y));
+        }
+    }
+    return a / d.T;
+}
+
 template <class L, bool Tage>
 KORVELIN_INLINE void Rechnen(
     const KernelBlockDaten& d, const float* t, int n, float* p, float* dp, int spalten)
@@ -137,11 +161,12 @@ KORVELIN_INLINE void Rechnen(
     alignas(64) float zeit[kKernelBlock];
     alignas(64) float summe[kKernelBlock];
     alignas(64) float dpk[W];
-    for (int s = 0; s < gruppen * W; ++s) {
-        zeit[s] = t[s < n ? s : n - 1];
-        summe[s] = 0.0f;
-    }
+    std::memcpy(zeit, t, sizeof(float) * static_cast<std::size_t>(n));
+    for (int s = n; s < gruppen * W; ++s)
+        zeit[s] = t[n - 1];
+    std::memset(summe, 0, sizeof(float) * static_cast<std::size_t>(gruppen * W));
     Zeitpunkt<V, M> zp[kKernelMaxZeiten];
+    const double kehrT = 1.0 / d.T;
     const int nZeiten = d.nZeiten < kKernelMaxZeiten ? d.nZeiten : kKernelMaxZeiten;
 
     // Group by group; in each, well by well and entry by entry, so that every
@@ -150,23 +175,32 @@ KORVELIN_INLINE void Rechnen(
         ZeitpunkteBilden<L, Tage>(d, zeit + static_cast<std::size_t>(g) * W, zp, nZeiten);
         for (int k = 0; k < d.nBohrungen; ++k) {
             const V s = BohrungSumme<L>(d, d.bohrungen[k], zp);
-            L::AlsFloat(V(d.faktor * s / d.T), dpk);
-            const int bis = W < n - g * W ? W : n - g * W;
-            for (int i = 0; i < W; ++i)
-                summe[g * W + i] += dpk[i];
-            if (k < spalten)
+            const V x = DurchT<L>(d, V(d.faktor * s), kehrT);
+            // Added in single precision straight from the register: a copy
+            // through memory would be read back wider than it was stored.
+            L::AlsFloatDazu(x, summe + static_cast<std::size_t>(g) * W);
+            if (k < spalten) {
+                L::AlsFloat(x, dpk);
+                const int bis = W < n - g * W ? W : n - g * W;
                 for (int i = 0; i < bis; ++i)
                     dp[(g * W + i) * spalten + k] = dpk[i];
+            }
         }
     }
-    for (int s = 0; s < n; ++s) {
-        for (int k = d.nBohrungen; k < spalten; ++k)
-            dp[s * spalten + k] = 0.0f;
-        // Left to right in single precision: (t * trend + start) + sum.
-        float q = t[s] * d.trend;
-        q = q + d.start;
-        p[s] = q + summe[s];
-    }
+    if (spalten > d.nBohrungen)
+        for (int s = 0; s < n; ++s)
+            for (int k = d.nBohrungen; k < spalten; ++k)
+                dp[s * spalten + k] = 0.0f;
+    // Left to right in single precision: (t * trend + start) + sum, a
+    // whole group at a time (for the compiler's vectors).
+    alignas(64) float druck[kKernelBlock];
+    for (int g = 0; g < gruppen; ++g)
+        for (int i = 0; i < W; ++i) {
+            float q = zeit[g * W + i] * d.trend;
+            q = q + d.start;
+            druck[g * W + i] = q + summe[g * W + i];
+        }
+    std::memcpy(p, druck, sizeof(float) * static_cast<std::size_t>(n));
 }
 
 template <class L>

@@ -144,6 +144,14 @@ struct Lanes4 {
         const V4f f = __builtin_convertvector(x, V4f);
         std::memcpy(aus, &f, sizeof f);
     }
+    // summe + x in single precision.
+    static KORVELIN_INLINE void AlsFloatDazu(V x, float* summe)
+    {
+        V4f f;
+        std::memcpy(&f, summe, sizeof f);
+        f = f + __builtin_convertvector(x, V4f);
+        std::memcpy(summe, &f, sizeof f);
+    }
 };
 
 // Sixteen steps in four AVX2 registers side by side: more independent

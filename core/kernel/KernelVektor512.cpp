@@ -228,6 +228,11 @@ struct Lanes8 {
     {
         _mm256_storeu_ps(aus, _mm512_cvtpd_ps((__m512d)x.v));
     }
+    // summe + x in single precision.
+    static KORVELIN_INLINE void AlsFloatDazu(V x, float* summe)
+    {
+        _mm256_storeu_ps(summe, _mm256_add_ps(_mm256_loadu_ps(summe), _mm512_cvtpd_ps((__m512d)x.v)));
+    }
     static constexpr bool kFma = true;
     // a b + c rounded once.
     static KORVELIN_INLINE V Fma(V a, V b, V c)

@@ -32,6 +32,20 @@ bool RateZurZeit(const float* bisZeit, const float* rate, int erster, int ende, 
     return gefunden;
 }
 
+// n copies of v from a, four at a time.
+void FloatsFuellen(float* a, int n, float v)
+{
+    int i = 0;
+#if defined(__GNUC__)
+    typedef float V4f __attribute__((vector_size(16)));
+    const V4f x = { v, v, v, v };
+    for (; i + 4 <= n; i += 4)
+        std::memcpy(a + i, &x, sizeof x);
+#endif
+    for (; i < n; ++i)
+        a[i] = v;
+}
+
 // The same for the times of a block, which ascend strictly (the chain of a
 // run ends where it would not grow), where the well's until-times ascend too
 // (equal ones allowed): the period containing t is then that of the first
@@ -50,8 +64,8 @@ void RatenAufsteigend(
             return;
         }
         const int bis = static_cast<int>(std::upper_bound(t + s, t + n, bisZeit[j]) - t);
-        std::fill(q + s, q + bis, rate[j]);
-        std::fill(da + s, da + bis, true);
+        FloatsFuellen(q + s, bis - s, rate[j]);
+        std::memset(da + s, 1, static_cast<size_t>(bis - s));
         s = bis;
     }
 }

@@ -11,6 +11,11 @@
 // ulps, exact in a float and in the double that forms it.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zeitkette {
 
@@ -79,6 +84,27 @@ inline int64_t Spielraum(double t, const Gleichschritt& g, double ende, int64_t 
     return static_cast<int64_t>(k);
 }
 
+// t + j d for j = 1 .. k into out[0 .. k), four at a time: every sum is
+// exact (multiples of one ulp of t's binade, below its top), so adding d
+// up gives the same as multiplying.
+inline void Reihe(float t, double d, int k, float* out)
+{
+    const double t0 = t;
+    int j = 0;
+#if defined(__SSE2__)
+    __m128d a = _mm_set_pd(t0 + 2 * d, t0 + d);
+    __m128d b = _mm_set_pd(t0 + 4 * d, t0 + 3 * d);
+    const __m128d vier = _mm_set1_pd(4 * d);
+    for (; j + 4 <= k; j += 4) {
+        _mm_storeu_ps(out + j, _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b)));
+        a = _mm_add_pd(a, vier);
+        b = _mm_add_pd(b, vier);
+    }
+#endif
+    for (; j < k; ++j)
+        out[j] = static_cast<float>(t0 + static_cast<double>(j + 1) * d);
+}
+
 // n times of the chain from t0 into out (out[0] = t0), the same as n - 1
 // single-precision additions.
 inline void Fuellen(float t0, float schritt, int n, float* out)
@@ -91,8 +117,7 @@ inline void Fuellen(float t0, float schritt, int n, float* out)
         if (!g.Gilt(t))
             g = Von(t, schritt);
         const int64_t k = Spielraum(t, g, HUGE_VAL, n - 1 - s);
-        for (int64_t j = 1; j <= k; ++j)
-            out[s + j] = static_cast<float>(static_cast<double>(t) + static_cast<double>(j) * g.d);
+        Reihe(t, g.d, static_cast<int>(k), out + s + 1);
         s += static_cast<int>(k);
         t = out[s];
         if (++s < n)
