@@ -11,7 +11,6 @@
 #include <string>
 
 #include "core/CKorvelinDoc.h"
-#include "core/kernel/Druckspanne.h"
 #include "core/kernel/KernelLauf.h"
 #include "platform/Format.h"
 #include "platform/LaufSteuerung.h"
@@ -85,8 +84,8 @@ public:
     bool Block(BlockErgebnis& b)
     {
         if (OhneGrafikpunkte(b)) {
-            m_r.m_arrErgebnis.Uebernehmen(
-                std::move(b.puffer), b.pufferGroesse, b.zeilenEnde, static_cast<size_t>(b.zeilen));
+            m_r.m_arrErgebnis.UebernehmenMitEnden(
+                std::move(b.puffer), b.pufferGroesse, b.pufferEnden, static_cast<size_t>(b.zeilen));
             return true;
         }
         // In a local for the loop: the record's series cannot alias it.
@@ -103,8 +102,8 @@ public:
                 ++zeilen;
         }
         m_z = z;
-        m_r.m_arrErgebnis.Uebernehmen(
-            std::move(b.puffer), b.pufferGroesse, b.zeilenEnde, static_cast<size_t>(b.zeilen));
+        m_r.m_arrErgebnis.UebernehmenMitEnden(
+            std::move(b.puffer), b.pufferGroesse, b.pufferEnden, static_cast<size_t>(b.zeilen));
         return true;
     }
 
@@ -124,8 +123,10 @@ private:
         const int n = b.anzahl;
         if (m_z.i < KorvelinRecord::kMaxPunkte || m_z.n == 0 || n == 0)
             return false;
-        if (!druckspanne::ImBereich(b.p, n, m_z.pmin, m_z.pmax))
+        if (!b.imBereich)
             return false;
+        m_z.pmin = b.pMin < m_z.pmin ? b.pMin : m_z.pmin;
+        m_z.pmax = m_z.pmax < b.pMax ? b.pMax : m_z.pmax;
         if (b.q1Zuletzt >= 0)
             m_z.q1 = b.q1[b.q1Zuletzt];
         if (b.q2Zuletzt >= 0)

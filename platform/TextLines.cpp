@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 TextLines::TextLines(std::initializer_list<std::string_view> lines)
 {
@@ -13,8 +14,7 @@ TextLines::TextLines(const TextLines& o)
 {
     // The copy is compact: one chunk for all of the text.
     reserve(o.m_anzahl, o.m_zeichen);
-    for (size_t i = 0; i < o.m_anzahl; ++i)
-        push_back(o[i]);
+    o.FuerZeilen(0, o.m_anzahl, [this](std::string_view z) { push_back(z); });
 }
 
 TextLines& TextLines::operator=(const TextLines& o)
@@ -28,13 +28,13 @@ TextLines& TextLines::operator=(const TextLines& o)
 
 TextLines::TextLines(TextLines&& o) noexcept
     : m_stuecke(std::move(o.m_stuecke))
-    , m_index(std::move(o.m_index))
+    , m_erste(std::move(o.m_erste))
     , m_anzahl(o.m_anzahl)
     , m_zeichen(o.m_zeichen)
     , m_naechsteGroesse(o.m_naechsteGroesse)
 {
     o.m_stuecke.clear();
-    o.m_index.clear();
+    o.m_erste.clear();
     o.m_anzahl = 0;
     o.m_zeichen = 0;
     o.m_naechsteGroesse = kErstesStueck;
@@ -44,12 +44,12 @@ TextLines& TextLines::operator=(TextLines&& o) noexcept
 {
     if (this != &o) {
         m_stuecke = std::move(o.m_stuecke);
-        m_index = std::move(o.m_index);
+        m_erste = std::move(o.m_erste);
         m_anzahl = o.m_anzahl;
         m_zeichen = o.m_zeichen;
         m_naechsteGroesse = o.m_naechsteGroesse;
         o.m_stuecke.clear();
-        o.m_index.clear();
+        o.m_erste.clear();
         o.m_anzahl = 0;
         o.m_zeichen = 0;
         o.m_naechsteGroesse = kErstesStueck;
@@ -57,40 +57,65 @@ TextLines& TextLines::operator=(TextLines&& o) noexcept
     return *this;
 }
 
-std::string_view TextLines::operator[](size_t i) const
+size_t TextLines::StueckVon(size_t i) const
 {
-    const uint64_t start = StartVon(i);
-    const size_t stueck = static_cast<size_t>(start >> 40);
-    const size_t anfang = static_cast<size_t>(start & ((uint64_t(1) << 40) - 1));
-    size_t ende = m_stuecke[stueck].belegt;
-    if (i + 1 < m_anzahl) {
-        const uint64_t naechster = StartVon(i + 1);
-        if (static_cast<size_t>(naechster >> 40) == stueck)
-            ende = static_cast<size_t>(naechster & ((uint64_t(1) << 40) - 1));
-    }
-    return std::string_view(m_stuecke[stueck].text.get() + anfang, ende - anfang);
+    // The chunk this thread read last, or the one after it, checked against
+    // this list's chunks (it may be another list's, or from before a
+    // change): reading in order costs no search.
+    thread_local size_t zuletzt = 0;
+    const size_t n = m_stuecke.size();
+    for (size_t c = zuletzt; c < n && c <= zuletzt + 1; ++c)
+        if (m_erste[c] <= i && i - m_erste[c] < m_stuecke[c].zeilen) {
+            zuletzt = c;
+            return c;
+        }
+    // The last chunk whose first line is at most i (chunks hold a line at
+    // least, so it holds i).
+    const size_t c
+        = static_cast<size_t>(std::upper_bound(m_erste.begin(), m_erste.end(), i) - m_erste.begin()) - 1;
+    zuletzt = c;
+    return c;
 }
 
-void TextLines::NeuesStueck(size_t mindestens)
+std::string_view TextLines::operator[](size_t i) const
+{
+    const size_t c = StueckVon(i);
+    return m_stuecke[c].Zeile(i - m_erste[c]);
+}
+
+void TextLines::Anfuegen(Stueck&& s)
+{
+    // Room first, so that a failure leaves the list as it was.
+    m_erste.reserve(m_erste.size() + 1);
+    m_stuecke.push_back(std::move(s));
+    m_erste.push_back(m_anzahl);
+}
+
+TextLines::Stueck& TextLines::NeuesStueck(size_t mindestens)
 {
     Stueck s;
     s.groesse = std::max(mindestens, m_naechsteGroesse);
     s.text.reset(new char[s.groesse]);
-    m_stuecke.push_back(std::move(s));
+    Anfuegen(std::move(s));
     m_naechsteGroesse = std::min(m_naechsteGroesse * 2, kGroesstesStueck);
+    return m_stuecke.back();
 }
 
 void TextLines::push_back(std::string_view line)
 {
-    if (m_stuecke.empty() || m_stuecke.back().groesse - m_stuecke.back().belegt < line.size())
-        NeuesStueck(line.size());
-    if (m_anzahl % kIndexBlock == 0 && m_anzahl / kIndexBlock == m_index.size())
-        m_index.emplace_back(new uint64_t[kIndexBlock]);
-    Stueck& s = m_stuecke.back();
+    if (line.size() > UINT32_MAX)
+        throw std::length_error("TextLines: Zeile länger als 4 GiB");
+    Stueck* s = m_stuecke.empty() ? nullptr : &m_stuecke.back();
+    // A chunk taken over, or one whose ends would outgrow 32 bits, is not
+    // written to.
+    if (s == nullptr || s->fremde != nullptr || s->groesse - s->belegt < line.size()
+        || s->belegt + line.size() > UINT32_MAX)
+        s = &NeuesStueck(line.size());
+    s->eigene.push_back(static_cast<uint32_t>(s->belegt + line.size()));
     if (!line.empty())
-        std::memcpy(s.text.get() + s.belegt, line.data(), line.size());
-    StartVon(m_anzahl) = Start(m_stuecke.size() - 1, s.belegt);
-    s.belegt += line.size();
+        std::memcpy(s->text.get() + s->belegt, line.data(), line.size());
+    s->belegt += line.size();
+    ++s->zeilen;
     m_zeichen += line.size();
     ++m_anzahl;
 }
@@ -100,20 +125,20 @@ void TextLines::Anhaengen(const char* text, const uint32_t* ende, size_t n)
     if (n == 0)
         return;
     const size_t gesamt = ende[n - 1];
-    if (m_stuecke.empty() || m_stuecke.back().groesse - m_stuecke.back().belegt < gesamt)
-        NeuesStueck(gesamt);
-    Stueck& s = m_stuecke.back();
-    const size_t stueck = m_stuecke.size() - 1;
-    const size_t basis = s.belegt;
+    Stueck* s = m_stuecke.empty() ? nullptr : &m_stuecke.back();
+    if (s == nullptr || s->fremde != nullptr || s->groesse - s->belegt < gesamt
+        || s->belegt + gesamt > UINT32_MAX)
+        s = &NeuesStueck(gesamt);
+    const size_t basis = s->belegt;
+    s->eigene.reserve(s->eigene.size() + n);
     if (gesamt > 0)
-        std::memcpy(s.text.get() + basis, text, gesamt);
-    for (size_t i = 0; i < n; ++i) {
-        if (m_anzahl % kIndexBlock == 0 && m_anzahl / kIndexBlock == m_index.size())
-            m_index.emplace_back(new uint64_t[kIndexBlock]);
-        StartVon(m_anzahl++) = Start(stueck, basis + (i == 0 ? 0 : ende[i - 1]));
-    }
-    s.belegt += gesamt;
+        std::memcpy(s->text.get() + basis, text, gesamt);
+    for (size_t i = 0; i < n; ++i)
+        s->eigene.push_back(static_cast<uint32_t>(basis + ende[i]));
+    s->belegt += gesamt;
+    s->zeilen += n;
     m_zeichen += gesamt;
+    m_anzahl += n;
 }
 
 void TextLines::Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const uint32_t* ende, size_t n)
@@ -124,20 +149,34 @@ void TextLines::Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const 
     s.text = std::move(text);
     s.groesse = groesse;
     s.belegt = ende[n - 1];
-    m_stuecke.push_back(std::move(s));
-    const size_t stueck = m_stuecke.size() - 1;
-    for (size_t i = 0; i < n; ++i) {
-        if (m_anzahl % kIndexBlock == 0 && m_anzahl / kIndexBlock == m_index.size())
-            m_index.emplace_back(new uint64_t[kIndexBlock]);
-        StartVon(m_anzahl++) = Start(stueck, i == 0 ? 0 : ende[i - 1]);
-    }
-    m_zeichen += ende[n - 1];
+    s.eigene.assign(ende, ende + n);
+    s.zeilen = n;
+    const size_t zeichen = s.belegt;
+    Anfuegen(std::move(s));
+    m_zeichen += zeichen;
+    m_anzahl += n;
+}
+
+void TextLines::UebernehmenMitEnden(std::unique_ptr<char[]> puffer, size_t groesse, size_t endenAb, size_t n)
+{
+    if (n == 0 || !puffer)
+        return;
+    Stueck s;
+    s.fremde = puffer.get() + endenAb;
+    s.text = std::move(puffer);
+    s.groesse = groesse;
+    s.zeilen = n;
+    s.belegt = s.Ende(n - 1);
+    const size_t zeichen = s.belegt;
+    Anfuegen(std::move(s));
+    m_zeichen += zeichen;
+    m_anzahl += n;
 }
 
 void TextLines::clear()
 {
     m_stuecke.clear();
-    m_index.clear();
+    m_erste.clear();
     m_anzahl = 0;
     m_zeichen = 0;
     m_naechsteGroesse = kErstesStueck;
@@ -145,9 +184,11 @@ void TextLines::clear()
 
 void TextLines::reserve(size_t lines, size_t chars)
 {
-    m_index.reserve((lines + kIndexBlock - 1) / kIndexBlock);
     m_stuecke.reserve(m_stuecke.size() + chars / kGroesstesStueck + 16);
-    if (chars > 0 && (m_stuecke.empty() || m_stuecke.back().groesse - m_stuecke.back().belegt < chars))
+    m_erste.reserve(m_stuecke.capacity());
+    if (chars > 0 && lines > 0
+        && (m_stuecke.empty() || m_stuecke.back().fremde != nullptr
+            || m_stuecke.back().groesse - m_stuecke.back().belegt < chars))
         m_naechsteGroesse = std::clamp(chars, kErstesStueck, kGroesstesStueck);
 }
 
@@ -155,24 +196,24 @@ void TextLines::shrink_to_fit()
 {
     if (!m_stuecke.empty()) {
         Stueck& s = m_stuecke.back();
-        if (s.belegt < s.groesse) {
+        if (s.fremde == nullptr && s.belegt < s.groesse) {
             std::unique_ptr<char[]> text(new char[std::max<size_t>(s.belegt, 1)]);
             if (s.belegt > 0)
                 std::memcpy(text.get(), s.text.get(), s.belegt);
             s.text = std::move(text);
             s.groesse = std::max<size_t>(s.belegt, 1);
         }
+        s.eigene.shrink_to_fit();
     }
     m_stuecke.shrink_to_fit();
-    m_index.shrink_to_fit();
+    m_erste.shrink_to_fit();
 }
 
 std::vector<std::string> TextLines::ToVector() const
 {
     std::vector<std::string> out;
     out.reserve(size());
-    for (size_t i = 0; i < size(); ++i)
-        out.emplace_back((*this)[i]);
+    FuerZeilen(0, m_anzahl, [&out](std::string_view z) { out.emplace_back(z); });
     return out;
 }
 
@@ -180,16 +221,19 @@ bool TextLines::operator==(const TextLines& o) const
 {
     if (m_anzahl != o.m_anzahl || m_zeichen != o.m_zeichen)
         return false;
-    for (size_t i = 0; i < m_anzahl; ++i)
-        if ((*this)[i] != o[i])
-            return false;
-    return true;
+    size_t i = 0;
+    bool gleich = true;
+    FuerZeilen(0, m_anzahl, [&](std::string_view z) {
+        gleich = gleich && z == o[i];
+        ++i;
+    });
+    return gleich;
 }
 
 size_t TextLines::MemoryBytes() const
 {
-    size_t n = m_stuecke.capacity() * sizeof(Stueck) + m_index.capacity() * sizeof(m_index[0]);
+    size_t n = m_stuecke.capacity() * sizeof(Stueck) + m_erste.capacity() * sizeof(size_t);
     for (const Stueck& s : m_stuecke)
-        n += s.groesse;
-    return n + m_index.size() * kIndexBlock * sizeof(uint64_t);
+        n += s.groesse + s.eigene.capacity() * sizeof(uint32_t);
+    return n;
 }

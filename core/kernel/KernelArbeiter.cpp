@@ -63,8 +63,8 @@ void KernelArbeiter::NachFork()
     m_faeden.clear();
     m_auftraege.clear();
     m_helfer = 0;
-    new (&m_neu) std::condition_variable();
-    new (&m_fertig) std::condition_variable();
+    new (&m_neu) std::condition_variable_any();
+    new (&m_fertig) std::condition_variable_any();
     m_mutex.unlock();
 }
 
@@ -125,7 +125,7 @@ void KernelArbeiter::SetzeBremse(void (*bremse)())
 KernelArbeiter::~KernelArbeiter()
 {
     {
-        std::lock_guard<std::mutex> sperre(m_mutex);
+        std::lock_guard<Spinsperre> sperre(m_mutex);
         m_ende = true;
     }
     m_neu.notify_all();
@@ -150,7 +150,7 @@ bool KernelArbeiter::Nehmen(Zustand* nur, std::shared_ptr<Zustand>& a, int& i, i
 }
 
 void KernelArbeiter::Ausfuehren(
-    std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter)
+    std::unique_lock<Spinsperre>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter)
 {
     sperre.unlock();
     for (;;) {
@@ -202,7 +202,7 @@ void KernelArbeiter::Arbeiten(int nummer)
     if (c != static_cast<locale_t>(nullptr))
         uselocale(c);
     m_wach.fetch_add(1, std::memory_order_relaxed);
-    std::unique_lock<std::mutex> sperre(m_mutex);
+    std::unique_lock<Spinsperre> sperre(m_mutex);
     for (;;) {
         if (m_ende) {
             m_wach.fetch_sub(1, std::memory_order_relaxed);
@@ -249,7 +249,7 @@ void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> au
     auto z = std::make_shared<Zustand>();
     z->aufgabe = std::move(aufgabe);
     z->anzahl = std::max(anzahl, 0);
-    std::unique_lock<std::mutex> sperre(m_mutex);
+    std::unique_lock<Spinsperre> sperre(m_mutex);
     // A thread that cannot be started (no address space left for its stack)
     // leaves the job to the threads there are, down to the starter alone:
     // the results do not depend on how many there are. No start is tried
@@ -270,8 +270,11 @@ void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> au
     // throw), so that Warten never looks for one the pool does not have.
     m_auftraege.push_back(z);
     a.m_z = z;
-    m_gestartet.fetch_add(1);
+    // Only a job the pool threads may help with wakes them (or ends their
+    // waiting awake): a job of the starter alone leaves them alone.
     const bool wecken = z->helfer > 0 && z->anzahl > 0;
+    if (wecken)
+        m_gestartet.fetch_add(1);
     sperre.unlock();
     if (wecken)
         m_neu.notify_all();
@@ -279,7 +282,7 @@ void KernelArbeiter::Starten(Auftrag& a, int anzahl, std::function<void(int)> au
 
 bool KernelArbeiter::Helfen()
 {
-    std::unique_lock<std::mutex> sperre(m_mutex);
+    std::unique_lock<Spinsperre> sperre(m_mutex);
     std::shared_ptr<Zustand> a;
     int i = 0;
     if (!Nehmen(nullptr, a, i))
@@ -288,7 +291,7 @@ bool KernelArbeiter::Helfen()
     return true;
 }
 
-void KernelArbeiter::Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, bool warten)
+void KernelArbeiter::Beenden(std::unique_lock<Spinsperre>& sperre, Auftrag& a, bool warten)
 {
     std::shared_ptr<Zustand> z = std::move(a.m_z);
     if (!z)
@@ -309,13 +312,13 @@ void KernelArbeiter::Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, b
 
 void KernelArbeiter::Warten(Auftrag& a)
 {
-    std::unique_lock<std::mutex> sperre(m_mutex);
+    std::unique_lock<Spinsperre> sperre(m_mutex);
     Beenden(sperre, a, true);
 }
 
 void KernelArbeiter::Loslassen(Auftrag& a)
 {
-    std::unique_lock<std::mutex> sperre(m_mutex);
+    std::unique_lock<Spinsperre> sperre(m_mutex);
     Beenden(sperre, a, false);
 }
 

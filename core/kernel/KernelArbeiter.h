@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/kernel/Spinsperre.h"
+
 class KernelArbeiter {
 public:
     class Auftrag {
@@ -107,16 +109,20 @@ private:
     // next tasks as long as there are any (taken without the lock). starter:
     // not a pool thread (no brake).
     void Ausfuehren(
-        std::unique_lock<std::mutex>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter);
+        std::unique_lock<Spinsperre>& sperre, std::shared_ptr<Zustand> a, int i, bool weiter, bool starter);
     // The end of Warten and Loslassen.
-    void Beenden(std::unique_lock<std::mutex>& sperre, Auftrag& a, bool warten);
+    void Beenden(std::unique_lock<Spinsperre>& sperre, Auftrag& a, bool warten);
 
-    std::mutex m_mutex;
-    std::condition_variable m_neu;
-    std::condition_variable m_fertig;
+    // Taken by every thread between the jobs, often all at once: a waiting
+    // thread spins rather than sleeps (see Spinsperre).
+    Spinsperre m_mutex;
+    std::condition_variable_any m_neu;
+    std::condition_variable_any m_fertig;
     std::vector<std::thread> m_faeden;
     std::deque<std::shared_ptr<Zustand>> m_auftraege; // started and not yet waited for or let go
-    std::atomic<unsigned> m_gestartet { 0 }; // jobs started so far (read without the lock while idle)
+    std::atomic<unsigned> m_gestartet {
+        0
+    }; // jobs started so far that threads may help with (read without the lock while idle)
     std::atomic<int> m_wach { 0 }; // pool threads not asleep on m_neu
     int m_helfer = 0; // pool threads the jobs may use
     int m_moeglich = 1023; // pool threads that may be started

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/kernel/Druckspanne.h"
 #include "core/kernel/KernelZahlText.h"
 #include "core/kernel/Zeitkette.h"
 
@@ -150,10 +151,15 @@ void ZeilenSchreiben(const LaufDaten& l, const BlockStueck& st, BlockErgebnis& e
             l.spalten > 0 ? &e.dp[static_cast<std::size_t>(s) * l.spalten] : nullptr, l.spalten);
         e.zeilenEnde[e.zeilen++] = static_cast<uint32_t>(ende - anfang);
     }
-    e.pufferGroesse = static_cast<size_t>(ende - anfang);
+    const size_t text = static_cast<size_t>(ende - anfang);
+    e.pufferEnden = (text + 3) / 4 * 4;
+    e.pufferGroesse = e.zeilen > 0 ? e.pufferEnden + sizeof(uint32_t) * static_cast<size_t>(e.zeilen) : 0;
     e.puffer.reset(e.pufferGroesse > 0 ? new char[e.pufferGroesse] : nullptr);
-    if (e.pufferGroesse > 0)
-        std::memcpy(e.puffer.get(), anfang, e.pufferGroesse);
+    if (e.pufferGroesse > 0) {
+        std::memcpy(e.puffer.get(), anfang, text);
+        std::memcpy(
+            e.puffer.get() + e.pufferEnden, e.zeilenEnde, sizeof(uint32_t) * static_cast<size_t>(e.zeilen));
+    }
 }
 
 } // namespace
@@ -173,7 +179,7 @@ LaufDaten::LaufDaten(const KernelEingabe& eingabe, int spalten_, int ausgabe_, f
 std::unique_ptr<BlockErgebnis> LaufDaten::Nehmen()
 {
     {
-        std::lock_guard<std::mutex> sperre(m_sperre);
+        std::lock_guard<Spinsperre> sperre(m_sperre);
         if (!m_vorrat.empty()) {
             std::unique_ptr<BlockErgebnis> e = std::move(m_vorrat.back());
             m_vorrat.pop_back();
@@ -187,11 +193,23 @@ void LaufDaten::Zurueck(std::unique_ptr<BlockErgebnis> e) noexcept
 {
     if (!e)
         return;
-    std::lock_guard<std::mutex> sperre(m_sperre);
+    std::lock_guard<Spinsperre> sperre(m_sperre);
     // With no memory left for the list the buffer is freed instead: this is
     // called from destructors, where a throw would end the program.
     try {
         m_vorrat.push_back(std::move(e));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void LaufDaten::Zurueck(std::unique_ptr<BlockErgebnis>* e, int n) noexcept
+{
+    std::lock_guard<Spinsperre> sperre(m_sperre);
+    try {
+        m_vorrat.reserve(m_vorrat.size() + static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            if (e[i])
+                m_vorrat.push_back(std::move(e[i]));
     } catch (const std::bad_alloc&) {
     }
 }
@@ -222,6 +240,9 @@ bool BlockRechnen(
     }
     e.q1Zuletzt = nb > 0 ? Zuletzt(e.q1Da, n) : -1;
     e.q2Zuletzt = nb > 1 ? Zuletzt(e.q2Da, n) : -1;
+    e.pMin = n > 0 ? e.p[0] : 0.0f;
+    e.pMax = e.pMin;
+    e.imBereich = n > 0 && druckspanne::ImBereich(e.p, n, e.pMin, e.pMax);
     ZeilenSchreiben(l, st, e);
     return true;
 }

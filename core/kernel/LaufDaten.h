@@ -12,6 +12,7 @@
 
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelEingabe.h"
+#include "core/kernel/Spinsperre.h"
 
 // Up to KernelDruck::kBlock consecutive steps: their count, the number of
 // the first and its time (the others follow by the same single-precision
@@ -41,14 +42,21 @@ struct BlockErgebnis {
     bool q2Da[kBlock];
     int q1Zuletzt = -1; // the last step with q1Da, -1 for none
     int q2Zuletzt = -1;
+    // Every pressure above 0 and at most 2000 (none NaN or zero), and then
+    // the smallest and largest of them.
+    bool imBereich = false;
+    float pMin = 0.0f, pMax = 0.0f;
     bool berichtet[kBlock]; // the step has a report line
     int zeilen = 0; // report lines of the block
     uint32_t zeilenEnde[kBlock]; // their ends in text
     std::vector<float> dp; // kBlock * spalten
     std::unique_ptr<char[]> text; // where the lines are written (textPlatz bytes)
     size_t textPlatz = 0;
-    std::unique_ptr<char[]> puffer; // the lines, exactly as long, for the report to take over
+    // The lines, exactly as long, and from pufferEnden their ends (4 bytes
+    // each), for the report to take over.
+    std::unique_ptr<char[]> puffer;
     size_t pufferGroesse = 0;
+    size_t pufferEnden = 0;
 };
 
 // What the blocks of a run work on, shared by every block computation: the
@@ -75,9 +83,11 @@ struct LaufDaten {
 
     std::unique_ptr<BlockErgebnis> Nehmen();
     void Zurueck(std::unique_ptr<BlockErgebnis> e) noexcept;
+    // n at once (null ones skipped).
+    void Zurueck(std::unique_ptr<BlockErgebnis>* e, int n) noexcept;
 
 private:
-    std::mutex m_sperre;
+    Spinsperre m_sperre;
     std::vector<std::unique_ptr<BlockErgebnis>> m_vorrat;
 };
 

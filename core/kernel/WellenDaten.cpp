@@ -9,8 +9,11 @@ WellenDaten::WellenDaten(std::shared_ptr<LaufDaten> l)
 
 WellenDaten::~WellenDaten()
 {
-    for (auto& e : fertig)
-        lauf->Zurueck(std::unique_ptr<BlockErgebnis>(e.exchange(nullptr)));
+    // All at once: the threads take results from the same pool meanwhile.
+    std::unique_ptr<BlockErgebnis> zurueck[kWelle];
+    for (int i = 0; i < kWelle; ++i)
+        zurueck[i].reset(fertig[i].exchange(nullptr));
+    lauf->Zurueck(zurueck, kWelle);
 }
 
 void WellenDaten::Rechnen(int bi, bool fruehesAus)

@@ -119,3 +119,56 @@ TEST(TextLines, BlocksAppendedOrTakenOverReadAsSingleLines)
     t.Anhaengen(block.data(), ende, 0); // nothing
     EXPECT_EQ(t.size(), erwartet.size());
 }
+
+TEST(TextLines, BlocksWithTheirEndsInTheBufferAreTakenOverWhole)
+{
+    // The text of three lines, then (from byte 40) their ends, as a block of
+    // the run hands them over.
+    const std::string block = "     1.0    98.572    10.0    96.536";
+    const uint32_t ende[] = { 18, 18, 36 };
+    std::unique_ptr<char[]> puffer(new char[40 + sizeof ende]);
+    std::memcpy(puffer.get(), block.data(), block.size());
+    std::memcpy(puffer.get() + 40, ende, sizeof ende);
+    TextLines t { "Kopf" };
+    t.UebernehmenMitEnden(std::move(puffer), 40 + sizeof ende, 40, 3);
+    t.push_back("Schluss"); // goes to a chunk of its own
+    const std::vector<std::string> erwartet
+        = { "Kopf", "     1.0    98.572", "", "    10.0    96.536", "Schluss" };
+    EXPECT_EQ(t.ToVector(), erwartet);
+    EXPECT_EQ(t.TextBytes(), 4 + block.size() + 7);
+}
+
+TEST(TextLines, LinesReadInAnyOrderAndFromTwoListsAtOnce)
+{
+    // Many small chunks (blocks of 3 lines), read backwards, by strides and
+    // alternating between two lists: the chunk a thread read last is only a
+    // hint.
+    TextLines a, b;
+    std::vector<std::string> za, zb;
+    for (int k = 0; k < 500; ++k) {
+        std::string text;
+        uint32_t ende[3];
+        for (int j = 0; j < 3; ++j) {
+            za.push_back(Format("%d.%d", k, j));
+            text += za.back();
+            ende[j] = static_cast<uint32_t>(text.size());
+        }
+        std::unique_ptr<char[]> p(new char[text.size()]);
+        std::memcpy(p.get(), text.data(), text.size());
+        a.Uebernehmen(std::move(p), text.size(), ende, 3);
+        zb.push_back(Format("b%d", k));
+        b.push_back(zb.back());
+    }
+    for (size_t i = za.size(); i-- > 0;)
+        ASSERT_EQ(a[i], za[i]) << i;
+    for (size_t s = 1; s < 50; s += 7)
+        for (size_t i = 0; i < za.size(); i += s)
+            ASSERT_EQ(a[i], za[i]) << i;
+    for (size_t i = 0; i < zb.size(); ++i) {
+        ASSERT_EQ(a[3 * i + 1], za[3 * i + 1]);
+        ASSERT_EQ(b[i], zb[i]);
+    }
+    std::vector<std::string> teil;
+    a.FuerZeilen(700, 710, [&](std::string_view z) { teil.emplace_back(z); });
+    EXPECT_EQ(teil, std::vector<std::string>(za.begin() + 700, za.begin() + 710));
+}

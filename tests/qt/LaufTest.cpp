@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/CKorvelinDoc.h"
@@ -58,9 +59,15 @@ private slots:
         doc.AddView(&ansicht);
 
         QtLaufAusfuehrung lauf;
-        // OK with ten million steps: far beyond a quarter of a second.
+        // OK with ten million steps of 200 rate changes in 17 wells: far
+        // beyond a quarter of a second, however fast the kernel gets.
         ScriptedInputDialog eingabe([](DlgInputDaten& d) {
             d.m_fEndzeit = 1e6f;
+            d.m_arrRatenZeit.clear();
+            for (int i = 1; i <= 100; ++i) {
+                d.m_arrRatenZeit.push_back("1 20 " + std::to_string(2 * i - 1));
+                d.m_arrRatenZeit.push_back("1 0 " + std::to_string(2 * i));
+            }
             return true;
         });
         doc.SetInputDialog(&eingabe);
