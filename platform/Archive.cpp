@@ -52,7 +52,8 @@ Archive::Archive(int fd, const struct stat& st, size_t window)
     , m_fd(fd)
     , m_stat(st)
 {
-    m_buffer.resize(std::max<size_t>(1, std::min(window, m_size)));
+    // Room for at least the longest number the reads take at once.
+    m_buffer.resize(std::max<size_t>(1, std::min(std::max<size_t>(window, 4), m_size)));
     m_in = m_buffer.data();
     m_room = m_buffer.size();
 }
