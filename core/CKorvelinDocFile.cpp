@@ -29,47 +29,59 @@ struct GespeicherteEingabe {
     std::vector<std::string> ratenZeit;
 };
 
-// Reads a whole file; returns 0 or the errno of the failing step.
-int DateiLesen(const std::string& path, std::vector<uint8_t>& bytes)
+// An open document file, closed when it goes.
+struct OffeneDatei {
+    int fd = -1;
+    struct stat st { };
+    OffeneDatei() = default;
+    OffeneDatei(const OffeneDatei&) = delete;
+    OffeneDatei& operator=(const OffeneDatei&) = delete;
+    ~OffeneDatei() { Schliessen(); }
+    void Schliessen()
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    // A regular file with a size is read in windows; a pipe, a device or a
+    // file that gives no size (as those of /proc) is read whole first.
+    bool Stueckweise() const { return S_ISREG(st.st_mode) && st.st_size > 0; }
+};
+
+// Opens a document file; returns 0 or the errno of the failing step.
+int Oeffnen(const std::string& path, OffeneDatei& f)
+{
+    f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0)
+        return errno;
+    if (fstat(f.fd, &f.st) != 0)
+        return errno;
+    if (S_ISDIR(f.st.st_mode))
+        return EISDIR;
+    if (f.Stueckweise() && static_cast<uint64_t>(f.st.st_size) > kMaxDokumentBytes)
+        return EFBIG;
+    return 0;
+}
+
+// Reads the whole of a file without a size; returns 0 or the errno of the
+// failing step.
+int GanzeEingabeLesen(int fd, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        const int err = errno;
-        close(fd);
-        return err;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        close(fd);
-        return EISDIR;
-    }
-    // Room for the whole file at once (a regular file's size is known), not
-    // the doubling growth that would hold up to twice its size.
-    if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= kMaxDokumentBytes)
-        bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t block[65536];
     for (;;) {
         const ssize_t n = read(fd, block, sizeof block);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            close(fd);
-            return err;
+            return errno;
         }
         if (n == 0)
-            break;
-        if (bytes.size() + static_cast<size_t>(n) > kMaxDokumentBytes) {
-            close(fd);
+            return 0;
+        if (bytes.size() + static_cast<size_t>(n) > kMaxDokumentBytes)
             return EFBIG;
-        }
         bytes.insert(bytes.end(), block, block + n);
     }
-    close(fd);
-    return 0;
 }
 
 // No field of the input can hold a value that is not a finite number (the
@@ -126,16 +138,32 @@ void EingabeLesen(Archive& ar, GespeicherteEingabe& e)
     e.ratenZeit = ar.ReadStringList(kMaxSchemazeilen);
 }
 
-// Reads a whole document's bytes as its loading does, to the last byte;
-// throws ArchiveError as that does.
-void GanzLesen(const uint8_t* data, size_t size, GespeicherteEingabe& e)
+// Reads a whole document as its loading does, to the last byte; throws
+// ArchiveError as that does.
+void GanzLesen(Archive& ar, GespeicherteEingabe& e)
 {
-    Archive ar(data, size);
     EingabeLesen(ar, e);
     if (ar.Remaining() != 0)
         throw ArchiveError(Format("Die Datei ist beschädigt: hinter der letzten Zeile der Raten-Zeit-Tabelle "
                                   "stehen ab Byte %zu noch %zu Bytes.",
             ar.Position(), ar.Remaining()));
+    ar.ConfirmFileEnd();
+}
+
+// Reads the open file's document; throws ArchiveError as GanzLesen does. A
+// file with a size is read in windows, so that its bytes are never held
+// whole beside the schedule read from them.
+void DateiLesen(OffeneDatei& f, std::vector<uint8_t>& bytes, GespeicherteEingabe& e)
+{
+    if (f.Stueckweise()) {
+        Archive ar(f.fd, f.st);
+        GanzLesen(ar, e);
+    } else {
+        Archive ar(bytes.data(), bytes.size());
+        GanzLesen(ar, e);
+    }
+    f.Schliessen();
+    std::vector<uint8_t>().swap(bytes);
 }
 
 // Everything was read: the record takes it over (the schedule moved, not
@@ -190,29 +218,38 @@ void CKorvelinDoc::Serialize(Archive& ar)
 
 bool CKorvelinDoc::OnOpenDocument(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    if (const int err = DateiLesen(path, bytes)) {
+    auto nichtGeoeffnet = [&](int err) {
         GetMessages().Notice(
             Format("Die Datei %s kann nicht geöffnet werden: %s.", path.c_str(), Fehlertext(err).c_str()));
         return false;
-    }
-    const bool leer = bytes.empty();
+    };
+    OffeneDatei f;
+    std::vector<uint8_t> bytes; // a file without a size only
+    int err = Oeffnen(path, f);
+    if (err == 0 && !f.Stueckweise())
+        err = GanzeEingabeLesen(f.fd, bytes);
+    if (err != 0)
+        return nichtGeoeffnet(err);
+    const bool leer = !f.Stueckweise() && bytes.empty();
     // An empty file holds nothing to read: the record stays as it is.
     if (!leer) {
         try {
             // Read whole first, so that a refused file leaves the record;
             // then taken over as read (one copy of the schedule, not two).
             GespeicherteEingabe e;
-            GanzLesen(bytes.data(), bytes.size(), e);
-            std::vector<uint8_t>().swap(bytes);
+            DateiLesen(f, bytes, e);
             Uebernehmen(*this, e);
+        } catch (const ArchiveReadError& e) {
+            return nichtGeoeffnet(e.Errno());
         } catch (const ArchiveError& e) {
             GetMessages().Notice(
                 Format("Die Datei %s kann nicht gelesen werden. %s", path.c_str(), e.what()));
             return false;
         }
     }
-    // The file's bytes are not needed by the input and the run that follow.
+    // Neither the file nor its bytes are needed by the input and the run
+    // that follow.
+    f.Schliessen();
     std::vector<uint8_t>().swap(bytes);
     SetPathName(path);
     // Cleared before the input dialog, so that a change confirmed there marks
@@ -244,7 +281,8 @@ int CKorvelinDoc::Speichern(const std::string& path)
     // number, a unit other than hours or days, a NUL in the title).
     try {
         GespeicherteEingabe pruefung;
-        GanzLesen(bytes.data(), bytes.size(), pruefung);
+        Archive zurueck(bytes.data(), bytes.size());
+        GanzLesen(zurueck, pruefung);
     } catch (const ArchiveError& e) {
         std::string grund = e.what();
         const std::string beschaedigt = "Die Datei ist beschädigt: ";
