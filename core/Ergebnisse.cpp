@@ -61,12 +61,12 @@ void CKorvelinDoc::OnErgebnisseSpeichern()
         zeile += '\n';
         return aus.Write(zeile);
     };
-    for (size_t i = 0; err == 0 && i < m_arrErgebnis.size(); ++i) {
-        if (i == 0)
-            err = schreiben(GetTitle());
+    if (!m_arrErgebnis.empty())
+        err = schreiben(GetTitle());
+    m_arrErgebnis.FuerZeilen(0, m_arrErgebnis.size(), [&](std::string_view z) {
         if (err == 0)
-            err = schreiben(m_arrErgebnis[i]);
-    }
+            err = schreiben(z);
+    });
     if (err == 0)
         err = aus.Commit();
     if (err != 0) {

@@ -52,8 +52,8 @@ void AlleSchritte(const CKorvelinDoc& d, Laufergebnis& e)
 void LaufergebnisAufnehmen(const CKorvelinDoc& d, const std::vector<std::string>& meldungen, Laufergebnis& e)
 {
     e.bericht.reserve(d.m_arrErgebnis.size());
-    for (size_t i = 0; i < d.m_arrErgebnis.size(); ++i)
-        e.bericht.emplace_back(d.m_arrErgebnis[i]);
+    d.m_arrErgebnis.FuerZeilen(
+        0, d.m_arrErgebnis.size(), [&e](std::string_view z) { e.bericht.emplace_back(z); });
     e.meldungen = meldungen;
     e.bohrungen = d.m_nBohrungen;
     const auto n = static_cast<size_t>(std::max(d.m_MaxWerte, 0));

@@ -187,8 +187,7 @@ int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& mess
     constexpr size_t kStueck = size_t(1) << 16;
     const std::unique_ptr<char[]> stueck(new char[kStueck]);
     size_t belegt = 0;
-    for (size_t i = 0; i < doc.m_arrErgebnis.size(); ++i) {
-        std::string_view zeile = doc.m_arrErgebnis[i];
+    doc.m_arrErgebnis.FuerZeilen(0, doc.m_arrErgebnis.size(), [&](std::string_view zeile) {
         if (terminal)
             zeile = Sichtbar(zeile, sichtbar);
         if (belegt + zeile.size() + 1 > kStueck) {
@@ -198,12 +197,12 @@ int BerichtSchreiben(const CKorvelinDoc& doc, std::FILE* bericht, Messages& mess
         if (zeile.size() + 1 > kStueck) {
             std::fwrite(zeile.data(), 1, zeile.size(), bericht);
             std::fputc('\n', bericht);
-            continue;
+            return;
         }
         std::memcpy(stueck.get() + belegt, zeile.data(), zeile.size());
         belegt += zeile.size();
         stueck[belegt++] = '\n';
-    }
+    });
     std::fwrite(stueck.get(), 1, belegt, bericht);
     return AusgabeAbschliessen(bericht, messages, "Der Bericht");
 }

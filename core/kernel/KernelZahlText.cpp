@@ -18,9 +18,26 @@ constexpr char kPaare[] = "00010203040506070809101112131415161718192021222324252
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
 
-// The digits of v ending at p, two at a time; returns their start.
+// The digits of v ending at p, two at a time; returns their start. Below
+// 2^32 in 32-bit arithmetic (a shorter multiply for each division by 100).
 char* Ziffern(char* p, uint64_t v)
 {
+    if (v <= UINT32_MAX) {
+        uint32_t w = static_cast<uint32_t>(v);
+        while (w >= 100) {
+            const uint32_t r = w % 100;
+            w /= 100;
+            p -= 2;
+            std::memcpy(p, kPaare + size_t(2) * r, 2);
+        }
+        if (w >= 10) {
+            p -= 2;
+            std::memcpy(p, kPaare + size_t(2) * w, 2);
+        } else {
+            *--p = static_cast<char>('0' + w);
+        }
+        return p;
+    }
     while (v >= 100) {
         const unsigned r = static_cast<unsigned>(v % 100);
         v /= 100;
@@ -52,8 +69,11 @@ template <int S> void Nachkomma(char* e, unsigned hinten)
 
 int Stellen(uint64_t v)
 {
-    int n = 1;
-    for (uint64_t g = 10; n < 20 && v >= g; g *= 10)
+    // The usual sizes without a loop.
+    if (v < 10000)
+        return v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+    int n = 5;
+    for (uint64_t g = 100000; n < 20 && v >= g; g *= 10)
         ++n;
     return n;
 }
