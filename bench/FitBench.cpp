@@ -71,7 +71,9 @@ void Vorbereiten()
     f.ok = true;
 }
 
-void F1(benchmark::State& state, int faeden)
+// The fit alone (profile false), as scipy's least_squares does it, or with
+// the profile intervals of its parameters.
+void F1(benchmark::State& state, int faeden, bool profile)
 {
     Fitlast& f = Last();
     if (!f.ok) {
@@ -79,8 +81,10 @@ void F1(benchmark::State& state, int faeden)
         return;
     }
     KernelArbeiter::SetzeFaeden(faeden);
+    FitEingabe eingabe = f.eingabe;
+    eingabe.profile = profile;
     for (auto _ : state) {
-        f.letztes = Anpassen(*f.start, f.eingabe);
+        f.letztes = Anpassen(*f.start, eingabe);
         benchmark::DoNotOptimize(f.letztes.rss);
     }
     state.counters["Iterationen"] = f.letztes.iterationen;
@@ -155,7 +159,10 @@ void FitRegistrieren()
     Vorbereiten();
     const int alle = KernelArbeiter::Faeden();
     for (int f : { 1, alle }) {
-        benchmark::RegisterBenchmark(("F1/faeden:" + std::to_string(f)).c_str(), F1, f)
+        benchmark::RegisterBenchmark(("F1/faeden:" + std::to_string(f)).c_str(), F1, f, false)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("F1/profile/faeden:" + std::to_string(f)).c_str(), F1, f, true)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         if (alle == 1)
@@ -185,6 +192,12 @@ void FitZusammenfassen(const std::function<double(const std::string&)>& zeit)
                 "Abbruch: %s\n",
         r.parameter[0].wert, r.parameter[1].wert, r.parameter[2].wert, r.parameter[3].wert,
         r.abbruchgrund.c_str());
+    const double p1 = zeit("F1/profile/faeden:1");
+    const double pn = zeit("F1/profile/faeden:" + std::to_string(alle));
+    if (p1 > 0 && pn > 0)
+        std::printf("  mit den Profil-Intervallen der vier Parameter und der Diffusivität: 1 Faden %.1f ms "
+                    "(%.1f x die Anpassung allein), %d Fäden %.1f ms (%.2f x)\n",
+            p1 * 1e3, p1 / t1, alle, pn * 1e3, p1 / pn);
     const double d1 = zeit("Decke/faeden:1"), dn = zeit("Decke/faeden:" + std::to_string(alle));
     if (d1 > 0 && dn > 0)
         std::printf("  Decke dieser Maschine für %d Fäden im selben Lauf %.2f x; F1 erreicht %.2f davon\n",

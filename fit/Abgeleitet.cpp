@@ -164,8 +164,10 @@ void Abgeleitete(const DruckModell& modell, const FitEingabe& e, const Aufgabe& 
         if (ix >= 0)
             g[ix] = -d.wert / x().wert;
         d.standardfehler = standardfehler(g);
-        if (ik >= 0 && ix >= 0)
+        if (ik >= 0 && ix >= 0 && e.profile)
             DiffusivitaetProfil(modell, e, a, r, ik, ix, d);
+        else if (ik >= 0 && ix >= 0)
+            Abbilden(r.parameter[static_cast<size_t>(ik)], d.wert / k, false, d);
         else if (ik >= 0)
             Abbilden(r.parameter[static_cast<size_t>(ik)], d.wert / k, false, d);
         else

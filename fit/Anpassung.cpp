@@ -103,7 +103,8 @@ FitErgebnis Anpassen(const DruckModell& modell, const FitEingabe& e)
         return r;
     }
     ParameterStatistik(modell, e, *aufgabe, kov, r);
-    ProfilBereiche(modell, e, *aufgabe, r);
+    if (e.profile)
+        ProfilBereiche(modell, e, *aufgabe, r);
     Abgeleitete(modell, e, *aufgabe, kov, r);
     Bewerten(modell, e, *aufgabe, r);
     if (e.weiter && !e.weiter(e.maxIterationen, r.rss)) {

@@ -76,6 +76,10 @@ struct FitEingabe {
     std::vector<FitParameter> frei;
     FitGrenzen grenzen;
     int maxIterationen = 200;
+    // The 95 % profile intervals (of the parameters and the diffusivity);
+    // without them the fit ends with the least-squares solution and its
+    // linear statistics (for setting it beside a plain solver).
+    bool profile = true;
     // Called after each iteration with its number and the sum of squares;
     // returning false cancels the fit.
     std::function<bool(int iteration, double rss)> weiter;

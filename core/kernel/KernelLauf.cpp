@@ -149,6 +149,7 @@ void KernelLauf::Starten(Welle& w)
         m_naechsterSchritt += anzahl;
     }
     w.daten = daten;
+    m_lauf->Vorrat(daten->vorrat, daten->anzahl);
     if (daten->anzahl > 0) {
         // The task holds the wave (and through it the run's data) for as long
         // as it runs.
@@ -191,7 +192,7 @@ BlockErgebnis* KernelLauf::Naechster(const std::function<bool()>& abgebrochen)
     WellenDaten& wd = *w.daten;
     const int bi = m_block++;
     BlockErgebnis* eb = nullptr;
-    while ((eb = wd.fertig[bi].load(std::memory_order_acquire)) == nullptr && !abbruch()) {
+    while ((eb = wd.fertig[bi].p.load(std::memory_order_acquire)) == nullptr && !abbruch()) {
         if (!m_arbeiter.Helfen())
             wd.Rechnen(bi, true);
     }

@@ -82,6 +82,16 @@ struct LaufDaten {
     std::atomic<bool> halt { false }; // the run ended: blocks not yet begun are not needed
 
     std::unique_ptr<BlockErgebnis> Nehmen();
+    // Fills the n places with buffers of the pool, as far as it has them
+    // (the others stay null); allocates nothing.
+    template <class Platz> void Vorrat(Platz* platz, int n) noexcept
+    {
+        std::lock_guard<Spinsperre> sperre(m_sperre);
+        for (int i = 0; i < n && !m_vorrat.empty(); ++i) {
+            platz[i].p.store(m_vorrat.back().release(), std::memory_order_relaxed);
+            m_vorrat.pop_back();
+        }
+    }
     void Zurueck(std::unique_ptr<BlockErgebnis> e) noexcept;
     // n at once (null ones skipped).
     void Zurueck(std::unique_ptr<BlockErgebnis>* e, int n) noexcept;

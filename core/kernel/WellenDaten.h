@@ -19,7 +19,16 @@ struct WellenDaten {
     const std::shared_ptr<LaufDaten> lauf;
     int anzahl = 0;
     BlockStueck stuecke[kWelle];
-    std::atomic<BlockErgebnis*> fertig[kWelle] = {};
+    // Each on a cache line of its own: neighbouring blocks are published by
+    // different threads while the writer polls.
+    struct alignas(64) Platz {
+        std::atomic<BlockErgebnis*> p { nullptr };
+    };
+    Platz fertig[kWelle];
+    // A result buffer for the first computation of each block, taken from
+    // the run's pool by the starter for the whole wave at once (null where
+    // the pool had none: the computation takes one itself then).
+    Platz vorrat[kWelle];
 
     // Computes block bi and publishes it unless the run has ended or another
     // computation was first (with fruehesAus, stops early when one is).
