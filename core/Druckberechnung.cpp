@@ -84,8 +84,8 @@ public:
     bool Block(BlockErgebnis& b)
     {
         if (OhneGrafikpunkte(b)) {
-            m_r.m_arrErgebnis.UebernehmenMitEnden(
-                std::move(b.puffer), b.pufferGroesse, b.pufferEnden, static_cast<size_t>(b.zeilen));
+            m_r.m_arrErgebnis.UebernehmenMitEnden(std::move(b.puffer.besitz), b.puffer.daten, b.pufferGroesse,
+                b.pufferEnden, static_cast<size_t>(b.zeilen));
             return true;
         }
         // In a local for the loop: the record's series cannot alias it.
@@ -94,7 +94,7 @@ public:
         for (int s = 0; s < b.anzahl; ++s) {
             if (const char* grund = Schritt(z, b, s)) {
                 m_z = z;
-                m_r.m_arrErgebnis.Anhaengen(b.puffer.get(), b.zeilenEnde, static_cast<size_t>(zeilen));
+                m_r.m_arrErgebnis.Anhaengen(b.puffer.daten, b.zeilenEnde, static_cast<size_t>(zeilen));
                 m_messages.Notice(grund);
                 return false;
             }
@@ -102,8 +102,8 @@ public:
                 ++zeilen;
         }
         m_z = z;
-        m_r.m_arrErgebnis.UebernehmenMitEnden(
-            std::move(b.puffer), b.pufferGroesse, b.pufferEnden, static_cast<size_t>(b.zeilen));
+        m_r.m_arrErgebnis.UebernehmenMitEnden(std::move(b.puffer.besitz), b.puffer.daten, b.pufferGroesse,
+            b.pufferEnden, static_cast<size_t>(b.zeilen));
         return true;
     }
 

@@ -95,7 +95,8 @@ TextLines::Stueck& TextLines::NeuesStueck(size_t mindestens)
 {
     Stueck s;
     s.groesse = std::max(mindestens, m_naechsteGroesse);
-    s.text.reset(new char[s.groesse]);
+    s.besitz = std::shared_ptr<char>(new char[s.groesse], std::default_delete<char[]>());
+    s.text = s.besitz.get();
     Anfuegen(std::move(s));
     m_naechsteGroesse = std::min(m_naechsteGroesse * 2, kGroesstesStueck);
     return m_stuecke.back();
@@ -113,7 +114,7 @@ void TextLines::push_back(std::string_view line)
         s = &NeuesStueck(line.size());
     s->eigene.push_back(static_cast<uint32_t>(s->belegt + line.size()));
     if (!line.empty())
-        std::memcpy(s->text.get() + s->belegt, line.data(), line.size());
+        std::memcpy(s->text + s->belegt, line.data(), line.size());
     s->belegt += line.size();
     ++s->zeilen;
     m_zeichen += line.size();
@@ -132,7 +133,7 @@ void TextLines::Anhaengen(const char* text, const uint32_t* ende, size_t n)
     const size_t basis = s->belegt;
     s->eigene.reserve(s->eigene.size() + n);
     if (gesamt > 0)
-        std::memcpy(s->text.get() + basis, text, gesamt);
+        std::memcpy(s->text + basis, text, gesamt);
     for (size_t i = 0; i < n; ++i)
         s->eigene.push_back(static_cast<uint32_t>(basis + ende[i]));
     s->belegt += gesamt;
@@ -146,7 +147,8 @@ void TextLines::Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const 
     if (n == 0 || !text)
         return;
     Stueck s;
-    s.text = std::move(text);
+    s.besitz = std::shared_ptr<char>(text.release(), std::default_delete<char[]>());
+    s.text = s.besitz.get();
     s.groesse = groesse;
     s.belegt = ende[n - 1];
     s.eigene.assign(ende, ende + n);
@@ -157,13 +159,17 @@ void TextLines::Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const 
     m_anzahl += n;
 }
 
-void TextLines::UebernehmenMitEnden(std::unique_ptr<char[]> puffer, size_t groesse, size_t endenAb, size_t n)
+void TextLines::UebernehmenMitEnden(
+    std::shared_ptr<char> besitz, const char* text, size_t groesse, size_t endenAb, size_t n)
 {
-    if (n == 0 || !puffer)
+    if (n == 0 || text == nullptr)
         return;
     Stueck s;
-    s.fremde = puffer.get() + endenAb;
-    s.text = std::move(puffer);
+    s.besitz = std::move(besitz);
+    // Never written to (fremde is set): the cast only lets the chunks share
+    // one type.
+    s.text = const_cast<char*>(text); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    s.fremde = text + endenAb;
     s.groesse = groesse;
     s.zeilen = n;
     s.belegt = s.Ende(n - 1);
@@ -197,10 +203,12 @@ void TextLines::shrink_to_fit()
     if (!m_stuecke.empty()) {
         Stueck& s = m_stuecke.back();
         if (s.fremde == nullptr && s.belegt < s.groesse) {
-            std::unique_ptr<char[]> text(new char[std::max<size_t>(s.belegt, 1)]);
+            std::shared_ptr<char> text(
+                new char[std::max<size_t>(s.belegt, 1)], std::default_delete<char[]>());
             if (s.belegt > 0)
-                std::memcpy(text.get(), s.text.get(), s.belegt);
-            s.text = std::move(text);
+                std::memcpy(text.get(), s.text, s.belegt);
+            s.besitz = std::move(text);
+            s.text = s.besitz.get();
             s.groesse = std::max<size_t>(s.belegt, 1);
         }
         s.eigene.shrink_to_fit();

@@ -41,9 +41,11 @@ public:
     // The same, taking over the buffer (groesse bytes, at least ende[n-1]) as
     // a chunk of its own instead of copying it.
     void Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const uint32_t* ende, size_t n);
-    // The same, where the buffer also holds the n ends, from byte endenAb (a
-    // multiple of 4, at or after the text): nothing is copied.
-    void UebernehmenMitEnden(std::unique_ptr<char[]> puffer, size_t groesse, size_t endenAb, size_t n);
+    // The same, where text (groesse bytes, kept alive by besitz, which may
+    // hold more than it) also holds the n ends, from byte endenAb (a multiple
+    // of 4, at or after the text): nothing is copied.
+    void UebernehmenMitEnden(
+        std::shared_ptr<char> besitz, const char* text, size_t groesse, size_t endenAb, size_t n);
     void clear();
     // A hint: about this many lines with this many characters in all are to
     // come (the chunks are sized by it).
@@ -66,7 +68,8 @@ private:
     static constexpr size_t kGroesstesStueck = size_t(1) << 20;
 
     struct Stueck {
-        std::unique_ptr<char[]> text;
+        std::shared_ptr<char> besitz; // what keeps text alive
+        char* text = nullptr;
         size_t groesse = 0; // bytes of text room
         size_t belegt = 0; // bytes of text used
         std::vector<uint32_t> eigene; // the ends, where the chunk keeps them itself
@@ -83,7 +86,7 @@ private:
         std::string_view Zeile(size_t j) const
         {
             const uint32_t anfang = j == 0 ? 0 : Ende(j - 1);
-            return std::string_view(text.get() + anfang, Ende(j) - anfang);
+            return std::string_view(text + anfang, Ende(j) - anfang);
         }
     };
     size_t StueckVon(size_t i) const;

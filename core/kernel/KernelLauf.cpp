@@ -65,11 +65,21 @@ int FaedenFuer(const KernelDruck& kern, double schritte, int ausgabe, int spalte
     return beste > 1 && eins >= kMindestGewinn * besteZeit ? beste : 1;
 }
 
+// About the bytes of a run's report lines with their ends (0 when unknown).
+double BerichtBytes(float start, float ende, float schritt, int ausgabe, int spalten)
+{
+    const double schritte = (static_cast<double>(ende) - start) / schritt + 1;
+    if (!(std::isfinite(schritte) && schritte > 0))
+        return 0;
+    return schritte / std::max(ausgabe, 1) * (4.0 + 20.0 + 8.0 * std::min(spalten, 22));
+}
+
 } // namespace
 
 KernelLauf::KernelLauf(
     const KernelEingabe& eingabe, int spalten, int ausgabe, float start, float ende, float schritt)
-    : m_lauf(std::make_shared<LaufDaten>(eingabe, spalten, ausgabe, schritt))
+    : m_lauf(std::make_shared<LaufDaten>(
+        eingabe, spalten, ausgabe, schritt, BerichtBytes(start, ende, schritt, ausgabe, spalten)))
     , m_arbeiter(KernelArbeiter::Gemeinsam())
     , m_ende(ende)
     , m_schritt(schritt)
@@ -78,6 +88,7 @@ KernelLauf::KernelLauf(
     , m_t(start)
     , m_weiter(start <= ende)
 {
+    m_lauf->speicher.JeStueck(m_faeden > 1);
     // Blocks small enough for every thread to get several, large enough for
     // the vector lanes.
     if (std::isfinite(m_schritte) && m_schritte > 0 && m_schritte < 1e12) {

@@ -154,23 +154,25 @@ void ZeilenSchreiben(const LaufDaten& l, const BlockStueck& st, BlockErgebnis& e
     const size_t text = static_cast<size_t>(ende - anfang);
     e.pufferEnden = (text + 3) / 4 * 4;
     e.pufferGroesse = e.zeilen > 0 ? e.pufferEnden + sizeof(uint32_t) * static_cast<size_t>(e.zeilen) : 0;
-    e.puffer.reset(e.pufferGroesse > 0 ? new char[e.pufferGroesse] : nullptr);
+    e.puffer = e.pufferGroesse > 0 ? l.speicher.Nehmen(e.pufferGroesse) : Blockspeicher::Stueck {};
     if (e.pufferGroesse > 0) {
-        std::memcpy(e.puffer.get(), anfang, text);
+        std::memcpy(e.puffer.daten, anfang, text);
         std::memcpy(
-            e.puffer.get() + e.pufferEnden, e.zeilenEnde, sizeof(uint32_t) * static_cast<size_t>(e.zeilen));
+            e.puffer.daten + e.pufferEnden, e.zeilenEnde, sizeof(uint32_t) * static_cast<size_t>(e.zeilen));
     }
 }
 
 } // namespace
 
-LaufDaten::LaufDaten(const KernelEingabe& eingabe, int spalten_, int ausgabe_, float schritt_)
+LaufDaten::LaufDaten(
+    const KernelEingabe& eingabe, int spalten_, int ausgabe_, float schritt_, double berichtBytes)
     : kern(eingabe)
     , bisZeit(eingabe.m_fBisZeit, eingabe.m_fBisZeit + KernelEingabe::kMaxSchema)
     , rate(eingabe.m_fRate, eingabe.m_fRate + KernelEingabe::kMaxSchema)
     , spalten(spalten_)
     , ausgabe(ausgabe_)
     , schritt(schritt_)
+    , speicher(berichtBytes)
     , aufsteigend { kern.Bohrungen() > 0 && Aufsteigend(bisZeit, kern.Erster(0), kern.Ende(0)),
         kern.Bohrungen() > 1 && Aufsteigend(bisZeit, kern.Erster(1), kern.Ende(1)) }
 {

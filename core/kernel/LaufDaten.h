@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kernel/Blockspeicher.h"
 #include "core/kernel/KernelDruck.h"
 #include "core/kernel/KernelEingabe.h"
 #include "core/kernel/Spinsperre.h"
@@ -54,7 +55,7 @@ struct BlockErgebnis {
     size_t textPlatz = 0;
     // The lines, exactly as long, and from pufferEnden their ends (4 bytes
     // each), for the report to take over.
-    std::unique_ptr<char[]> puffer;
+    Blockspeicher::Stueck puffer;
     size_t pufferGroesse = 0;
     size_t pufferEnden = 0;
 };
@@ -68,7 +69,8 @@ struct BlockErgebnis {
 struct LaufDaten {
     // spalten: pressure changes per step (the first wells); ausgabe: every
     // ausgabe-th step is reported (at least 1); schritt: the time step.
-    LaufDaten(const KernelEingabe& eingabe, int spalten_, int ausgabe_, float schritt_);
+    // berichtBytes: what the report lines are expected to take.
+    LaufDaten(const KernelEingabe& eingabe, int spalten_, int ausgabe_, float schritt_, double berichtBytes);
 
     const KernelDruck kern;
     const std::vector<float> bisZeit;
@@ -76,6 +78,8 @@ struct LaufDaten {
     const int spalten;
     const int64_t ausgabe;
     const float schritt;
+    // Where the blocks put the report lines they hand over.
+    mutable Blockspeicher speicher;
     // The until-times of the first two wells ascend: their displayed rates
     // are found by one walk over a block.
     const bool aufsteigend[2];

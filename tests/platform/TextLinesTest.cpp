@@ -126,11 +126,12 @@ TEST(TextLines, BlocksWithTheirEndsInTheBufferAreTakenOverWhole)
     // the run hands them over.
     const std::string block = "     1.0    98.572    10.0    96.536";
     const uint32_t ende[] = { 18, 18, 36 };
-    std::unique_ptr<char[]> puffer(new char[40 + sizeof ende]);
-    std::memcpy(puffer.get(), block.data(), block.size());
-    std::memcpy(puffer.get() + 40, ende, sizeof ende);
+    std::shared_ptr<char> puffer(new char[100 + 40 + sizeof ende], std::default_delete<char[]>());
+    char* block0 = puffer.get() + 100; // a piece of a larger region
+    std::memcpy(block0, block.data(), block.size());
+    std::memcpy(block0 + 40, ende, sizeof ende);
     TextLines t { "Kopf" };
-    t.UebernehmenMitEnden(std::move(puffer), 40 + sizeof ende, 40, 3);
+    t.UebernehmenMitEnden(std::move(puffer), block0, 40 + sizeof ende, 40, 3);
     t.push_back("Schluss"); // goes to a chunk of its own
     const std::vector<std::string> erwartet
         = { "Kopf", "     1.0    98.572", "", "    10.0    96.536", "Schluss" };
