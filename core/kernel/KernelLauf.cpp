@@ -182,6 +182,13 @@ BlockErgebnis* KernelLauf::Naechster(const std::function<bool()>& abgebrochen)
 {
     if (m_abgebrochen)
         return nullptr;
+    // On one thread the block handed out last has been written: its buffer
+    // goes back to the pool at once, so that few are in use and they stay in
+    // the cache. (On several, the buffers of a wave go back with it: handed
+    // on one by one they would pass from cache to cache.)
+    if (m_faeden == 1 && m_block > 0 && m_wellen[m_aktuell].gestartet)
+        m_lauf->Zurueck(std::unique_ptr<BlockErgebnis>(
+            m_wellen[m_aktuell].daten->fertig[m_block - 1].p.exchange(nullptr, std::memory_order_acq_rel)));
     if (!m_begonnen) {
         m_begonnen = true;
         Starten(m_wellen[0]);
