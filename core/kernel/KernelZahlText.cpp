@@ -18,26 +18,9 @@ constexpr char kPaare[] = "00010203040506070809101112131415161718192021222324252
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
 
-// The digits of v ending at p, two at a time; returns their start. Below
-// 2^32 in 32-bit arithmetic (a shorter multiply for each division by 100).
-char* Ziffern(char* p, uint64_t v)
+// The digits of v ending at p, two at a time; returns their start.
+template <class U> char* ZiffernVon(char* p, U v)
 {
-    if (v <= UINT32_MAX) {
-        uint32_t w = static_cast<uint32_t>(v);
-        while (w >= 100) {
-            const uint32_t r = w % 100;
-            w /= 100;
-            p -= 2;
-            std::memcpy(p, kPaare + size_t(2) * r, 2);
-        }
-        if (w >= 10) {
-            p -= 2;
-            std::memcpy(p, kPaare + size_t(2) * w, 2);
-        } else {
-            *--p = static_cast<char>('0' + w);
-        }
-        return p;
-    }
     while (v >= 100) {
         const unsigned r = static_cast<unsigned>(v % 100);
         v /= 100;
@@ -51,6 +34,13 @@ char* Ziffern(char* p, uint64_t v)
         *--p = static_cast<char>('0' + v);
     }
     return p;
+}
+
+// Below 2^32 in 32-bit arithmetic (a shorter multiply for each division by
+// 100).
+char* Ziffern(char* p, uint64_t v)
+{
+    return v <= UINT32_MAX ? ZiffernVon(p, static_cast<uint32_t>(v)) : ZiffernVon(p, v);
 }
 
 // The decimals and the point ending at e.
