@@ -166,9 +166,7 @@ void Abgeleitete(const DruckModell& modell, const FitEingabe& e, const Aufgabe& 
         d.standardfehler = standardfehler(g);
         if (ik >= 0 && ix >= 0 && e.profile)
             DiffusivitaetProfil(modell, e, a, r, ik, ix, d);
-        else if (ik >= 0 && ix >= 0)
-            Abbilden(r.parameter[static_cast<size_t>(ik)], d.wert / k, false, d);
-        else if (ik >= 0)
+        else if (ik >= 0) // (with both free but no profiles, k's interval stands in)
             Abbilden(r.parameter[static_cast<size_t>(ik)], d.wert / k, false, d);
         else
             Abbilden(x(), d.wert * x().wert, true, d);
