@@ -210,7 +210,7 @@ void FitZusammenfassen(const std::function<double(const std::string&)>& zeit)
     std::printf("  numpy/scipy (least_squares, exp1): %.2f s, %d Modell-, %d Jacobi-Auswertungen; k %.6f, "
                 "phi %.7f, p0 %.6f, Trend %.3e\n",
         n.sekunden, n.auswertungen, n.jacobi, n.wert[0], n.wert[1], n.wert[2], n.wert[3]);
-    std::printf("  wir gegen numpy: 1 Faden %.1f x schneller (Ziel 30), alle %d Fäden %.1f x; Fäden gegen 1 "
-                "Faden %.2f x = %.2f x Fäden (Ziel 0.6)\n",
+    std::printf("  wir gegen numpy: 1 Faden %.1f x schneller (Ziel 50), alle %d Fäden %.1f x; Fäden gegen 1 "
+                "Faden %.2f x = %.2f x Fäden\n",
         n.sekunden / t1, alle, n.sekunden / tn, t1 / tn, t1 / tn / alle);
 }

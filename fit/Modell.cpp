@@ -359,6 +359,14 @@ void DruckModell::Beitraege(const double* t, int n, std::vector<double>& dp) con
 int64_t DruckModell::EiAuswertungen(const double* t, int n) const
 {
     int64_t anzahl = 0;
+    // Ascending times (as a fit's are): per entry the times after its
+    // until-time, by a search; t - z > 0 is t > z for finite values.
+    if (n > 0 && std::is_sorted(t, t + n)
+        && std::all_of(t, t + n, [](double x) { return std::isfinite(x); })) {
+        for (const ModellBlockEintrag& e : m_eintraege)
+            anzahl += t + n - std::upper_bound(t, t + n, m_zeiten[e.zeit]);
+        return anzahl;
+    }
     for (int s = 0; s < n; ++s)
         for (const ModellBlockEintrag& e : m_eintraege)
             anzahl += t[s] - m_zeiten[e.zeit] > 0.0;

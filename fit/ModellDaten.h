@@ -8,7 +8,7 @@
 constexpr int kModellBlock = 256;
 // The times of one task of the thread pool: a fixed partition, so that every
 // thread count computes the same blocks.
-constexpr int kModellTeil = 256;
+constexpr int kModellTeil = 64;
 // The most distinct until-times (every one of the 100 schedule entries and 0).
 constexpr int kModellMaxZeiten = 128;
 // The most pulse wells.
