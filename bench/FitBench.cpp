@@ -200,7 +200,8 @@ void FitZusammenfassen(const std::function<double(const std::string&)>& zeit)
             p1 * 1e3, p1 / t1, alle, pn * 1e3, p1 / pn);
     const double d1 = zeit("Decke/faeden:1"), dn = zeit("Decke/faeden:" + std::to_string(alle));
     if (d1 > 0 && dn > 0)
-        std::printf("  Decke dieser Maschine für %d Fäden im selben Lauf %.2f x; F1 erreicht %.2f davon\n",
+        std::printf(
+            "  Decke dieser Maschine für %d Fäden im selben Lauf %.2f x; F1 erreicht %.2f davon (Ziel 0.8)\n",
             alle, d1 / dn, (t1 / tn) / (d1 / dn));
     const NumpyFit n = NumpyMessen();
     if (!n.ok) {
