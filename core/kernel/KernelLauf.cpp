@@ -104,7 +104,8 @@ KernelLauf::~KernelLauf()
         if (w.gestartet) {
             w.gestartet = false;
             try {
-                m_arbeiter.Loslassen(w.auftrag);
+                if (m_faeden > 1)
+                    m_arbeiter.Loslassen(w.auftrag);
             } catch (...) {
             }
         }
@@ -163,9 +164,11 @@ void KernelLauf::Starten(Welle& w)
     m_lauf->Vorrat(daten->vorrat, daten->anzahl);
     if (daten->anzahl > 0) {
         // The task holds the wave (and through it the run's data) for as long
-        // as it runs.
-        m_arbeiter.Starten(
-            w.auftrag, daten->anzahl, [daten](int bi) { daten->Rechnen(bi, false); }, m_faeden);
+        // as it runs. A run on one thread computes its blocks itself, in
+        // order, without the pool.
+        if (m_faeden > 1)
+            m_arbeiter.Starten(
+                w.auftrag, daten->anzahl, [daten](int bi) { daten->Rechnen(bi, false); }, m_faeden);
         w.gestartet = true;
     }
 }
@@ -174,7 +177,8 @@ void KernelLauf::Loslassen(Welle& w)
 {
     if (w.gestartet) {
         w.gestartet = false;
-        m_arbeiter.Loslassen(w.auftrag);
+        if (m_faeden > 1)
+            m_arbeiter.Loslassen(w.auftrag);
     }
 }
 
@@ -211,7 +215,9 @@ BlockErgebnis* KernelLauf::Naechster(const std::function<bool()>& abgebrochen)
     const int bi = m_block++;
     BlockErgebnis* eb = nullptr;
     while ((eb = wd.fertig[bi].p.load(std::memory_order_acquire)) == nullptr && !abbruch()) {
-        if (!m_arbeiter.Helfen())
+        if (m_faeden == 1)
+            wd.Rechnen(bi, false);
+        else if (!m_arbeiter.Helfen())
             wd.Rechnen(bi, true);
     }
     // A cancel request ends the run before the block is written.

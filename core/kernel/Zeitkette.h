@@ -84,7 +84,7 @@ inline int64_t Spielraum(double t, const Gleichschritt& g, double ende, int64_t 
     return static_cast<int64_t>(k);
 }
 
-// t + j d for j = 1 .. k into out[0 .. k), four at a time: every sum is
+// t + j d for j = 1 .. k into out[0 .. k), eight at a time: every sum is
 // exact (multiples of one ulp of t's binade, below its top), so adding d
 // up gives the same as multiplying.
 inline void Reihe(float t, double d, int k, float* out)
@@ -92,13 +92,19 @@ inline void Reihe(float t, double d, int k, float* out)
     const double t0 = t;
     int j = 0;
 #if defined(__SSE2__)
+    // Four independent sums of two, so that the additions overlap.
     __m128d a = _mm_set_pd(t0 + 2 * d, t0 + d);
     __m128d b = _mm_set_pd(t0 + 4 * d, t0 + 3 * d);
-    const __m128d vier = _mm_set1_pd(4 * d);
-    for (; j + 4 <= k; j += 4) {
+    __m128d c = _mm_set_pd(t0 + 6 * d, t0 + 5 * d);
+    __m128d e = _mm_set_pd(t0 + 8 * d, t0 + 7 * d);
+    const __m128d acht = _mm_set1_pd(8 * d);
+    for (; j + 8 <= k; j += 8) {
         _mm_storeu_ps(out + j, _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b)));
-        a = _mm_add_pd(a, vier);
-        b = _mm_add_pd(b, vier);
+        _mm_storeu_ps(out + j + 4, _mm_movelh_ps(_mm_cvtpd_ps(c), _mm_cvtpd_ps(e)));
+        a = _mm_add_pd(a, acht);
+        b = _mm_add_pd(b, acht);
+        c = _mm_add_pd(c, acht);
+        e = _mm_add_pd(e, acht);
     }
 #endif
     for (; j < k; ++j)
