@@ -61,7 +61,7 @@ void CKorvelinDoc::OnErgebnisseSpeichern()
         zeile += '\n';
         return aus.Write(zeile);
     };
-    if (!m_arrErgebnis.empty())
+    if (err == 0 && !m_arrErgebnis.empty())
         err = schreiben(GetTitle());
     m_arrErgebnis.FuerZeilen(0, m_arrErgebnis.size(), [&](std::string_view z) {
         if (err == 0)

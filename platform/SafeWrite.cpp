@@ -87,9 +87,9 @@ extern "C" void TempEntfernen(int sig)
     for (int i = 0; i < kSlots; ++i)
         if (g_belegt[i].load())
             unlink(g_namen[i]);
-    // The signal's own course: the handler that was there before, or the
-    // default end of the process. It is blocked while this runs and comes
-    // again when the handler returns.
+    // The signal's own course: the default end of the process (only such
+    // signals are caught). It is blocked while this runs and comes again
+    // when the handler returns.
     for (int k = 0; k < kSignalZahl; ++k)
         if (kSignale[k] == sig)
             sigaction(sig, &g_vorher[k], nullptr);
@@ -114,8 +114,12 @@ int Anmelden(const std::string& name)
                 g_eingerichtet[k] = false;
                 if (sigaction(kSignale[k], nullptr, &g_vorher[k]) != 0)
                     continue;
-                // A signal the process ignores stays ignored.
-                if (!(g_vorher[k].sa_flags & SA_SIGINFO) && g_vorher[k].sa_handler == SIG_IGN)
+                // Only a signal that would end the process (its default
+                // action) takes the file with it. One the process ignores
+                // stays ignored, and one it handles itself is left to it: the
+                // process may go on (a timer, a Ctrl-C that Python turns into
+                // an exception later), and the file with it.
+                if ((g_vorher[k].sa_flags & SA_SIGINFO) || g_vorher[k].sa_handler != SIG_DFL)
                     continue;
                 g_eingerichtet[k] = sigaction(kSignale[k], &neu, nullptr) == 0;
             }

@@ -123,6 +123,38 @@ TEST_F(SafeWriteTest, WritesIntoAPipeNamedByALink)
     close(rohr[0]);
 }
 
+namespace {
+volatile std::sig_atomic_t g_timerSignale = 0;
+extern "C" void Zaehlen(int)
+{
+    g_timerSignale = g_timerSignale + 1;
+}
+} // namespace
+
+TEST_F(SafeWriteTest, ASignalTheProcessHandlesItselfLeavesTheWriteAlone)
+{
+    // A timer's signal with the program's own handler (a fuzzer's, a
+    // profiler's) does not end the process: the file being written must not
+    // go with it.
+    struct sigaction eigen {
+    }, vorher {};
+    eigen.sa_handler = Zaehlen;
+    sigemptyset(&eigen.sa_mask);
+    ASSERT_EQ(sigaction(SIGALRM, &eigen, &vorher), 0);
+    g_timerSignale = 0;
+    const std::string p = dir + "/aus.txt";
+    SafeWriter w;
+    ASSERT_EQ(w.Open(p), 0);
+    EXPECT_EQ(w.Write("erste Zeile\n"), 0);
+    raise(SIGALRM);
+    EXPECT_EQ(w.Write("zweite Zeile\n"), 0);
+    EXPECT_EQ(w.Commit(), 0);
+    sigaction(SIGALRM, &vorher, nullptr);
+    EXPECT_EQ(g_timerSignale, 1);
+    EXPECT_EQ(Inhalt(p), "erste Zeile\nzweite Zeile\n");
+    EXPECT_EQ(Namen(), std::vector<std::string> { "aus.txt" });
+}
+
 TEST(Fehlertext, GermanTextsForTheCommonCauses)
 {
     struct Fall {
