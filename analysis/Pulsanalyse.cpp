@@ -183,17 +183,12 @@ Tangente Vorlinie(const Kurve& k, double t0, double trend, bool oben)
     const double spanne = k.t.back() - k.t.front();
     if (t0 < k.t.front() - 1e-9 * spanne || !(t0 < k.t.back()))
         return L;
-    const double v = oben ? 1.0 : -1.0;
     L.t1 = std::max(t0, k.t.front());
     L.p1 = k.Wert(L.t1);
     L.steigung = trend;
     L.t2 = k.t.back();
     L.p2 = L.L(L.t2);
-    L.tStern = GroesstesBei(k, L.t1, L.t2, [&](double z, double p) { return v * (L.L(z) - p); });
-    L.pStern = k.Wert(L.tStern);
-    L.lStern = L.L(L.tStern);
-    L.amplitude = std::fabs(L.pStern - L.lStern);
-    L.ok = true;
+    FernsterPunkt(k, oben, L);
     return L;
 }
 

@@ -78,10 +78,16 @@ analyse::Tangente analyse::TangenteBilden(const Kurve& k, double lo, double tn, 
     aus.steigung = r.t > l.t ? (r.p - l.p) / (r.t - l.t) : s;
     if (!(aus.t2 > aus.t1))
         return aus;
-    aus.tStern = GroesstesBei(k, aus.t1, aus.t2, [&](double z, double p) { return v * (aus.L(z) - p); });
-    aus.pStern = k.Wert(aus.tStern);
-    aus.lStern = aus.L(aus.tStern);
-    aus.amplitude = std::fabs(aus.pStern - aus.lStern);
-    aus.ok = true;
+    FernsterPunkt(k, oben, aus);
     return aus;
+}
+
+void analyse::FernsterPunkt(const Kurve& k, bool oben, Tangente& L)
+{
+    const double v = oben ? 1.0 : -1.0;
+    L.tStern = GroesstesBei(k, L.t1, L.t2, [&](double z, double p) { return v * (L.L(z) - p); });
+    L.pStern = k.Wert(L.tStern);
+    L.lStern = L.L(L.tStern);
+    L.amplitude = std::fabs(L.pStern - L.lStern);
+    L.ok = true;
 }

@@ -28,4 +28,9 @@ struct Tangente {
 // function the touching points and t* are refined on it.
 Tangente TangenteBilden(const Kurve& k, double lo, double tn, double hi, bool oben);
 
+// With the line L set (t1, p1, steigung, t2): the point of the curve farthest
+// from it between t1 and t2 (L above the curve: oben), its values and the
+// amplitude; L is ok then.
+void FernsterPunkt(const Kurve& k, bool oben, Tangente& L);
+
 } // namespace analyse
