@@ -142,23 +142,6 @@ void TextLines::Anhaengen(const char* text, const uint32_t* ende, size_t n)
     m_anzahl += n;
 }
 
-void TextLines::Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const uint32_t* ende, size_t n)
-{
-    if (n == 0 || !text)
-        return;
-    Stueck s;
-    s.besitz = std::shared_ptr<char>(text.release(), std::default_delete<char[]>());
-    s.text = s.besitz.get();
-    s.groesse = groesse;
-    s.belegt = ende[n - 1];
-    s.eigene.assign(ende, ende + n);
-    s.zeilen = n;
-    const size_t zeichen = s.belegt;
-    Anfuegen(std::move(s));
-    m_zeichen += zeichen;
-    m_anzahl += n;
-}
-
 void TextLines::UebernehmenMitEnden(
     std::shared_ptr<char> besitz, const char* text, size_t groesse, size_t endenAb, size_t n)
 {

@@ -38,11 +38,8 @@ public:
     // Appends n lines at once: line i is text[ende[i-1] .. ende[i]) (from 0
     // for the first); the ends ascend.
     void Anhaengen(const char* text, const uint32_t* ende, size_t n);
-    // The same, taking over the buffer (groesse bytes, at least ende[n-1]) as
-    // a chunk of its own instead of copying it.
-    void Uebernehmen(std::unique_ptr<char[]> text, size_t groesse, const uint32_t* ende, size_t n);
-    // The same, where text (groesse bytes, kept alive by besitz, which may
-    // hold more than it) also holds the n ends, from byte endenAb (a multiple
+    // The same, taking over text (groesse bytes, kept alive by besitz, which
+    // may hold more), where the n ends follow from byte endenAb (a multiple
     // of 4, at or after the text): nothing is copied.
     void UebernehmenMitEnden(
         std::shared_ptr<char> besitz, const char* text, size_t groesse, size_t endenAb, size_t n);

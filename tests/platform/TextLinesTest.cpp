@@ -100,6 +100,22 @@ TEST(TextLines, LongReportCostsLessThanTwiceItsText)
     EXPECT_EQ(ohne, t);
 }
 
+namespace {
+
+// The first n of the lines text[ende[i-1] .. ende[i]) handed over as a block
+// of the run does: the text, then (4-aligned) the ends, in one buffer.
+void Uebergeben(TextLines& t, const std::string& text, const uint32_t* ende, size_t n)
+{
+    const size_t ab = (text.size() + 3) / 4 * 4;
+    std::shared_ptr<char> puffer(new char[ab + 4 * n], std::default_delete<char[]>());
+    std::memcpy(puffer.get(), text.data(), text.size());
+    std::memcpy(puffer.get() + ab, ende, 4 * n);
+    char* daten = puffer.get();
+    t.UebernehmenMitEnden(std::move(puffer), daten, ab + 4 * n, ab, n);
+}
+
+} // namespace
+
 TEST(TextLines, BlocksAppendedOrTakenOverReadAsSingleLines)
 {
     // Three lines as one block of text with their ends.
@@ -107,9 +123,7 @@ TEST(TextLines, BlocksAppendedOrTakenOverReadAsSingleLines)
     const uint32_t ende[] = { 18, 18, 36 };
     TextLines t { "Kopf" };
     t.Anhaengen(block.data(), ende, 3);
-    std::unique_ptr<char[]> puffer(new char[block.size() + 5]);
-    std::memcpy(puffer.get(), block.data(), block.size());
-    t.Uebernehmen(std::move(puffer), block.size() + 5, ende, 2); // only the first two lines
+    Uebergeben(t, block, ende, 2); // only the first two lines
     t.push_back("Schluss");
     const std::vector<std::string> erwartet
         = { "Kopf", "     1.0    98.572", "", "    10.0    96.536", "     1.0    98.572", "", "Schluss" };
@@ -154,9 +168,7 @@ TEST(TextLines, LinesReadInAnyOrderAndFromTwoListsAtOnce)
             text += za.back();
             ende[j] = static_cast<uint32_t>(text.size());
         }
-        std::unique_ptr<char[]> p(new char[text.size()]);
-        std::memcpy(p.get(), text.data(), text.size());
-        a.Uebernehmen(std::move(p), text.size(), ende, 3);
+        Uebergeben(a, text, ende, 3);
         zb.push_back(Format("b%d", k));
         b.push_back(zb.back());
     }
